@@ -1,0 +1,132 @@
+// XML document services: thin value handles over pugixml offering the DOM
+// operations the site model needs (load, save, navigation, adoption of nodes
+// from other documents, attribute access in insertion order).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
+
+class XmlDocument;
+
+// Raised by a failing DOM call (save, parse of text the caller insists on).
+class XmlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A node handle. It keeps its document alive, so a handle never dangles while
+// the document exists; a removed node, though, is gone and its handles read as
+// null afterwards only if the caller drops them (do not keep handles of nodes
+// you removed).
+class XmlElement {
+public:
+    XmlElement() = default;
+
+    bool isNull() const;
+    explicit operator bool() const { return !isNull(); }
+    bool operator==(const XmlElement& other) const;
+    bool isElement() const;
+    bool isText() const;
+
+    QString tagName() const;
+
+    // Attributes. A missing attribute reads as a null QString.
+    QString getAttribute(const QString& name) const;
+    bool hasAttribute(const QString& name) const;
+    void setAttribute(const QString& name, const QString& value);
+    void removeAttribute(const QString& name);
+    QStringList attributeNames() const;
+
+    // Concatenated text content; setText replaces all content by one text node.
+    QString text() const;
+    void setText(const QString& value);
+
+    // Navigation; children in document order (elements and text nodes).
+    XmlElement firstChild() const;
+    XmlElement nextSibling() const;
+    XmlElement parentNode() const;
+    XmlDocument ownerDocument() const;
+    int childCount() const;
+    XmlElement childAt(int index) const;
+    std::vector<XmlElement> childNodes() const;
+
+    // All descendant elements with this name, in document order.
+    std::vector<XmlElement> getElementsByTagName(const QString& name) const;
+    // First / all children with this plain name.
+    XmlElement selectSingleNode(const QString& name) const;
+    std::vector<XmlElement> selectNodes(const QString& name) const;
+
+    // Appends child, which may be detached, part of this document (it is moved)
+    // or of another document (a deep copy is adopted and the original is taken
+    // out of its own tree). Returns the handle of the node now in this tree:
+    // after adopting from another document, use the returned handle.
+    XmlElement appendChild(const XmlElement& child);
+    // Inserts newChild before refChild (a child of this node).
+    XmlElement insertBefore(const XmlElement& newChild, const XmlElement& refChild);
+    // Replaces oldChild (a child of this node) by newChild, with the same
+    // adoption rules as appendChild; oldChild is destroyed.
+    XmlElement replaceChild(const XmlElement& newChild, const XmlElement& oldChild);
+    // Removes and destroys child.
+    void removeChild(const XmlElement& child);
+
+    // A detached deep (or shallow) copy in the same document.
+    XmlElement cloneNode(bool deep) const;
+
+    // The serialised markup of this node.
+    QString xml() const;
+
+private:
+    friend class XmlDocument;
+    struct Impl;
+    XmlElement(std::shared_ptr<pugi::xml_document> doc, void* node);
+    static XmlElement wrap(const std::shared_ptr<pugi::xml_document>& doc,
+                           const pugi::xml_node& n);
+    pugi::xml_node node() const;
+
+    std::shared_ptr<pugi::xml_document> m_doc;
+    void* m_node = nullptr; // pugi::xml_node_struct*
+};
+
+// A document handle; copies share the same document.
+class XmlDocument {
+public:
+    // An empty document.
+    XmlDocument();
+
+    // Load results: 0 on success, otherwise a non-zero parse-error code; the
+    // document is then empty. errorText() describes the last failure.
+    int loadFile(const QString& path);
+    int loadText(const QString& text);
+    int loadBytes(const QByteArray& utf8);
+    QString errorText() const;
+    // Becomes a deep copy of another document.
+    void loadFrom(const XmlDocument& other);
+
+    // Writes the whole document as UTF-8 without declaration, atomically;
+    // throws XmlError on failure (the previous file is then left whole).
+    void saveFile(const QString& path) const;
+    QString xml() const;
+    QByteArray toBytes() const;
+
+    XmlElement documentElement() const;
+    // Replaces (or sets) the root element.
+    XmlElement setDocumentElement(const XmlElement& element);
+    XmlElement createElement(const QString& tagName);
+
+    bool operator==(const XmlDocument& other) const { return m_doc == other.m_doc; }
+
+private:
+    friend class XmlElement;
+    explicit XmlDocument(std::shared_ptr<pugi::xml_document> doc);
+    std::shared_ptr<pugi::xml_document> m_doc;
+    std::shared_ptr<QString> m_error;
+};
