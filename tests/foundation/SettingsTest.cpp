@@ -1,0 +1,199 @@
+#include "TestSupport.h"
+#include "app/AppSettings.h"
+#include "app/IniFile.h"
+#include "app/cwMruManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+TEST(IniFile, NamesCompareWithoutCaseAndForeignSectionsSurvive) {
+    TestEnvironment env;
+    const QString path = env.tempPath("Config.Dat");
+    WriteAll(path, "; kept comment\r\n[Publish]\r\nSitePublish=0\r\nLastPath=/srv/www\r\n"
+                   "[Editor]\r\nGRIDSIZE=30\r\nOther=x\r\n\r\n[Custom]\r\nk=v=w\r\n");
+    IniFile ini = IniFile::load(path);
+    EXPECT_EQ(ini.readInt("editor", "gridsize", 20), 30);
+    EXPECT_EQ(ini.readString("custom", "K", ""), "v=w");
+    ini.writeInt("Editor", "GridSize", 40);
+    ini.writeString("Editor", "ShowGrid", "1");
+    ini.save(path);
+
+    const QString text = QString::fromUtf8(ReadAll(path));
+    EXPECT_EQ(text, "; kept comment\r\n[Publish]\r\nSitePublish=0\r\nLastPath=/srv/www\r\n"
+                    "[Editor]\r\nGRIDSIZE=40\r\nOther=x\r\nShowGrid=1\r\n\r\n[Custom]\r\nk=v=w\r\n");
+}
+
+TEST(IniFile, NumbersAndBooleansFallBackToTheirDefault) {
+    IniFile ini = IniFile::parse("[S]\nA=abc\nB=\nC=7\nD=0\nE=-3\n");
+    EXPECT_EQ(ini.readInt("S", "A", 5), 5);
+    EXPECT_EQ(ini.readInt("S", "B", 5), 5);
+    EXPECT_EQ(ini.readInt("S", "C", 5), 7);
+    EXPECT_EQ(ini.readInt("S", "missing", 5), 5);
+    EXPECT_FALSE(ini.readBool("S", "D", true));
+    EXPECT_TRUE(ini.readBool("S", "E", false));
+    EXPECT_TRUE(ini.readBool("S", "A", true));
+    EXPECT_FALSE(ini.readBool("S", "A", false));
+}
+
+TEST(Settings, FirstRunDefaults) {
+    TestEnvironment env;
+    const QString docs = env.tempPath("Documents");
+    QDir().mkpath(docs);
+    const AppFolders& f = env.folders();
+    const AppSettings s = LoadSettings(f.configFile(), f, docs);
+    EXPECT_EQ(s.GridSize, 20);
+    EXPECT_EQ(s.GridColor, 12632256u);
+    EXPECT_EQ(s.GuideWidth, 800);
+    EXPECT_EQ(s.GuideHeight, 600);
+    EXPECT_TRUE(s.ShowContent);
+    EXPECT_FALSE(s.PanelFloat);
+    EXPECT_EQ(s.PanelLeft, -1);
+    EXPECT_EQ(s.PanelTop, -1);
+    EXPECT_FALSE(s.ShowGrid);
+    EXPECT_FALSE(s.SnapToGrid);
+    EXPECT_FALSE(s.ShowGuide);
+    EXPECT_EQ(s.ImagesSubDir, "images");
+    EXPECT_EQ(s.DefaultPageExt, ".html");
+    EXPECT_EQ(s.ExportPath, docs + "/My Webs/");
+    EXPECT_TRUE(DirExists(s.ExportPath));
+    EXPECT_EQ(s.ImagePath, docs + "/My Pictures/");
+    EXPECT_EQ(s.FlashPath, ExcludeTrailingSlash(f.userFolder) + "/flash");
+    EXPECT_EQ(s.SoundPath, ExcludeTrailingSlash(f.userFolder) + "/sound");
+
+    SaveSettings(f.configFile(), s);
+    SaveCustomColors(f.configFile(), LoadCustomColors(f.configFile()));
+    const IniFile written = IniFile::load(f.configFile());
+    EXPECT_EQ(written.sections(), (QStringList{"Path", "Editor", "Misc"}));
+    EXPECT_EQ(written.keys("Path"), (QStringList{"OpenPath", "SavePath", "ImagePath", "ExportPath",
+                                                 "FlashPath", "SoundPath"}));
+    EXPECT_EQ(written.readString("Editor", "GridColor", ""), "12632256");
+    EXPECT_EQ(written.readString("Misc", "CustomColor", ""),
+              "ColorA=FFFFFF,ColorB=FFFFFF,ColorC=FFFFFF,ColorD=FFFFFF,ColorE=FFFFFF,"
+              "ColorF=FFFFFF,ColorG=FFFFFF,ColorH=FFFFFF,ColorI=FFFFFF,ColorJ=FFFFFF,"
+              "ColorK=FFFFFF,ColorL=FFFFFF,ColorM=FFFFFF,ColorN=FFFFFF,ColorO=FFFFFF,"
+              "ColorP=FFFFFF");
+    EXPECT_FALSE(written.hasSection("Export")); // never written
+}
+
+TEST(Settings, MissingDocumentsFolderKeepsItsPathAndCreatesIt) {
+    TestEnvironment env;
+    const QString docs = env.tempPath("NoDocs");
+    const AppSettings s = LoadSettings(env.folders().configFile(), env.folders(), docs);
+    EXPECT_EQ(s.ExportPath, docs + "/");
+    EXPECT_TRUE(DirExists(docs));
+    EXPECT_EQ(s.ImagePath, docs + "/My Pictures/");
+}
+
+TEST(Settings, StoredValuesWinAndExportKeysAreReadOnly) {
+    TestEnvironment env;
+    const QString path = env.folders().configFile();
+    WriteAll(path, "[Export]\r\nSubDir=IMAGES\r\nDefaultExt=.htm\r\n[Path]\r\nExportPath=/x/\r\n"
+                   "[Editor]\r\nGridSize=abc\r\nShowGrid=2\r\nPanelLeft=15\r\n"
+                   "[Publish]\r\nSitePublish=0\r\nLastChoice=My Server\r\n");
+    AppSettings s = LoadSettings(path, env.folders(), env.tempPath("docs"));
+    EXPECT_EQ(s.ImagesSubDir, "images");
+    EXPECT_EQ(s.DefaultPageExt, ".htm");
+    EXPECT_EQ(s.ExportPath, "/x/");
+    EXPECT_EQ(s.ImagePath, ""); // not defaulted when ExportPath was set
+    EXPECT_EQ(s.GridSize, 20);
+    EXPECT_TRUE(s.ShowGrid);
+    EXPECT_EQ(s.PanelLeft, 15);
+    EXPECT_EQ(s.PanelTop, -1);
+
+    s.GridSize = 35;
+    SaveSettings(path, s);
+    const IniFile after = IniFile::load(path);
+    EXPECT_EQ(after.readString("Export", "SubDir", ""), "IMAGES");
+    EXPECT_EQ(after.readString("Publish", "SitePublish", ""), "0");
+    EXPECT_EQ(after.readString("Publish", "LastChoice", ""), "My Server");
+    EXPECT_EQ(after.readInt("Editor", "GridSize", 0), 35);
+}
+
+TEST(Settings, HtmlHintIsShownUntilTheUserTurnsItOff) {
+    TestEnvironment env;
+    const QString path = env.folders().configFile();
+    EXPECT_TRUE(HintWanted(path, HintIndex::HtmlCode));
+    SetHintWanted(path, HintIndex::HtmlCode, false);
+    EXPECT_FALSE(HintWanted(path, HintIndex::HtmlCode));
+    EXPECT_EQ(IniFile::load(path).readString("Hint", "ShowHtmlHint", ""), "0");
+    EXPECT_TRUE(HintText(HintIndex::HtmlCode)
+                    .startsWith("\r\nUse your mouse to drag the HTML Object to position it on your \r\n"));
+}
+
+TEST(Folders, WorkFolderIsAUniqueDocFolderRemovedAtTheEnd) {
+    TestEnvironment env;
+    AppFolders f = AppFolders::ForRoots(env.tempPath("u"), ShippedDataDir());
+    f.CreateMissing();
+    EXPECT_TRUE(DirExists(f.previewFolder));
+    EXPECT_TRUE(DirExists(f.importFolder));
+    EXPECT_TRUE(f.tempRoot.endsWith("/ReviDurud/"));
+    EXPECT_TRUE(DirExists(f.tempRoot));
+    f.BeginWork();
+    EXPECT_TRUE(f.workFolder.startsWith(f.tempRoot + "doc"));
+    EXPECT_TRUE(f.workFolder.endsWith("/"));
+    EXPECT_TRUE(DirExists(f.workFolder));
+    const QString work = f.workFolder;
+    WriteAll(work + "sub/shape00001.gif", "x");
+    f.EndWork();
+    EXPECT_FALSE(PathExists(work));
+    EXPECT_TRUE(DirExists(f.tempRoot));
+}
+
+TEST(RecentList, CapacityOrderAndCase) {
+    TMRUManager mru(20);
+    for (int i = 0; i < 20; ++i)
+        mru.Add(QString("/sites/s%1.wss").arg(i));
+    EXPECT_EQ(mru.Count(), 20);
+    EXPECT_EQ(mru.Item(0), "/sites/s19.wss");
+    mru.Add("/sites/s20.wss"); // 21st drops the oldest
+    EXPECT_EQ(mru.Count(), 20);
+    EXPECT_EQ(mru.Item(19), "/sites/s1.wss");
+    const QString fifth = mru.Item(5);
+    mru.Add(fifth.toUpper()); // a case variant moves the stored spelling to the top
+    EXPECT_EQ(mru.Count(), 20);
+    EXPECT_EQ(mru.Item(0), fifth);
+    mru.Remove(fifth.toUpper());
+    EXPECT_EQ(mru.Count(), 19);
+    EXPECT_EQ(mru.Item(-1), "");
+    EXPECT_EQ(mru.Item(19), "");
+}
+
+TEST(RecentList, FileRoundTripTrimAndMenuEntries) {
+    TestEnvironment env;
+    const QString path = env.tempPath("RecentFile.Dat");
+    QByteArray lines;
+    for (int i = 0; i < 25; ++i)
+        lines += QString("/s/%1.%2\r\n").arg(i).arg(i % 3 == 0 ? "WSS" : (i % 3 == 1 ? "wss" : "qlv")).toUtf8();
+    WriteAll(path, lines);
+    TMRUManager mru(20);
+    mru.LoadFromFile(path);
+    EXPECT_EQ(mru.Count(), 20);
+    EXPECT_EQ(mru.Item(0), "/s/0.WSS");
+    EXPECT_EQ(mru.Item(19), "/s/19.wss");
+    const QStringList menu = mru.MenuEntries();
+    EXPECT_TRUE(menu.contains("/s/0.WSS"));
+    EXPECT_FALSE(menu.contains("/s/2.qlv"));
+    EXPECT_EQ(menu.size(), 14);
+
+    ASSERT_TRUE(mru.SaveToFile(path));
+    const QByteArray saved = ReadAll(path);
+    EXPECT_TRUE(saved.startsWith("/s/0.WSS\r\n/s/1.wss\r\n"));
+    EXPECT_EQ(saved.count("\r\n"), 20);
+
+    TMRUManager missing(20);
+    missing.Add("/kept.wss");
+    missing.LoadFromFile(env.tempPath("none.dat"));
+    EXPECT_EQ(missing.Count(), 1);
+    EXPECT_EQ(missing.FileName(), env.tempPath("none.dat"));
+}
+
+TEST(RecentList, EmptyLinesAreEntries) {
+    TestEnvironment env;
+    const QString path = env.tempPath("RecentUrl.Dat");
+    WriteAll(path, "a\r\n\r\nb\r\n");
+    TMRUManager mru(20);
+    mru.LoadFromFile(path);
+    EXPECT_EQ(mru.Count(), 3);
+    EXPECT_EQ(mru.Item(1), "");
+}

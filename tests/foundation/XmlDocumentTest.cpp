@@ -1,0 +1,194 @@
+#include "TestSupport.h"
+#include "model/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+TEST(XmlDocument, AttributesKeepTheOrderInWhichTheyWereFirstSet) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<site/>"), 0);
+    XmlElement root = doc.documentElement();
+    root.setAttribute("zeta", "1");
+    root.setAttribute("alpha", "2");
+    root.setAttribute("mid", "3");
+    root.setAttribute("zeta", "4"); // rewriting keeps the first place
+    EXPECT_EQ(root.attributeNames(), (QStringList{"zeta", "alpha", "mid"}));
+    EXPECT_EQ(doc.xml(), R"(<site zeta="4" alpha="2" mid="3"/>)");
+}
+
+TEST(XmlDocument, CrLfAndSpecialCharactersInAttributesSurviveSaveAndLoad) {
+    TestEnvironment env;
+    const QString value = "line one\r\nline two\r\n\ttab & <tag> \"quoted\" 'single' Café €";
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<site/>"), 0);
+    doc.documentElement().setAttribute("data", value);
+    const QString path = env.tempPath("crlf.xml");
+    doc.saveFile(path);
+
+    XmlDocument again;
+    ASSERT_EQ(again.loadFile(path), 0);
+    EXPECT_EQ(again.documentElement().getAttribute("data"), value);
+    // Written as UTF-8 without a declaration.
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_FALSE(bytes.startsWith("<?xml"));
+    EXPECT_TRUE(bytes.contains("Caf\xc3\xa9"));
+}
+
+TEST(XmlDocument, WhitespaceOnlyTextBetweenElementsIsDropped) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<page>\r\n  <body>\n\t<Component id=\"a\"/>\n  <Component id=\"b\"/>\n"
+                           "</body>\n</page>"),
+              0);
+    XmlElement body = doc.documentElement().firstChild();
+    ASSERT_EQ(body.tagName(), "body");
+    ASSERT_EQ(body.childCount(), 2);
+    EXPECT_EQ(body.childAt(0).getAttribute("id"), "a");
+    EXPECT_EQ(body.childAt(1).getAttribute("id"), "b");
+}
+
+TEST(XmlDocument, MissingAttributeReadsAsNull) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<a x=\"\"/>"), 0);
+    EXPECT_TRUE(doc.documentElement().getAttribute("y").isNull());
+    EXPECT_FALSE(doc.documentElement().getAttribute("x").isNull());
+    EXPECT_TRUE(doc.documentElement().getAttribute("x").isEmpty());
+}
+
+TEST(XmlDocument, AppendingANodeOfAnotherDocumentAdoptsACopy) {
+    XmlDocument clip;
+    ASSERT_EQ(clip.loadText("<clipboard><Component id=\"x\"><inner>t</inner></Component></clipboard>"),
+              0);
+    XmlDocument site;
+    ASSERT_EQ(site.loadText("<site><body/></site>"), 0);
+    XmlElement body = site.documentElement().firstChild();
+    XmlElement source = clip.documentElement().firstChild();
+    XmlElement adopted = body.appendChild(source);
+
+    EXPECT_EQ(adopted.ownerDocument(), site);
+    EXPECT_EQ(adopted.parentNode(), body);
+    EXPECT_EQ(adopted.getAttribute("id"), "x");
+    EXPECT_EQ(adopted.text(), "t");
+    // The source document is left as it was.
+    EXPECT_EQ(clip.documentElement().childCount(), 1);
+    EXPECT_EQ(site.xml(), R"(<site><body><Component id="x"><inner>t</inner></Component></body></site>)");
+}
+
+TEST(XmlDocument, ReplaceChildRestoresASnapshotFromAnotherDocument) {
+    XmlDocument site;
+    ASSERT_EQ(site.loadText("<site><css/><page id=\"p1\"><body title=\"new\"/></page></site>"), 0);
+    XmlDocument snapshot;
+    ASSERT_EQ(snapshot.loadText("<page id=\"p1\"><body title=\"old\"/></page>"), 0);
+    XmlElement root = site.documentElement();
+    XmlElement oldPage = root.getElementsByTagName("page").front();
+    XmlElement restored = root.replaceChild(snapshot.documentElement(), oldPage);
+    EXPECT_EQ(restored.firstChild().getAttribute("title"), "old");
+    EXPECT_EQ(root.childAt(1), restored);
+    EXPECT_EQ(root.childCount(), 2);
+}
+
+TEST(XmlDocument, MovingWithinADocumentKeepsTheHandle) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<r><a/><b/></r>"), 0);
+    XmlElement root = doc.documentElement();
+    XmlElement a = root.firstChild();
+    XmlElement moved = root.appendChild(a);
+    EXPECT_EQ(moved, a);
+    EXPECT_EQ(doc.xml(), "<r><b/><a/></r>");
+    EXPECT_THROW(a.appendChild(root), XmlError); // a node cannot contain its ancestor
+}
+
+TEST(XmlDocument, DetachedNodesAreInvisibleUntilAppended) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<site/>"), 0);
+    XmlElement page = doc.createElement("page");
+    page.setAttribute("id", "p1");
+    EXPECT_TRUE(page.parentNode().isNull());
+    EXPECT_EQ(doc.xml(), "<site/>");
+    EXPECT_EQ(doc.documentElement().tagName(), "site");
+    EXPECT_TRUE(doc.documentElement().getElementsByTagName("page").empty());
+
+    XmlElement copy = doc.documentElement().appendChild(page).cloneNode(true);
+    copy.setAttribute("id", "p2");
+    EXPECT_EQ(doc.xml(), R"(<site><page id="p1"/></site>)");
+    doc.documentElement().appendChild(copy);
+    EXPECT_EQ(doc.xml(), R"(<site><page id="p1"/><page id="p2"/></site>)");
+}
+
+TEST(XmlDocument, NavigationAndLookups) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<NavBar><Category name=\"a\"><PreviewData>x</PreviewData>"
+                           "<Item n=\"1\"/><Item n=\"2\"/><Category name=\"b\"/></Category>"
+                           "<Category name=\"c\"/></NavBar>"),
+              0);
+    XmlElement root = doc.documentElement();
+    std::vector<XmlElement> categories = root.getElementsByTagName("Category");
+    ASSERT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories[0].getAttribute("name"), "a");
+    EXPECT_EQ(categories[1].getAttribute("name"), "b"); // document order, nested included
+    EXPECT_EQ(categories[2].getAttribute("name"), "c");
+    EXPECT_EQ(categories[0].selectSingleNode("PreviewData").text(), "x");
+    EXPECT_EQ(categories[0].selectNodes("Item").size(), 2u);
+    EXPECT_TRUE(categories[2].selectSingleNode("Item").isNull());
+    EXPECT_EQ(categories[0].nextSibling(), categories[2]);
+    EXPECT_EQ(categories[1].parentNode(), categories[0]);
+    EXPECT_TRUE(root.parentNode().isNull());
+}
+
+TEST(XmlDocument, TextPutReplacesAllContentWithOneTextNode) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<c>a<b>b</b>c</c>"), 0);
+    XmlElement c = doc.documentElement();
+    EXPECT_EQ(c.text(), "abc");
+    c.setText("x < y & z");
+    EXPECT_EQ(c.childCount(), 1);
+    EXPECT_EQ(c.text(), "x < y & z");
+    EXPECT_EQ(c.xml(), "<c>x &lt; y &amp; z</c>");
+}
+
+TEST(XmlDocument, MalformedInputIsAFailureTheCallerCanSee) {
+    TestEnvironment env;
+    const char* cases[] = {"", "<site>", "<site></page>", "not xml at all",
+                           "\x01\x02\x03"};
+    for (const char* text : cases) {
+        XmlDocument doc;
+        const QString path = env.tempPath("bad.xml");
+        WriteAll(path, QByteArray(text));
+        EXPECT_NE(doc.loadFile(path), 0) << text;
+        EXPECT_TRUE(doc.documentElement().isNull()) << text;
+        EXPECT_FALSE(doc.errorText().isEmpty()) << text;
+    }
+    XmlDocument missing;
+    EXPECT_NE(missing.loadFile(env.tempPath("nowhere.xml")), 0);
+}
+
+TEST(XmlDocument, DeepNestingNeitherCrashesNorRecursesOnText) {
+    QByteArray text;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "x";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadBytes(text), 0);
+    EXPECT_EQ(doc.documentElement().text(), "x");
+    EXPECT_EQ(doc.documentElement().getElementsByTagName("a").size(), size_t(depth - 1));
+}
+
+TEST(XmlDocument, SaveIntoAMissingFolderThrowsAndLeavesNothing) {
+    TestEnvironment env;
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<site/>"), 0);
+    EXPECT_THROW(doc.saveFile(env.tempPath("no/such/folder/site.wss")), XmlError);
+}
+
+TEST(XmlDocument, LoadFromAnotherDocumentMakesAnIndependentCopy) {
+    XmlDocument a;
+    ASSERT_EQ(a.loadText("<site name=\"a\"><page/></site>"), 0);
+    XmlDocument b;
+    b.loadFrom(a);
+    b.documentElement().setAttribute("name", "b");
+    EXPECT_EQ(a.documentElement().getAttribute("name"), "a");
+    EXPECT_EQ(b.xml(), R"(<site name="b"><page/></site>)");
+}
