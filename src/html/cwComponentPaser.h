@@ -1,0 +1,68 @@
+// The HTML of one component: the published fragment of a page (export and
+// preview modes) and the inner HTML of its design-time box, with the helpers
+// both writers share.
+#pragma once
+
+#include "model/dwWebComponent.h"
+
+#include <QList>
+#include <QString>
+
+// The site's pages as the writers see them, in site order: page id and file
+// name (name + extension, the default extension applied).
+struct TPageFile {
+    QString id;
+    QString fileName;
+};
+
+class TPageFileTable {
+public:
+    QList<TPageFile> pages;
+
+    void Add(const QString& id, const QString& fileName) { pages.append({id, fileName}); }
+    // The file name of the page with that id (ignoring case), "#" when none.
+    QString PageFileNameById(const QString& id) const;
+};
+
+// What the published writer reads besides the component itself.
+struct THtmlContext {
+    TPageFileTable pages;    // for links between pages
+    QString componentFolder; // data files: default.css, Javascripts/, placeholders
+    // The scratch folder of the run. A script component's picture is re-created
+    // from its embedded data only inside it, or where no file exists yet, so a
+    // user's own picture is never overwritten.
+    QString workFolder;
+    QString siteCss; // the style text every page of the run carries
+};
+
+// The fragment of a component in a published page (exportMode) or in a page
+// previewed from the local files. Changes nothing in the document; script
+// components with a picture parameter re-create that picture from its data.
+QString PublishedHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx);
+
+// The inner HTML of the component's box on the design surface. Local files
+// are written as file URLs; placeholders come from componentFolder.
+QString DesignHtml(const TXMLWebComponent& c, const QString& componentFolder);
+
+// ---- helpers shared by the writers
+
+// `<div id=".." style="position:absolute; overflow:hidden; left:..px; ...` with
+// optional border and background; the style attribute is left open.
+QString BoxDiv(const TXMLWebComponent& c, bool withBorder, bool withBackground);
+// `<div id=".." style="position:absolute; left:..px; top:..px; z-index:..`, open.
+QString AnchorDiv(const QString& id, int left, int top, int zorder);
+// "page://" + id [+ "#" + bookmark] (exact case) becomes the page's file name
+// and the bookmark part; other addresses are returned unchanged.
+QString ResolveLink(const QString& address, const TPageFileTable& pages);
+// inner inside the component's own link ("linkurl", "linktitle", "linktype",
+// "linkstyle"), or inner alone without a link.
+QString WrapLink(const TXMLWebComponent& c, const QString& inner, const TPageFileTable& pages);
+// The file URL of a local path; with mustExist, a path naming no file is
+// returned unchanged (as are '' and addresses that already carry a scheme).
+QString LocalFileUrl(const QString& path, bool mustExist);
+// '' for an empty value, else name + `="` + value + `"` (value escaped).
+QString AttrPair(const QString& name, const QString& value);
+// Links to pages inside HTML written by the text and table editors: every
+// "page://" + id of a page becomes its file name (whole ids only, so p1 never
+// matches inside p17), and quoted links to pages that are gone become "#".
+QString RewritePageLinks(const QString& html, const TPageFileTable& pages);

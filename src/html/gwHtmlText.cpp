@@ -1,0 +1,320 @@
+#include "html/gwHtmlText.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+
+namespace {
+
+QString Escape(const QString& text, bool quotes) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            if (quotes)
+                out += QLatin1String("&quot;");
+            else
+                out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString HtmlAttrEscape(const QString& text) {
+    return Escape(text, true);
+}
+
+QString HtmlTextEscape(const QString& text) {
+    return Escape(text, false);
+}
+
+QString JsStringInAttr(const QString& text) {
+    QString js;
+    js.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            js += QLatin1Char('\\');
+        if (c == QLatin1Char('\r'))
+            js += QLatin1String("\\r");
+        else if (c == QLatin1Char('\n'))
+            js += QLatin1String("\\n");
+        else
+            js += c;
+    }
+    return HtmlAttrEscape(js);
+}
+
+QString BareAttrValue(const QString& text) {
+    bool plain = true;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                        (u >= '0' && u <= '9') || u == '#' || u == '%' || u == '.' || u == '-' ||
+                        u == '_' || u == '+' || u == ',';
+        if (!ok) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text;
+    return QLatin1Char('"') + HtmlAttrEscape(text) + QLatin1Char('"');
+}
+
+QString CssUrlValue(const QString& address) {
+    bool plain = true;
+    for (QChar c : address)
+        if (c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') ||
+            c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('\\') ||
+            c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+            c == QLatin1Char(';')) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return address;
+    QString css;
+    for (QChar c : address) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            css += QLatin1Char('\\');
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            continue;
+        css += c;
+    }
+    return QLatin1Char('\'') + HtmlAttrEscape(css) + QLatin1Char('\'');
+}
+
+QString FastReplace(const QString& text, const QString& oldText, const QString& newText, bool all,
+                    bool ignoreCase) {
+    const qsizetype n = text.size();
+    const qsizetype m = oldText.size();
+    if (n == 0 || m == 0 || n < m)
+        return text;
+    // The buffer starts at the size the result is likely to need and grows by
+    // half when a replacement does not fit.
+    qsizetype capacity = n;
+    if (newText.size() > m)
+        capacity = std::min<qsizetype>(n * newText.size() / m, n * 10);
+    QString out;
+    out.reserve(capacity);
+    const QChar* src = text.constData();
+    QString pattern = oldText;
+    if (ignoreCase)
+        for (QChar& c : pattern)
+            c = c.toUpper();
+    const QChar* pat = pattern.constData();
+    qsizetype i = 0;
+    bool replacing = true;
+    while (i < n) {
+        bool match = false;
+        if (replacing && i + m <= n) {
+            match = true;
+            for (qsizetype k = 0; k < m; ++k) {
+                const QChar c = ignoreCase ? src[i + k].toUpper() : src[i + k];
+                if (c != pat[k]) {
+                    match = false;
+                    break;
+                }
+            }
+        }
+        if (match) {
+            if (out.size() + newText.size() > out.capacity())
+                out.reserve(out.capacity() +
+                            std::max<qsizetype>(out.capacity() / 2, newText.size()));
+            out += newText;
+            i += m;
+            if (!all)
+                replacing = false;
+        } else {
+            out += src[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString FormatOneInteger(const QString& templ, int value, const QString& what) {
+    QString out;
+    int filled = 0;
+    for (qsizetype i = 0; i < templ.size(); ++i) {
+        const QChar c = templ[i];
+        if (c != QLatin1Char('%')) {
+            out += c;
+            continue;
+        }
+        const QChar next = i + 1 < templ.size() ? templ[i + 1] : QChar();
+        if (next == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+        } else if (next == QLatin1Char('d') && filled == 0) {
+            out += QString::number(value);
+            ++filled;
+            ++i;
+        } else {
+            throw HtmlWriteError(QStringLiteral("Format '%1' invalid or incompatible with argument")
+                                     .arg(what)
+                                     .toStdString());
+        }
+    }
+    if (filled != 1)
+        throw HtmlWriteError(QStringLiteral("Format '%1' invalid or incompatible with argument")
+                                 .arg(what)
+                                 .toStdString());
+    return out;
+}
+
+QString FormatStrings(const QString& templ, const QStringList& args) {
+    QString out;
+    out.reserve(templ.size());
+    int next = 0;
+    for (qsizetype i = 0; i < templ.size(); ++i) {
+        const QChar c = templ[i];
+        const QChar after = i + 1 < templ.size() ? templ[i + 1] : QChar();
+        if (c == QLatin1Char('%') && after == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+        } else if (c == QLatin1Char('%') && after == QLatin1Char('s')) {
+            if (next < args.size())
+                out += args[next];
+            ++next;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString JoinLinesCrLf(const QString& text) {
+    if (text.isEmpty())
+        return QString("");
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1String("\r\n");
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    if (!out.endsWith(QLatin1String("\r\n")))
+        out += QLatin1String("\r\n");
+    return out;
+}
+
+QString ReadTextLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw HtmlWriteError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()).toStdString());
+    return JoinLinesCrLf(QString::fromUtf8(f.readAll()));
+}
+
+namespace {
+
+void AppendReference(QByteArray& out, char32_t code) {
+    out += "&#";
+    out += QByteArray::number(uint(code));
+    out += ';';
+}
+
+bool IsLatin1Name(const QString& name) {
+    const QString n = name.trimmed().toLower();
+    return n.isEmpty() || n == QLatin1String("iso-8859-1") || n == QLatin1String("iso8859-1") ||
+           n == QLatin1String("iso_8859-1") || n == QLatin1String("latin1") ||
+           n == QLatin1String("latin-1") || n == QLatin1String("l1");
+}
+
+// Characters that round-trip through the encoder are written as its bytes,
+// the others as references.
+QByteArray EncodeWith(const QString& text, const QString& charset) {
+    const QByteArray name = charset.trimmed().toLatin1();
+    QStringEncoder whole(name.constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder back(name.constData(), QStringConverter::Flag::Stateless);
+    if (!whole.isValid() || !back.isValid())
+        return QByteArray();
+    QByteArray bytes = whole.encode(text);
+    if (!whole.hasError()) {
+        const QString again = back.decode(bytes);
+        if (!back.hasError() && again == text)
+            return bytes;
+    }
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype len =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
+                                                                                               : 1;
+        const QString one = text.mid(i, len);
+        const char32_t code =
+            len == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        if (code < 0x80) {
+            out += char(code);
+        } else {
+            QStringEncoder enc(name.constData(), QStringConverter::Flag::Stateless);
+            QStringDecoder dec(name.constData(), QStringConverter::Flag::Stateless);
+            const QByteArray b = enc.encode(one);
+            const QString round = dec.decode(b);
+            if (!enc.hasError() && !dec.hasError() && round == one && !b.isEmpty())
+                out += b;
+            else
+                AppendReference(out, code);
+        }
+        i += len;
+    }
+    return out;
+}
+
+QByteArray EncodeAsciiReferences(const QString& text, bool latin1) {
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    const uint top = latin1 ? 0xFF : 0x7F;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        // C1 controls are never meant as text; browsers would read their bytes
+        // as Windows-1252 characters.
+        if (code <= top && !(code >= 0x80 && code < 0xA0))
+            out += char(code);
+        else
+            AppendReference(out, code);
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray EncodeForCharset(const QString& text, const QString& charset) {
+    if (IsLatin1Name(charset))
+        return EncodeAsciiReferences(text, true);
+    QByteArray bytes = EncodeWith(text, charset);
+    if (bytes.isEmpty() && !text.isEmpty())
+        return EncodeAsciiReferences(text, false);
+    return bytes;
+}
