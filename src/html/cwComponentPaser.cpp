@@ -1,6 +1,7 @@
 #include "html/cwComponentPaser.h"
 
 #include "html/gwHtmlText.h"
+#include "model/cwLinks.h"
 #include "model/gwBase64.h"
 
 #include <QDir>
@@ -643,13 +644,7 @@ QString AnchorDiv(const QString& id, int left, int top, int zorder) {
 }
 
 QString ResolveLink(const QString& address, const TPageFileTable& pages) {
-    if (!address.startsWith(QLatin1String("page://")))
-        return address;
-    const QString rest = address.mid(7);
-    const qsizetype hash = rest.indexOf(QLatin1Char('#'));
-    const QString id = hash < 0 ? rest : rest.left(hash);
-    const QString bookmark = hash < 0 ? QString("") : rest.mid(hash);
-    return pages.PageFileNameById(id) + bookmark;
+    return ResolveLink(address, [&pages](const QString& id) { return pages.PageFileNameById(id); });
 }
 
 QString WrapLink(const TXMLWebComponent& c, const QString& inner, const TPageFileTable& pages) {
