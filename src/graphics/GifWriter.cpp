@@ -5,6 +5,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -21,123 +23,190 @@ int paletteSizeFor(int colours) {
     return size;
 }
 
+GifColorType toGif(QRgb c) {
+    return GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
+}
+
 struct Indexed {
     std::vector<GifByteType> pixels;
     std::vector<GifColorType> palette;
     int transparentIndex = -1;
 };
 
-// Exact palette; fails (returns false) when there are too many colours.
-bool indexExact(const QImage& img, std::optional<QRgb> key, Indexed& out) {
-    const int limit = key ? 255 : 256;
-    QHash<QRgb, int> index;
-    const int w = img.width(), h = img.height();
-    out.pixels.resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y) {
+struct ColourCount {
+    QRgb rgb;
+    quint32 count;
+};
+
+// The distinct visible colours of the picture with their pixel counts.
+std::vector<ColourCount> histogram(const QImage& img, std::optional<QRgb> key) {
+    QHash<QRgb, quint32> counts;
+    const QRgb k = key ? (*key & 0xFFFFFF) : 0;
+    QRgb last = 0xFFFFFFFFu;
+    quint32* lastCount = nullptr;
+    for (int y = 0; y < img.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < img.width(); ++x) {
             const QRgb c = line[x] & 0xFFFFFF;
-            if (key && c == (*key & 0xFFFFFF)) {
-                out.pixels[size_t(y) * w + x] = 0; // patched below
+            if (key && c == k)
                 continue;
+            if (c != last || !lastCount) {
+                lastCount = &counts[c];
+                last = c;
             }
-            auto it = index.find(c);
-            if (it == index.end()) {
-                if (index.size() >= limit)
-                    return false;
-                it = index.insert(c, int(index.size()));
-                out.palette.push_back(
-                    GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
-            }
-            out.pixels[size_t(y) * w + x] = GifByteType(it.value());
+            ++*lastCount;
         }
     }
-    if (key) {
-        out.transparentIndex = int(out.palette.size());
-        out.palette.push_back(GifColorType{GifByteType(qRed(*key)), GifByteType(qGreen(*key)),
-                                           GifByteType(qBlue(*key))});
-        const QRgb k = *key & 0xFFFFFF;
-        for (int y = 0; y < h; ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                if ((line[x] & 0xFFFFFF) == k)
-                    out.pixels[size_t(y) * w + x] = GifByteType(out.transparentIndex);
-        }
-    }
-    return true;
+    std::vector<ColourCount> out;
+    out.reserve(size_t(counts.size()));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        out.push_back(ColourCount{it.key(), it.value()});
+    // A fixed order keeps the output independent of the hash's order.
+    std::sort(out.begin(), out.end(),
+              [](const ColourCount& a, const ColourCount& b) { return a.rgb < b.rgb; });
+    return out;
 }
 
-// Many colours: a median-cut palette of at most 255 visible colours, the last
-// index kept for the key.
-bool indexQuantised(const QImage& img, std::optional<QRgb> key, Indexed& out) {
-    const int w = img.width(), h = img.height();
-    const size_t n = size_t(w) * size_t(h);
-    std::vector<GifByteType> r(n), g(n), b(n);
-    std::vector<bool> transparent(n, false);
-    const QRgb k = key ? (*key & 0xFFFFFF) : 0;
-    QRgb filler = 0;
-    bool haveFiller = false;
-    for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = line[x] & 0xFFFFFF;
-            if (key && c == k) {
-                transparent[size_t(y) * w + x] = true;
-            } else if (!haveFiller) {
-                filler = c;
-                haveFiller = true;
+int channel(QRgb c, int which) {
+    return which == 0 ? qRed(c) : which == 1 ? qGreen(c) : qBlue(c);
+}
+
+// Median cut over the histogram: the box with the widest channel range is
+// split at the pixel-weighted median of that channel until there are maxColours
+// boxes; each box's colour is its weighted mean. colourIndex receives the box
+// (palette index) of every distinct colour.
+std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
+                            QHash<QRgb, int>& colourIndex) {
+    struct Box {
+        size_t begin, end;
+        int widest, range;
+    };
+    auto measure = [&](Box& box) {
+        int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+        for (size_t i = box.begin; i < box.end; ++i)
+            for (int c = 0; c < 3; ++c) {
+                const int v = channel(colours[i].rgb, c);
+                lo[c] = std::min(lo[c], v);
+                hi[c] = std::max(hi[c], v);
             }
+        box.widest = 0;
+        box.range = -1;
+        for (int c = 0; c < 3; ++c)
+            if (hi[c] - lo[c] > box.range) {
+                box.range = hi[c] - lo[c];
+                box.widest = c;
+            }
+    };
+    std::vector<Box> boxes;
+    boxes.push_back(Box{0, colours.size(), 0, 0});
+    measure(boxes.back());
+    while (int(boxes.size()) < maxColours) {
+        int pick = -1;
+        for (int i = 0; i < int(boxes.size()); ++i)
+            if (boxes[i].end - boxes[i].begin > 1 &&
+                (pick < 0 || boxes[i].range > boxes[pick].range))
+                pick = i;
+        if (pick < 0 || boxes[pick].range <= 0)
+            break;
+        Box box = boxes[pick];
+        const int c = box.widest;
+        std::sort(colours.begin() + long(box.begin), colours.begin() + long(box.end),
+                  [c](const ColourCount& a, const ColourCount& b) {
+                      return channel(a.rgb, c) < channel(b.rgb, c);
+                  });
+        quint64 total = 0;
+        for (size_t i = box.begin; i < box.end; ++i)
+            total += colours[i].count;
+        quint64 running = 0;
+        size_t split = box.begin + 1;
+        for (size_t i = box.begin; i < box.end - 1; ++i) {
+            running += colours[i].count;
+            split = i + 1;
+            if (running * 2 >= total)
+                break;
         }
+        // Keep equal channel values on one side where possible.
+        while (split < box.end - 1 &&
+               channel(colours[split].rgb, c) == channel(colours[split - 1].rgb, c))
+            ++split;
+        Box low{box.begin, split, 0, 0}, high{split, box.end, 0, 0};
+        measure(low);
+        measure(high);
+        boxes[size_t(pick)] = low;
+        boxes.push_back(high);
     }
-    for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * w + x;
-            // Key pixels take a visible colour so they do not pull the palette.
-            const QRgb c = transparent[i] ? filler : (line[x] & 0xFFFFFF);
-            r[i] = GifByteType(qRed(c));
-            g[i] = GifByteType(qGreen(c));
-            b[i] = GifByteType(qBlue(c));
+    std::vector<QRgb> palette;
+    for (int b = 0; b < int(boxes.size()); ++b) {
+        quint64 sum[3] = {0, 0, 0}, n = 0;
+        for (size_t i = boxes[b].begin; i < boxes[b].end; ++i) {
+            for (int c = 0; c < 3; ++c)
+                sum[c] += quint64(channel(colours[i].rgb, c)) * colours[i].count;
+            n += colours[i].count;
+            colourIndex.insert(colours[i].rgb, b);
         }
+        n = std::max<quint64>(n, 1);
+        palette.push_back(
+            qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n)));
     }
-    int mapSize = key ? 255 : 256;
-    std::vector<GifColorType> map(256);
-    out.pixels.resize(n);
-    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &mapSize, r.data(), g.data(), b.data(),
-                          out.pixels.data(), map.data()) != GIF_OK)
-        return false;
-    const int visible = key ? std::min(mapSize, 255) : std::min(mapSize, 256);
-    out.palette.assign(map.begin(), map.begin() + visible);
+    return palette;
+}
+
+Indexed indexImage(const QImage& img, std::optional<QRgb> key) {
+    const int limit = key ? 255 : 256;
+    std::vector<ColourCount> colours = histogram(img, key);
+    QHash<QRgb, int> colourIndex;
+    std::vector<QRgb> palette;
+    if (int(colours.size()) <= limit) {
+        for (const ColourCount& c : colours) {
+            colourIndex.insert(c.rgb, int(palette.size()));
+            palette.push_back(c.rgb);
+        }
+    } else {
+        palette = medianCut(colours, limit, colourIndex);
+    }
+    Indexed out;
+    for (QRgb c : palette)
+        out.palette.push_back(toGif(c));
+    const QRgb k = key ? (*key & 0xFFFFFF) : 0;
     if (key) {
         out.transparentIndex = int(out.palette.size());
-        out.palette.push_back(GifColorType{GifByteType(qRed(*key)), GifByteType(qGreen(*key)),
-                                           GifByteType(qBlue(*key))});
-        for (size_t i = 0; i < n; ++i) {
-            if (transparent[i])
-                out.pixels[i] = GifByteType(out.transparentIndex);
-            else if (out.pixels[i] >= out.transparentIndex)
-                out.pixels[i] = GifByteType(out.transparentIndex - 1);
+        out.palette.push_back(toGif(k));
+    }
+    const int w = img.width(), h = img.height();
+    out.pixels.resize(size_t(w) * size_t(h));
+    QRgb last = 0xFFFFFFFFu;
+    GifByteType lastIndex = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        GifByteType* dst = out.pixels.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = line[x] & 0xFFFFFF;
+            if (c != last) {
+                last = c;
+                lastIndex = (key && c == k) ? GifByteType(out.transparentIndex)
+                                            : GifByteType(colourIndex.value(c));
+            }
+            dst[x] = lastIndex;
         }
     }
-    return true;
+    return out;
 }
 
 } // namespace
 
 QByteArray GifWriter::encode(const QImage& source, std::optional<QRgb> keyColor) {
-    if (source.isNull() || source.width() <= 0 || source.height() <= 0)
+    if (source.isNull() || source.width() <= 0 || source.height() <= 0 || source.width() > 65535 ||
+        source.height() > 65535)
         return QByteArray();
-    const QImage img = source.convertToFormat(QImage::Format_RGB32);
-    Indexed idx;
-    if (!indexExact(img, keyColor, idx)) {
-        idx = Indexed();
-        if (!indexQuantised(img, keyColor, idx))
-            return QByteArray();
-    }
+    const QImage img = source.format() == QImage::Format_RGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGB32);
+    Indexed idx = indexImage(img, keyColor);
     const int mapSize = paletteSizeFor(int(idx.palette.size()));
     idx.palette.resize(size_t(mapSize), GifColorType{0, 0, 0});
 
     QByteArray out;
+    out.reserve(img.width() * img.height() / 4 + 1024);
     int error = 0;
     GifFileType* gif = EGifOpen(&out, writeToBuffer, &error);
     if (!gif)
@@ -167,11 +236,25 @@ QByteArray GifWriter::encode(const QImage& source, std::optional<QRgb> keyColor)
 }
 
 bool GifWriter::write(const QImage& image, const QString& path, std::optional<QRgb> keyColor) {
+    try {
+        save(image, path, keyColor);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+void GifWriter::save(const QImage& image, const QString& path, std::optional<QRgb> keyColor) {
     const QByteArray bytes = encode(image, keyColor);
     if (bytes.isEmpty())
-        return false;
+        throw std::runtime_error(
+            QStringLiteral("Cannot make a GIF picture of %1 x %2 pixels for %3.")
+                .arg(image.width())
+                .arg(image.height())
+                .arg(path)
+                .toStdString());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
 }

@@ -1,0 +1,457 @@
+#include "graphics/cwWebShape.h"
+
+#include "graphics/GifWriter.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0)
+        return -1;
+    std::int64_t x = a;
+    std::int64_t y = b;
+    std::int64_t z = c;
+    if (z < 0) {
+        x = -x;
+        z = -z;
+    }
+    const std::int64_t product = x * y;
+    const std::int64_t half = z / 2;
+    const std::int64_t result = product >= 0 ? (product + half) / z : (product - half) / z;
+    if (result > 2147483647LL || result < -2147483647LL)
+        return -1;
+    return int(result);
+}
+
+namespace {
+
+constexpr TColor kMagenta = RGBColor(255, 0, 255);
+constexpr TColor kBlue = RGBColor(0, 0, 255);
+
+QRgb ToQRgb(TColor c) {
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+// Colour of step i of n between a and b, channel by channel.
+QColor StepColor(TColor a, TColor b, int i, int n) {
+    auto channel = [&](int ca, int cb) { return (ca + MulDiv(i, cb - ca, n)) & 0xFF; };
+    return QColor(channel(RedOf(a), RedOf(b)), channel(GreenOf(a), GreenOf(b)),
+                  channel(BlueOf(a), BlueOf(b)));
+}
+
+// Real coordinates go to the nearest integer, halves to the even neighbour.
+int RoundEven(double v) {
+    return int(std::nearbyint(v));
+}
+QPoint RoundPoint(double x, double y) {
+    return QPoint(RoundEven(x), RoundEven(y));
+}
+
+// Filled rectangle between two edges given in either order (left and top
+// inclusive, right and bottom exclusive).
+void FillBetween(QPainter& p, int x1, int y1, int x2, int y2, const QColor& color) {
+    const int left = std::min(x1, x2), right = std::max(x1, x2);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (right > left && bottom > top)
+        p.fillRect(QRect(left, top, right - left, bottom - top), color);
+}
+
+void FillPolygon(QPainter& p, const QPolygon& polygon, const QColor& color) {
+    p.setBrush(color);
+    p.drawPolygon(polygon);
+}
+
+void PaintHorizontal(QPainter& p, int w, int h, TColor a, TColor b) {
+    for (int i = 0; i <= 255; ++i)
+        FillBetween(p, MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h, StepColor(a, b, i, 255));
+}
+
+void PaintVertical(QPainter& p, int w, int h, TColor a, TColor b) {
+    if (h >= 255) {
+        for (int i = 0; i <= 255; ++i)
+            FillBetween(p, 0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256), StepColor(a, b, i, 255));
+    } else {
+        for (int i = 0; i < h; ++i)
+            FillBetween(p, 0, i, w, i + 1, StepColor(a, b, i, h));
+    }
+}
+
+void PaintHorizontalMirrored(QPainter& p, int w, int h, TColor a, TColor b) {
+    const int half = h / 2;
+    if (half >= 255) {
+        for (int i = 0; i <= 255; ++i) {
+            const QColor c = StepColor(a, b, i, 255);
+            const int y0 = MulDiv(i, half, 255), y1 = MulDiv(i + 1, half, 255);
+            FillBetween(p, 0, y0, w, y1, c);
+            FillBetween(p, 0, h - y0, w, h - y1, c);
+        }
+    } else {
+        for (int i = 0; i <= half; ++i) {
+            const QColor c = StepColor(a, b, i, half);
+            FillBetween(p, 0, i, w, i + 1, c);
+            FillBetween(p, 0, h - i, w, h - i - 1, c);
+        }
+    }
+}
+
+void PaintVerticalMirrored(QPainter& p, int w, int h, TColor a, TColor b) {
+    const int half = w / 2;
+    for (int i = 0; i <= half; ++i) {
+        const QColor c = StepColor(a, b, i, half);
+        FillBetween(p, i, 0, i + 1, h, c);
+        FillBetween(p, w - i, 0, w - i - 1, h, c);
+    }
+}
+
+// Bands that sweep from one corner to the opposite one. Each band runs between
+// two points travelling along the two edge paths that leave the start corner;
+// when a point turns a corner within the band, that corner belongs to the
+// band too, so no corner triangle is left unpainted.
+void PaintDiagonalFromTopLeft(QPainter& p, int w, int h, TColor a, TColor b) {
+    const double s = double(w + h) / 255.0;
+    auto P = [&](double t) { return t < w ? RoundPoint(t, 0) : RoundPoint(w, t - w); };
+    auto Q = [&](double t) { return t < h ? RoundPoint(0, t) : RoundPoint(t - h, h); };
+    for (int i = 0; i <= 255; ++i) {
+        const double t0 = i * s, t1 = (i + 1) * s;
+        QPolygon band;
+        band << P(t0);
+        if (t0 < w && t1 >= w)
+            band << QPoint(w, 0);
+        band << P(t1) << Q(t1);
+        if (t0 < h && t1 >= h)
+            band << QPoint(0, h);
+        band << Q(t0);
+        FillPolygon(p, band, StepColor(a, b, i, 255));
+    }
+}
+
+void PaintDiagonalFromTopRight(QPainter& p, int w, int h, TColor a, TColor b) {
+    const double s = double(w + h) / 255.0;
+    auto P = [&](double t) { return t < h ? RoundPoint(w, t) : RoundPoint(w - (t - h), h); };
+    auto Q = [&](double t) {
+        const double c = (w - 1) - t;
+        return c > 0 ? RoundPoint(c, 0) : RoundPoint(0, -c);
+    };
+    for (int i = 0; i <= 255; ++i) {
+        const double t0 = i * s, t1 = (i + 1) * s;
+        QPolygon band;
+        band << P(t0);
+        if (t0 < h && t1 >= h)
+            band << QPoint(w, h);
+        band << P(t1) << Q(t1);
+        if ((w - 1) - t0 > 0 && (w - 1) - t1 <= 0)
+            band << QPoint(0, 0);
+        band << Q(t0);
+        FillPolygon(p, band, StepColor(a, b, i, 255));
+    }
+}
+
+void PaintFromTopLeftAndBottomRight(QPainter& p, int w, int h, TColor a, TColor b) {
+    const double sx = w / 255.0, sy = h / 255.0;
+    for (int i = 0; i <= 255; ++i) {
+        const QColor c = StepColor(a, b, i, 255);
+        QPolygon first;
+        first << RoundPoint(i * sx, 0) << RoundPoint((i + 1) * sx, 0) << RoundPoint(0, (i + 1) * sy)
+              << RoundPoint(0, i * sy);
+        FillPolygon(p, first, c);
+        QPolygon second;
+        second << RoundPoint(w - i * sx, h) << RoundPoint(w - (i + 1) * sx, h)
+               << RoundPoint(w, h - (i + 1) * sy) << RoundPoint(w, h - i * sy);
+        FillPolygon(p, second, c);
+    }
+}
+
+void PaintFromTopRightAndBottomLeft(QPainter& p, int w, int h, TColor a, TColor b) {
+    const double sx = w / 255.0, sy = h / 255.0;
+    for (int i = 0; i <= 255; ++i) {
+        const QColor c = StepColor(a, b, i, 255);
+        QPolygon first;
+        first << RoundPoint(w - i * sx, 0) << RoundPoint(w - (i + 1) * sx, 0)
+              << RoundPoint(w, (i + 1) * sy) << RoundPoint(w, i * sy);
+        FillPolygon(p, first, c);
+        QPolygon second;
+        second << RoundPoint(i * sx, h) << RoundPoint((i + 1) * sx, h)
+               << RoundPoint(0, h - (i + 1) * sy) << RoundPoint(0, h - i * sy);
+        FillPolygon(p, second, c);
+    }
+}
+
+void PaintConcentric(QPainter& p, int w, int h, TColor a, TColor b) {
+    double x1 = -w / 4.0, x2 = w + w / 4.0 + 4, y1 = -h / 4.0, y2 = h + h / 4.0 + 4;
+    const double dx = (w / 4.0 + w / 2.0) / 155.0, dy = (h / 4.0 + h / 2.0) / 155.0;
+    for (int i = 0; i <= 155; ++i) {
+        x1 += dx;
+        x2 -= dx;
+        y1 += dy;
+        y2 -= dy;
+        const QRect box =
+            QRect(QPoint(RoundEven(x1), RoundEven(y1)), QPoint(RoundEven(x2), RoundEven(y2)))
+                .normalized();
+        // Right and bottom exclusive: the ellipse spans box.left() .. x2 - 1.
+        QPainterPath path;
+        path.addEllipse(QRectF(box.left(), box.top(), std::abs(RoundEven(x2) - RoundEven(x1)),
+                               std::abs(RoundEven(y2) - RoundEven(y1))));
+        p.fillPath(path, StepColor(a, b, i, 155));
+    }
+}
+
+// Outline of a rectangle from (l, t) to (r, b), right and bottom exclusive,
+// with a pen of width d centred on it.
+void StrokeRectangle(QPainter& p, int l, int t, int r, int b, int d, const QColor& color) {
+    const int off = d / 2;
+    const int left = l - off, right = r - 1 - off + d; // outer edges
+    const int top = t - off, bottom = b - 1 - off + d;
+    FillBetween(p, left, top, right, top + d, color);
+    FillBetween(p, left, bottom - d, right, bottom, color);
+    FillBetween(p, left, top, left + d, bottom, color);
+    FillBetween(p, right - d, top, right, bottom, color);
+}
+
+// Outline of an ellipse (radius 0) or rounded rectangle from (l, t) to
+// (r, b), right and bottom exclusive: a one-pixel line through the pixels l
+// .. r - 1, or a wide pen centred on the line through those pixels' centres.
+void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, int b, int d,
+                   const QColor& color) {
+    if (r - l < 1 || b - t < 1)
+        return;
+    if (d <= 1) {
+        p.setPen(QPen(color, 0));
+        p.setBrush(Qt::NoBrush);
+        const QRect box(l, t, r - 1 - l, b - 1 - t);
+        if (ellipse)
+            p.drawEllipse(box);
+        else
+            p.drawRoundedRect(box, radius / 2.0, radius / 2.0);
+        p.setPen(Qt::NoPen);
+        return;
+    }
+    const QRectF centreLine(l + 0.5, t + 0.5, r - l - 1, b - t - 1);
+    QPainterPath path;
+    if (ellipse)
+        path.addEllipse(centreLine);
+    else
+        path.addRoundedRect(centreLine, radius / 2.0, radius / 2.0);
+    QPainterPathStroker stroker;
+    stroker.setWidth(d);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    p.fillPath(stroker.createStroke(path), color);
+}
+
+} // namespace
+
+GradientStyle GradientStyleOf(int fillStyle) {
+    static const int patterns[9] = {1, 12, 2, 11, 3, 9, 4, 10, 6};
+    if (fillStyle < 1 || fillStyle > 18)
+        return {};
+    return GradientStyle{patterns[(fillStyle - 1) / 2], fillStyle % 2 == 0};
+}
+
+void GradientFill(QPainter& canvas, int pattern, TColor a, TColor b, const QRect& rect) {
+    const int w = rect.width(), h = rect.height();
+    if (w <= 0 || h <= 0)
+        return;
+    QImage bands(w, h, QImage::Format_RGB32);
+    bands.fill(ToQRgb(a));
+    {
+        QPainter p(&bands);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        switch (pattern) {
+        case 1:
+            PaintHorizontal(p, w, h, a, b);
+            break;
+        case 2:
+            PaintVertical(p, w, h, a, b);
+            break;
+        case 3:
+            PaintDiagonalFromTopLeft(p, w, h, a, b);
+            break;
+        case 4:
+            PaintDiagonalFromTopRight(p, w, h, a, b);
+            break;
+        case 6:
+            PaintConcentric(p, w, h, a, b);
+            break;
+        case 9:
+            PaintFromTopLeftAndBottomRight(p, w, h, a, b);
+            break;
+        case 10:
+            PaintFromTopRightAndBottomLeft(p, w, h, a, b);
+            break;
+        case 11:
+            PaintHorizontalMirrored(p, w, h, a, b);
+            break;
+        case 12:
+            PaintVerticalMirrored(p, w, h, a, b);
+            break;
+        default:
+            return;
+        }
+    }
+    canvas.drawImage(rect.topLeft(), bands);
+}
+
+void TWebShape::LoadFromComponent(const TXMLWebComponent& component) {
+    m_component = component;
+    Width = component.GetIntAttr("width");
+    Height = component.GetIntAttr("height");
+    if (const int r = component.GetIntAttr("radius"); r != 0)
+        Radius = r;
+    FillStyle = component.GetIntAttr("fillstyle");
+    FromColor = HtmlToColor(component.GetAttr("fromcolor"));
+    if (const QString to = component.GetAttr("tocolor"); !to.isEmpty())
+        ToColor = HtmlToColor(to);
+    HasBorder = component.GetIntAttr("spborder") != 0;
+    if (const int bw = component.GetIntAttr("borderwidth"); bw != 0)
+        BorderWidth = bw;
+    if (const QString bc = component.GetAttr("bordercolor"); !bc.isEmpty())
+        BorderColor = HtmlToColor(bc);
+    ShapeType = component.GetIntAttr("shapetype");
+}
+
+TColor TWebShape::KeyColor() const {
+    const TColor chosen = FromColor == kMagenta ? kBlue : kMagenta;
+    return chosen == BorderColor ? clWhite : chosen;
+}
+
+namespace {
+
+// Largest picture drawn: far beyond any page, small enough to allocate.
+constexpr qint64 kMaxShapePixels = 64LL * 1024 * 1024;
+
+QImage LoadFillPicture(const QString& path) {
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        throw std::runtime_error(QStringLiteral("Cannot read the picture %1: %2")
+                                     .arg(path, reader.errorString())
+                                     .toStdString());
+    // Drawn onto an opaque picture of its own size first, as every fill
+    // picture is: transparent parts of the file show white.
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter p(&opaque);
+    p.drawImage(0, 0, picture);
+    return opaque;
+}
+
+} // namespace
+
+QImage TWebShape::RenderImage(bool* transparent) const {
+    const int w = std::max(1, Width), h = std::max(1, Height);
+    if (qint64(w) * h > kMaxShapePixels)
+        throw std::runtime_error(QStringLiteral("The shape is too large to draw (%1 x %2 pixels).")
+                                     .arg(Width)
+                                     .arg(Height)
+                                     .toStdString());
+    const TColor key = KeyColor();
+    const bool rounded = ShapeType == skRoundRect || ShapeType == skEllipse;
+    const bool noFillColor = FromColor == clNone;
+    const TColor from = noFillColor ? key : FromColor;
+    const int radius = std::abs(Radius);
+
+    // Kinds 1 and 2 start fully transparent; what stays transparent becomes
+    // the key colour at the end. A rectangle is opaque, in the key colour.
+    QImage canvas(w, h, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(rounded ? QColor(Qt::transparent) : QColor(ToQRgb(key)));
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        if (rounded) {
+            // The outline region spans the pixels 0 .. width - 2 (and likewise
+            // down), the same pixels a one-pixel border passes through.
+            QPainterPath clip;
+            const QRectF box(0, 0, w - 1, h - 1);
+            if (ShapeType == skEllipse)
+                clip.addEllipse(box);
+            else
+                clip.addRoundedRect(box, radius / 2.0, radius / 2.0);
+            p.setClipPath(clip);
+        }
+        const QRect fillBox(0, 0, w, h);
+        if (FillStyle > 0) {
+            const GradientStyle style = GradientStyleOf(FillStyle);
+            GradientFill(p, style.pattern, style.swapColors ? ToColor : from,
+                         style.swapColors ? from : ToColor, fillBox);
+        } else if (FillStyle < 0) {
+            const QString fillImage = m_component.GetAttr("fillimage");
+            if (!fillImage.isEmpty() && FileExists(fillImage)) {
+                const QImage picture = LoadFillPicture(fillImage);
+                if (m_component.GetIntAttr("fillmode") != 0) {
+                    p.drawImage(fillBox, picture);
+                } else {
+                    for (int y = 0; y < h; y += picture.height())
+                        for (int x = 0; x < w; x += picture.width())
+                            p.drawImage(x, y, picture);
+                }
+            }
+        } else if (!(noFillColor && rounded)) {
+            p.fillRect(fillBox, QColor(ToQRgb(from)));
+        }
+        p.setClipping(false);
+
+        if (HasBorder) {
+            const int d = std::max(1, BorderWidth);
+            const int g = d / 2, f = (d - 1) / 2;
+            const QColor pen(ToQRgb(BorderColor));
+            if (ShapeType == skRoundRect || ShapeType == skEllipse) {
+                const bool ellipse = ShapeType == skEllipse;
+                if (d == 1)
+                    StrokeRounded(p, ellipse, radius, 0, 0, w - 1, h - 1, 1, pen);
+                else
+                    StrokeRounded(p, ellipse, radius, g, g, w - f, h - f, d, pen);
+            } else {
+                StrokeRectangle(p, g, g, w - f, h - f, d, pen);
+            }
+        }
+    }
+
+    // Visible pixels that happen to be exactly the key colour (a gradient
+    // ending in it, a white fill with a magenta border) are moved one step in
+    // blue so they stay visible. A shape without fill colour is drawn in the
+    // key colour on purpose, and picture fills keep their own key pixels.
+    const bool keepVisible = !noFillColor && FillStyle >= 0;
+    const QRgb keyRgb = ToQRgb(key) & 0xFFFFFF;
+    const QRgb nudged = (keyRgb & 0xFFFF00) | ((keyRgb & 0xFF) > 0 ? (keyRgb & 0xFF) - 1 : 1);
+    QImage out(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = src[x];
+            if (qAlpha(c) < 128) {
+                dst[x] = 0xFF000000u | keyRgb;
+            } else {
+                QRgb rgb = qUnpremultiply(c) & 0xFFFFFF;
+                if (keepVisible && rgb == keyRgb)
+                    rgb = nudged;
+                dst[x] = 0xFF000000u | rgb;
+            }
+        }
+    }
+    if (transparent)
+        *transparent = rounded;
+    return out;
+}
+
+bool TWebShape::RenderShape(const QString& path) {
+    if (ShapeType == skRectangle && FillStyle < 0) {
+        m_component.SetAttr("previewfile", m_component.GetAttr("fillimage"));
+        return true;
+    }
+    bool transparent = false;
+    const QImage image = RenderImage(&transparent);
+    GifWriter::save(image, path,
+                    transparent ? std::optional<QRgb>(ToQRgb(KeyColor())) : std::nullopt);
+    return false;
+}

@@ -1,0 +1,139 @@
+#include "GraphicsTestUtil.h"
+#include "TestSupport.h"
+
+#include "graphics/GifWriter.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+QImage Decode(const QByteArray& gif) {
+    QBuffer buffer;
+    buffer.setData(gif);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A picture with `colours` distinct colours in a band each, a key-coloured
+// frame around them when withKey is set.
+QImage ManyColours(int colours, bool withKey, QRgb key) {
+    QImage img(colours, 12, QImage::Format_RGB32);
+    for (int x = 0; x < colours; ++x)
+        for (int y = 0; y < img.height(); ++y)
+            img.setPixel(x, y, qRgb(x % 256, (x * 7) % 256, (x / 256) * 60 + 10));
+    if (withKey)
+        for (int x = 0; x < colours; ++x) {
+            img.setPixel(x, 0, key);
+            img.setPixel(x, img.height() - 1, key);
+        }
+    return img;
+}
+
+struct PaletteCase {
+    const char* name;
+    int colours;
+    bool withKey;
+    bool exact; // every visible colour survives unchanged
+};
+
+void PrintTo(const PaletteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GifPaletteTest : public ::testing::TestWithParam<PaletteCase> {};
+
+TEST_P(GifPaletteTest, KeyPixelsAndOnlyThoseAreTransparent) {
+    const PaletteCase c = GetParam();
+    const QRgb key = qRgb(255, 0, 255);
+    const QImage source = ManyColours(c.colours, c.withKey, key);
+    const QByteArray gif =
+        GifWriter::encode(source, c.withKey ? std::optional<QRgb>(key) : std::nullopt);
+    ASSERT_FALSE(gif.isEmpty());
+    const QImage back = Decode(gif);
+    ASSERT_EQ(back.size(), source.size());
+    int worst = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb s = source.pixel(x, y);
+            const QRgb b = back.pixel(x, y);
+            const bool isKey = c.withKey && (s & 0xFFFFFF) == (key & 0xFFFFFF);
+            ASSERT_EQ(qAlpha(b) == 0, isKey) << x << "," << y << " " << Describe(b).toStdString();
+            if (isKey)
+                continue;
+            if (c.exact) {
+                ASSERT_EQ(b & 0xFFFFFF, s & 0xFFFFFF) << x << "," << y;
+            }
+            worst = std::max({worst, std::abs(qRed(b) - qRed(s)), std::abs(qGreen(b) - qGreen(s)),
+                              std::abs(qBlue(b) - qBlue(s))});
+        }
+    // Median cut over these bands stays close to every colour.
+    EXPECT_LE(worst, c.exact ? 0 : 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, GifPaletteTest,
+                         ::testing::Values(PaletteCase{"OneColourNoKey", 1, false, true},
+                                           PaletteCase{"ExactlyFull255WithKey", 255, true, true},
+                                           PaletteCase{"ExactlyFull256NoKey", 256, false, true},
+                                           PaletteCase{"OneTooManyWithKey", 256, true, false},
+                                           PaletteCase{"ManyWithKey", 700, true, false},
+                                           PaletteCase{"ManyNoKey", 700, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GifWriterTest, VisibleColourNextToTheKeyIsNeverMadeTransparent) {
+    // A gradient of 300 colours running into the key colour: the colours one
+    // step from the key must stay visible after the palette is reduced.
+    const QRgb key = qRgb(255, 0, 255);
+    QImage img(300, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x) {
+        img.setPixel(x, 0, qRgb(255, 0, 255 - (x % 256)));
+        img.setPixel(x, 1, x < 150 ? key : qRgb(254, x % 3, 255));
+    }
+    const QImage back = Decode(GifWriter::encode(img, key));
+    for (int x = 0; x < 300; ++x) {
+        const bool isKey0 = (img.pixel(x, 0) & 0xFFFFFF) == (key & 0xFFFFFF);
+        EXPECT_EQ(qAlpha(back.pixel(x, 0)) == 0, isKey0) << x;
+        EXPECT_EQ(qAlpha(back.pixel(x, 1)) == 0, x < 150) << x;
+    }
+}
+
+TEST(GifWriterTest, AllKeyPictureIsFullyTransparent) {
+    QImage img(5, 4, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 255));
+    const QImage back = Decode(GifWriter::encode(img, qRgb(0, 0, 255)));
+    ASSERT_EQ(back.size(), QSize(5, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(qAlpha(back.pixel(x, y)), 0);
+}
+
+TEST(GifWriterTest, EmptyPictureIsRefused) {
+    EXPECT_TRUE(GifWriter::encode(QImage(), std::nullopt).isEmpty());
+}
+
+TEST(GifWriterTest, WriteReplacesFileAndSaveReportsAnUnwritablePath) {
+    TestEnvironment env;
+    QImage img(3, 3, QImage::Format_RGB32);
+    img.fill(qRgb(10, 20, 30));
+    const QString path = env.tempPath("a.gif");
+    WriteAll(path, "old contents");
+    ASSERT_TRUE(GifWriter::write(img, path, std::nullopt));
+    EXPECT_TRUE(ReadAll(path).startsWith("GIF89a"));
+    EXPECT_EQ(ReadPicture(path).pixel(1, 1), qRgb(10, 20, 30));
+
+    const QString bad = env.tempPath("no/such/folder/b.gif");
+    EXPECT_FALSE(GifWriter::write(img, bad, std::nullopt));
+    try {
+        GifWriter::save(img, bad, std::nullopt);
+        FAIL() << "save did not throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(bad)) << e.what();
+    }
+}
+
+} // namespace
