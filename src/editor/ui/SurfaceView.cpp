@@ -1,0 +1,271 @@
+#include "editor/ui/SurfaceView.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace {
+
+void Pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Pumps events until done() holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        Pump(5);
+    }
+    return true;
+}
+
+QString WebChannelScript() {
+    QFile f(":/qtwebchannel/qwebchannel.js");
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+void TSurfaceBridge::post(const QString& json) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (doc.isObject())
+        Q_EMIT message(doc.object());
+}
+
+bool TSurfacePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    Q_UNUSED(url);
+    Q_UNUSED(type);
+    // Only the loads the editor starts itself go through; links clicked on
+    // the surface go nowhere.
+    if (m_navigationAllowed && isMainFrame)
+        return true;
+    ++m_refused;
+    return false;
+}
+
+QWebEnginePage* TSurfacePage::createWindow(WebWindowType type) {
+    Q_UNUSED(type);
+    ++m_refused;
+    return nullptr;
+}
+
+void TSurfacePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                            const QString& message, int line,
+                                            const QString& source) {
+    // The design HTML of components is the user's; only our own script's
+    // errors are worth reporting.
+    if (level == ErrorMessageLevel && source.endsWith("surface.js"))
+        qWarning("surface.js:%d: %s", line, qPrintable(message));
+}
+
+QString TSurfaceView::HostPagePath(const QString& dataFolder) {
+    QString folder = dataFolder;
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        folder += '/';
+    return folder + "Editor/surface.html";
+}
+
+TSurfaceView::TSurfaceView(TSurfaceDocument* document, const QString& hostPage, QWidget* parent)
+    : QWebEngineView(parent), m_document(document), m_hostPage(hostPage) {
+    m_page = new TSurfacePage(this);
+    setPage(m_page);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    m_page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+
+    QWebEngineScript channelScript;
+    channelScript.setName("qwebchannel");
+    channelScript.setSourceCode(WebChannelScript());
+    channelScript.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    channelScript.setWorldId(QWebEngineScript::MainWorld);
+    channelScript.setRunsOnSubFrames(false);
+    m_page->scripts().insert(channelScript);
+
+    m_bridge = new TSurfaceBridge(this);
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject("surfaceBridge", m_bridge);
+    m_page->setWebChannel(m_channel);
+
+    connect(m_bridge, &TSurfaceBridge::message, this, [this](const QJsonObject& message) {
+        const QString kind = message.value("kind").toString();
+        if (kind == "applied")
+            m_lastApplied = std::max(m_lastApplied, quint64(message.value("seq").toDouble()));
+        m_document->receiveMessage(message);
+    });
+    connect(m_document, &TSurfaceDocument::pageReady, this, &TSurfaceView::onReady);
+    connect(m_document, &TSurfaceDocument::batchReady, this, &TSurfaceView::sendBatch);
+    connect(m_page, &QWebEnginePage::loadStarted, this, &TSurfaceView::watchFocusProxy);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &TSurfaceView::watchFocusProxy);
+}
+
+TSurfaceView::~TSurfaceView() {
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+}
+
+void TSurfaceView::loadBlank() {
+    m_document->reset();
+    m_lastApplied = m_document->batchesSent();
+    m_page->setNavigationAllowed(true);
+    m_page->load(QUrl::fromLocalFile(m_hostPage));
+}
+
+void TSurfaceView::onReady() {
+    m_page->setNavigationAllowed(false);
+    TSurfaceElement body = m_document->body();
+    body.setMargin("0");
+    body.setBorderWidth(1);
+    m_document->focusWindow();
+    watchFocusProxy();
+    Q_EMIT documentComplete();
+}
+
+void TSurfaceView::sendBatch(const QJsonArray& operations, quint64 seq) {
+    const QString text =
+        QString::fromUtf8(QJsonDocument(operations).toJson(QJsonDocument::Compact));
+    Q_EMIT m_bridge->batch(text, double(seq));
+}
+
+bool TSurfaceView::waitUntilComplete(int timeoutMs) {
+    return PumpUntil([this] { return m_document->isComplete(); }, timeoutMs);
+}
+
+bool TSurfaceView::waitUntilApplied(int timeoutMs) {
+    if (!waitUntilComplete(timeoutMs))
+        return false;
+    m_document->flush();
+    const quint64 target = m_document->batchesSent();
+    return PumpUntil([this, target] { return m_lastApplied >= target; }, timeoutMs);
+}
+
+QImage TSurfaceView::drawContents() {
+    return grab().toImage();
+}
+
+void TSurfaceView::watchFocusProxy() {
+    // The engine draws into a child widget that receives the drag events;
+    // drops are taken there before the engine would open the file.
+    QWidget* proxy = focusProxy();
+    if (!proxy || proxy == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = proxy;
+    proxy->setAcceptDrops(true);
+    proxy->installEventFilter(this);
+}
+
+bool TSurfaceView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watched) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (e->mimeData() && e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+            e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            QStringList paths;
+            if (e->mimeData())
+                for (const QUrl& url : e->mimeData()->urls())
+                    if (url.isLocalFile())
+                        paths << url.toLocalFile();
+            e->acceptProposedAction();
+            if (!paths.isEmpty())
+                Q_EMIT filesDropped(paths, e->position().toPoint());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- snapshot view
+
+TSurfaceSnapshotView::TSurfaceSnapshotView(const QString& hostPage, QObject* parent)
+    : QObject(parent) {
+    m_view = new TSurfaceView(&m_document, hostPage);
+    m_view->setAttribute(Qt::WA_DontShowOnScreen);
+    m_view->resize(100, 100);
+    m_view->show();
+    m_view->loadBlank();
+}
+
+TSurfaceSnapshotView::~TSurfaceSnapshotView() {
+    delete m_view;
+}
+
+QImage TSurfaceSnapshotView::draw(const TSurfaceDocument& source, int width, int height,
+                                  int timeoutMs) {
+    if (width <= 0 || height <= 0 || !m_view->waitUntilComplete(timeoutMs))
+        return QImage();
+    m_view->resize(width, height);
+    TSurfaceElement body = m_document.body();
+    body.setMargin("0");
+    m_document.setBodyProperty(BodyProperty::Scroll, "no");
+    body.setBorder("none");
+    body.setInnerHTML(source.body().innerHTML());
+    for (BodyProperty p : {BodyProperty::Text, BodyProperty::BgColor, BodyProperty::Link,
+                           BodyProperty::ALink, BodyProperty::VLink, BodyProperty::Background})
+        m_document.setBodyProperty(p, source.bodyProperty(p));
+    if (!m_view->waitUntilApplied(timeoutMs))
+        return QImage();
+    // Wait until the pictures have loaded and the view has its new size.
+    struct Probe {
+        bool pending = false;
+        bool loaded = false;
+    };
+    auto probe = std::make_shared<Probe>();
+    const QSize wanted(width, height);
+    const bool ok = PumpUntil(
+        [&] {
+            if (probe->loaded && m_view->size() == wanted)
+                return true;
+            if (!probe->pending) {
+                probe->pending = true;
+                m_view->page()->runJavaScript(
+                    "(function(){var a=document.images;for(var i=0;i<a.length;++i)"
+                    "if(!a[i].complete)return false;return document.readyState==='complete';})()",
+                    [probe](const QVariant& v) {
+                        probe->pending = false;
+                        probe->loaded = v.toBool();
+                    });
+            }
+            return false;
+        },
+        timeoutMs);
+    if (!ok)
+        return QImage();
+    // A little longer, so that what was laid out is also painted.
+    Pump(100);
+    QImage image = m_view->drawContents();
+    if (image.size() != wanted)
+        image = image.copy(0, 0, width, height);
+    return image;
+}
