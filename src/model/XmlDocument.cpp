@@ -378,7 +378,14 @@ void XmlDocument::saveFile(const QString& path) const {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    // QSaveFile::commit() does not notice a failed flush of its buffer (it
+    // would rename a truncated file into place), so flush and check first.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+    }
+    if (!f.commit())
         throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
 }
 

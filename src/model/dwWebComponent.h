@@ -2,8 +2,8 @@
 // nothing but the element, so any number of wrappers see the same data.
 #pragma once
 
-#include "model/XmlDocument.h"
 #include "model/gwCommonFunc.h"
+#include "model/XmlDocument.h"
 
 #include <QRect>
 #include <QString>
@@ -91,9 +91,14 @@ public:
     void SetHeight(int v) { SetIntAttr("height", v); }
     int ZOrder() const { return GetIntAttr("zorder"); }
     void SetZOrder(int v) { SetIntAttr("zorder", v); }
+    // The "type" code (ComponentType); Type() is the short form.
+    int ComponentType() const { return GetIntAttr("type"); }
+    void SetComponentType(int v) { SetIntAttr("type", v); }
     int Type() const { return GetIntAttr("type"); }
     void SetType(int v) { SetIntAttr("type", v); }
+    // The "formtype" code (FormItemType) of a form item.
     int FormType() const { return GetIntAttr("formtype"); }
+    void SetFormType(int v) { SetIntAttr("formtype", v); }
     bool Locked() const { return GetBoolAttr("lock"); }
     void SetLocked(bool v) { SetBoolAttr("lock", v); }
     bool Grouped() const { return GetBoolAttr("group"); }

@@ -308,7 +308,12 @@ QString ReadTextFile(const QString& path) {
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // A failed flush must stop the commit, which would not notice it.
+    const bool written =
+        f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    if (!written)
+        f.cancelWriting();
+    if (!written || !f.commit())
         throw std::runtime_error(
             QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
 }

@@ -1,0 +1,109 @@
+#include "model/cwHistoryManager.h"
+
+#include "model/dwWebPage.h"
+#include "model/gwCommonFunc.h"
+#include "model/XmlDocument.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> g_nextTag{1};
+
+// The page name as a part of a file name: separators and other characters
+// that do not belong in a file name become "_".
+QString fileNamePart(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name) {
+        const bool bad = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+                         c.unicode() < 32;
+        out += bad ? QLatin1Char('_') : c;
+    }
+    // Keep file names well below the usual 255-byte limit.
+    return out.left(64);
+}
+} // namespace
+
+THistoryManage::THistoryManage(const QString& workFolder)
+    : m_workFolder(workFolder), m_tag(g_nextTag++) {}
+
+QString THistoryManage::snapshotPath(const QString& pageName, int index) const {
+    // "mh" + page name, then the history's tag and the entry index: the tag and
+    // index alone make the name unique among the live entries of the run.
+    return IncludeTrailingSlash(m_workFolder) + QStringLiteral("mh") + fileNamePart(pageName) +
+           QLatin1Char('_') + QString::number(m_tag) + QLatin1Char('_') + QString::number(index);
+}
+
+void THistoryManage::Push(const QString& caption, int kind, const TXMLWebPage& page) {
+    const int index = m_entries.empty() ? 0 : m_current + 1;
+    THistoryRecord record;
+    record.Caption = caption;
+    record.Kind = kind;
+    record.SnapshotFile = snapshotPath(page.Name(), index);
+
+    XmlDocument snapshot;
+    snapshot.setDocumentElement(page.PageNode());
+    snapshot.saveFile(record.SnapshotFile);
+
+    m_entries.resize(size_t(index));
+    m_entries.push_back(record);
+    m_current = index;
+}
+
+void THistoryManage::restore(int index, TXMLWebPage& page) {
+    const THistoryRecord& record = m_entries.at(size_t(index));
+    XmlDocument snapshot;
+    if (snapshot.loadFile(record.SnapshotFile) != 0)
+        throw XmlError(QStringLiteral("Cannot read the snapshot %1: %2")
+                           .arg(record.SnapshotFile, snapshot.errorText())
+                           .toStdString());
+    const XmlElement root = snapshot.documentElement();
+    if (root.tagName() != QLatin1String("page"))
+        throw XmlError(
+            QStringLiteral("Not a page snapshot: %1").arg(record.SnapshotFile).toStdString());
+
+    // The page element itself stays in its place in the site; its attributes
+    // and children become those of the snapshot.
+    XmlElement pageNode = page.PageNode();
+    for (const QString& name : pageNode.attributeNames())
+        pageNode.removeAttribute(name);
+    while (XmlElement child = pageNode.firstChild())
+        pageNode.removeChild(child);
+    for (const QString& name : root.attributeNames())
+        pageNode.setAttribute(name, root.getAttribute(name));
+    for (const XmlElement& child : root.childNodes())
+        pageNode.appendChild(child);
+    page.AttachNode(pageNode);
+}
+
+bool THistoryManage::Undo(TXMLWebPage& page) {
+    if (!CanUndo())
+        return false;
+    restore(m_current - 1, page);
+    --m_current;
+    return CanUndo();
+}
+
+bool THistoryManage::Redo(TXMLWebPage& page) {
+    if (!CanRedo())
+        return false;
+    restore(m_current + 1, page);
+    ++m_current;
+    return CanRedo();
+}
+
+bool THistoryManage::CanUndo() const {
+    return m_current >= 1 && !m_entries.empty();
+}
+
+bool THistoryManage::CanRedo() const {
+    return m_current >= 0 && m_current < Count() - 1;
+}
+
+QString THistoryManage::UndoCaption() const {
+    return CanUndo() ? m_entries[size_t(m_current)].Caption : QString("");
+}
+
+QString THistoryManage::RedoCaption() const {
+    return CanRedo() ? m_entries[size_t(m_current + 1)].Caption : QString("");
+}

@@ -1,0 +1,316 @@
+#include "model/dwWebSite.h"
+
+#include "model/gwMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+const char* const kLoadFailedText = "Invalid Quillon File! Load Failed!  ";
+const char* const kSaveFailedText = "Save Failed! ";
+const char* const kOldVersionQuestion =
+    "This is an old version Quillon file, \r\nimport it to current site now? ";
+
+namespace {
+// A site file is a shallow tree (site, page, body, Component; css, a, state).
+// Much deeper documents are not site files, and refusing them keeps every
+// later operation on the tree cheap and safe.
+constexpr int kMaxSiteDepth = 64;
+
+bool deeperThan(const XmlElement& root, int limit) {
+    int depth = 0;
+    XmlElement n = root;
+    while (!n.isNull()) {
+        if (XmlElement child = n.firstChild()) {
+            if (++depth > limit)
+                return true;
+            n = child;
+            continue;
+        }
+        while (!n.isNull() && !(n == root) && n.nextSibling().isNull()) {
+            n = n.parentNode();
+            --depth;
+        }
+        if (n.isNull() || n == root)
+            break;
+        n = n.nextSibling();
+    }
+    return false;
+}
+
+[[noreturn]] void failLoad() {
+    ShowInfo(QString::fromLatin1(kLoadFailedText));
+    throw SiteFileError(kLoadFailedText);
+}
+
+[[noreturn]] void failSave() {
+    ShowInfo(QString::fromLatin1(kSaveFailedText));
+    throw SiteFileError(kSaveFailedText);
+}
+
+// The resource folder name of a packed save: ".files" stands for the site
+// file's own name with the extension ".files"; anything else must be a plain
+// folder name.
+QString resourceFolderName(const QString& path, const QString& folderName) {
+    QString name = folderName;
+    if (folderName == QLatin1String(".files")) {
+        const QString file = QFileInfo(path).fileName();
+        const int dot = file.lastIndexOf(QLatin1Char('.'));
+        name = (dot < 0 ? file : file.left(dot)) + QStringLiteral(".files");
+    }
+    name = SafeFileName(name);
+    return name.isEmpty() ? QStringLiteral("images") : name;
+}
+
+// Copies source over target through a temporary file, so a failed copy
+// leaves the old target whole.
+bool copyReplacing(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(256 * 1024);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return false;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    // commit() would not notice a failed flush of the last buffer.
+    if (!out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+} // namespace
+
+TXMLWebSite::TXMLWebSite(const AppContext& context) : m_context(&context) {}
+
+TXMLWebSite::~TXMLWebSite() = default;
+
+void TXMLWebSite::bindDocument(const XmlDocument& document, bool needsFirstShow) {
+    XmlDocument doc = document;
+    XmlElement root = doc.documentElement();
+    if (root.isNull() || root.tagName() != QLatin1String("site"))
+        throw XmlError("the root element is not \"site\"");
+    if (deeperThan(root, kMaxSiteDepth))
+        throw XmlError("the document is nested too deeply");
+
+    // Only direct children count: a "page" or "css" nested anywhere else is
+    // not part of the site's structure.
+    XmlElement css = root.selectSingleNode("css");
+    if (css.isNull())
+        css = root.insertBefore(doc.createElement("css"), root.firstChild());
+    std::vector<std::unique_ptr<TXMLWebPage>> pages;
+    for (const XmlElement& pageNode : root.selectNodes("page")) {
+        auto page = std::make_unique<TXMLWebPage>(*m_context, this);
+        page->AttachNode(pageNode);
+        page->NeedsFirstShow = needsFirstShow;
+        pages.push_back(std::move(page));
+    }
+
+    m_document = doc;
+    m_siteNode = root;
+    m_pages = std::move(pages);
+    m_css.SetNode(css);
+}
+
+void TXMLWebSite::NewSite() {
+    XmlDocument doc;
+    doc.loadText(QStringLiteral("<site></site>"));
+    XmlElement root = doc.documentElement();
+    root.setAttribute("sitename", "New Site");
+    root.appendChild(doc.createElement("css"));
+    bindDocument(doc, false);
+}
+
+int TXMLWebSite::LoadFromFile(const QString& path) {
+    try {
+        XmlDocument doc;
+        if (doc.loadFile(path) != 0)
+            failLoad();
+        const QString rootName = doc.documentElement().tagName();
+        if (rootName == QLatin1String("site")) {
+            bindDocument(doc, true);
+            const QString folder = QFileInfo(path).absolutePath();
+            for (const auto& page : m_pages)
+                page->ResolveResources(folder);
+            return kLoadedSite;
+        }
+        if (rootName == QLatin1String("document") &&
+            ExtractFileExt(path).compare(QLatin1String(".qlv"), Qt::CaseInsensitive) == 0)
+            return kOldVersionFile;
+        failLoad();
+    } catch (const SiteFileError&) {
+        throw; // the message has been shown
+    } catch (const std::exception&) {
+        failLoad();
+    }
+}
+
+void TXMLWebSite::SaveToFile(const QString& path) {
+    try {
+        m_document.saveFile(path);
+    } catch (const std::exception&) {
+        failSave();
+    }
+}
+
+void TXMLWebSite::SaveWithResources(const QString& path, const QString& folderName, bool copyFiles,
+                                    QStringList& newPairs, const QStringList& knownPairs) {
+    const QString siteFolder = QFileInfo(path).absolutePath();
+    const QString r = resourceFolderName(path, folderName);
+    QStringList known = knownPairs;
+    newPairs.clear();
+    for (const auto& page : m_pages)
+        page->CollectResources(siteFolder, r, newPairs, known);
+
+    if (copyFiles && !newPairs.isEmpty()) {
+        const QString target = IncludeTrailingSlash(siteFolder) + r + QLatin1Char('/');
+        if (!ForceDirectories(target))
+            failSave();
+        for (int i = 0; i + 1 < newPairs.size(); i += 2) {
+            const QString source = newPairs[i];
+            const QString name = SafeFileName(newPairs[i + 1]);
+            // A source that vanished since it was collected is skipped.
+            if (name.isEmpty() || !FileExists(source))
+                continue;
+            const QString dest = target + name;
+            if (FileExists(dest) &&
+                QFileInfo(dest).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+                continue;
+            if (!copyReplacing(source, dest))
+                failSave();
+        }
+    }
+    SaveToFile(path);
+}
+
+void TXMLWebSite::SavePackedCopy(const QString& path, const QString& folderName, bool copyFiles,
+                                 QStringList& newPairs, const QStringList& knownPairs,
+                                 const QString& templatePreview) {
+    TXMLWebSite copy(*m_context);
+    copy.Assign(*this);
+    if (!templatePreview.isEmpty())
+        copy.SetTemplatePreview(templatePreview);
+    copy.SaveWithResources(path, folderName, copyFiles, newPairs, knownPairs);
+}
+
+void TXMLWebSite::Assign(const TXMLWebSite& other) {
+    if (&other == this || other.m_siteNode.isNull())
+        return;
+    XmlDocument doc;
+    doc.loadFrom(other.m_document);
+    bindDocument(doc, true);
+    CurrentPageIndex = other.CurrentPageIndex;
+}
+
+void TXMLWebSite::SetTemplatePreview(const QString& text) {
+    if (text.isEmpty())
+        RemoveAttr(m_siteNode, "templatepreview");
+    else
+        SetAttr(m_siteNode, "templatepreview", text);
+}
+
+// -------------------------------------------------------------------- pages
+
+QString TXMLWebSite::newPageId() const {
+    QString id;
+    do
+        id = TickName(QStringLiteral("p"), QString(""));
+    while (FindPageById(id));
+    return id;
+}
+
+std::unique_ptr<TXMLWebPage> TXMLWebSite::NewPage() {
+    auto page = std::make_unique<TXMLWebPage>(*m_context, this);
+    page->CreateIn(m_document);
+    page->SetId(newPageId());
+    return page;
+}
+
+int TXMLWebSite::AddPage(std::unique_ptr<TXMLWebPage> page) {
+    if (!page)
+        return -1;
+    if (m_siteNode.isNull())
+        throw AssertionError("Site is NULL.");
+    const XmlElement before = page->PageNode();
+    const XmlElement placed = m_siteNode.appendChild(before);
+    if (!(placed == before))
+        page->AttachNode(placed); // copied in from another document
+    page->SetSite(this);
+    m_pages.push_back(std::move(page));
+    return PageCount() - 1;
+}
+
+int TXMLWebSite::RemovePage(const TXMLWebPage* page) {
+    const int index = IndexOfPage(page);
+    if (index < 0)
+        return -1;
+    const XmlElement e = m_pages[size_t(index)]->PageNode();
+    m_pages.erase(m_pages.begin() + index);
+    if (e.parentNode() == m_siteNode)
+        m_siteNode.removeChild(e);
+    return index;
+}
+
+std::unique_ptr<TXMLWebPage> TXMLWebSite::ClonePage(const TXMLWebPage& page) {
+    auto copy = std::make_unique<TXMLWebPage>(*m_context, this);
+    copy->AttachNode(page.PageNode().cloneNode(true));
+    copy->SetId(newPageId());
+    return copy;
+}
+
+TXMLWebPage* TXMLWebSite::PageAt(int index) const {
+    if (index < 0 || index >= PageCount())
+        throw AssertionError("Invalid Page Node");
+    return m_pages[size_t(index)].get();
+}
+
+int TXMLWebSite::IndexOfPage(const TXMLWebPage* page) const {
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].get() == page)
+            return int(i);
+    return -1;
+}
+
+TXMLWebPage* TXMLWebSite::FindPageById(const QString& id) const {
+    for (const auto& p : m_pages)
+        if (p->Id().compare(id, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+TXMLWebPage* TXMLWebSite::FindPageByName(const QString& name) const {
+    for (const auto& p : m_pages)
+        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+QString TXMLWebSite::NewPageName() const {
+    return UniquePageName(QStringLiteral("page"));
+}
+
+QString TXMLWebSite::UniquePageName(const QString& prefix) const {
+    if (m_pages.empty())
+        return QStringLiteral("index");
+    for (long long n = 2;; ++n) {
+        const QString name = prefix + QString::number(n);
+        if (!FindPageByName(name))
+            return name;
+    }
+}
+
+QString TXMLWebSite::PageFileNameById(const QString& id) const {
+    const TXMLWebPage* page = FindPageById(id);
+    return page ? page->PageFileName() : QStringLiteral("#");
+}

@@ -1,0 +1,183 @@
+// Undo and redo by whole-page snapshots.
+#include "model/cwHistoryManager.h"
+#include "model/dwWebSite.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "QtPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class HistoryTest : public ::testing::Test {
+protected:
+    HistoryTest() : site(env.context()) {
+        site.NewSite();
+        auto p = site.NewPage();
+        p->SetName("index");
+        site.AddPage(std::move(p));
+        auto q = site.NewPage();
+        q->SetName("page2");
+        site.AddPage(std::move(q));
+        page = site.PageAt(0);
+        page->RecordChange("New Page");
+    }
+
+    QString pageXml() const { return page->PageNode().xml(); }
+
+    // Three recorded edits; returns the page's XML after each.
+    QStringList threeChanges() {
+        QStringList states;
+        auto c = page->NewComponent(ctText);
+        c->SetLeft(10);
+        page->AddComponent(std::move(c));
+        page->RecordChange("Insert Component");
+        states << pageXml();
+        auto d = page->NewComponent(ctImage);
+        page->AddComponent(std::move(d));
+        page->SendToBack(page->ComponentAt(1));
+        page->RecordChange("Send to Back");
+        states << pageXml();
+        page->SetBodyAttr("title", "Home");
+        page->SetBodyAttr("bgcolor", "#ff0000");
+        page->FindComponent("text1")->SetId("intro");
+        page->RecordChange("Edit Body Property");
+        states << pageXml();
+        return states;
+    }
+
+    TestEnvironment env;
+    TXMLWebSite site;
+    TXMLWebPage* page = nullptr;
+};
+
+TEST_F(HistoryTest, ThreeChangesUndoneAndRedoneExactly) {
+    const QString initial = pageXml();
+    const QStringList states = threeChanges();
+    THistoryManage& h = page->History();
+    EXPECT_TRUE(h.CanUndo());
+    EXPECT_FALSE(h.CanRedo());
+    EXPECT_EQ(h.UndoCaption(), "Edit Body Property");
+
+    EXPECT_TRUE(h.Undo(*page));
+    EXPECT_EQ(pageXml(), states[1]);
+    EXPECT_TRUE(h.Undo(*page));
+    EXPECT_EQ(pageXml(), states[0]);
+    EXPECT_FALSE(h.Undo(*page));
+    EXPECT_EQ(pageXml(), initial);
+    EXPECT_FALSE(h.CanUndo());
+    EXPECT_TRUE(h.CanRedo());
+    EXPECT_EQ(page->ComponentCount(), 0);
+
+    EXPECT_TRUE(h.Redo(*page));
+    EXPECT_TRUE(h.Redo(*page));
+    EXPECT_FALSE(h.Redo(*page));
+    EXPECT_FALSE(h.CanRedo());
+    EXPECT_EQ(pageXml(), states[2]);
+    // Ids, z-orders and page properties come back with the element.
+    ASSERT_EQ(page->ComponentCount(), 2);
+    EXPECT_EQ(page->ComponentAt(0)->Id(), "intro");
+    EXPECT_EQ(page->ComponentAt(0)->ZOrder(), 1);
+    EXPECT_EQ(page->ComponentAt(1)->ZOrder(), 0);
+    EXPECT_EQ(page->GetBodyAttr("title"), "Home");
+}
+
+TEST_F(HistoryTest, NewChangeAfterUndoCutsOffRedo) {
+    threeChanges();
+    THistoryManage& h = page->History();
+    h.Undo(*page);
+    h.Undo(*page);
+    page->SetBodyAttr("title", "Other");
+    page->RecordChange("Edit Body Property");
+    EXPECT_FALSE(h.CanRedo());
+    EXPECT_EQ(h.Count(), 3);
+    EXPECT_EQ(h.Current(), 2);
+    h.Undo(*page);
+    EXPECT_EQ(page->ComponentCount(), 1);
+    EXPECT_EQ(page->GetBodyAttr("title"), "");
+    h.Redo(*page);
+    EXPECT_EQ(page->GetBodyAttr("title"), "Other");
+    EXPECT_EQ(page->ComponentCount(), 1);
+}
+
+TEST_F(HistoryTest, UndoKeepsThePagePlaceAndObjectInTheSite) {
+    threeChanges();
+    page->History().Undo(*page);
+    EXPECT_EQ(site.PageAt(0), page);
+    const XmlElement root = site.SiteNode();
+    ASSERT_EQ(root.childCount(), 3); // css, index, page2
+    EXPECT_TRUE(root.childAt(1) == page->PageNode());
+    EXPECT_EQ(root.childAt(2).getAttribute("name"), "page2");
+    // The wrappers are those of the restored elements.
+    EXPECT_TRUE(page->ComponentAt(0)->Node() == page->BodyNode().firstChild());
+}
+
+TEST_F(HistoryTest, RenamedPageUsesNewNameForNewSnapshotsOnly) {
+    page->SetName("home");
+    page->RecordChange("Rename");
+    const THistoryManage& h = page->History();
+    EXPECT_TRUE(QFileInfo(h.Entry(0).SnapshotFile).fileName().startsWith("mhindex"));
+    EXPECT_TRUE(QFileInfo(h.Entry(1).SnapshotFile).fileName().startsWith("mhhome"));
+    EXPECT_TRUE(QFile::exists(h.Entry(0).SnapshotFile));
+}
+
+TEST_F(HistoryTest, LiveSnapshotFilesAreDistinctAndInTheWorkFolder) {
+    // "page1" at index 12 and "page11" at index 2 would share "mhpage112".
+    TXMLWebPage* a = page;
+    TXMLWebPage* b = site.PageAt(1);
+    a->SetName("page1");
+    b->SetName("page11");
+    for (int i = 0; i < 13; ++i)
+        a->RecordChange("Move");
+    for (int i = 0; i < 3; ++i)
+        b->RecordChange("Move");
+    a->SetName("a/../../escape");
+    a->RecordChange("Move");
+    std::set<QString> files;
+    int entries = 0;
+    for (TXMLWebPage* p : {a, b})
+        for (int i = 0; i < p->History().Count(); ++i, ++entries) {
+            const QString f = p->History().Entry(i).SnapshotFile;
+            files.insert(f);
+            EXPECT_EQ(QFileInfo(f).absolutePath() + "/", env.folders().workFolder) << f;
+            EXPECT_TRUE(QFile::exists(f)) << f;
+        }
+    EXPECT_EQ(int(files.size()), entries);
+}
+
+TEST_F(HistoryTest, UnreadableSnapshotRaisesAndChangesNothing) {
+    const QStringList states = threeChanges();
+    THistoryManage& h = page->History();
+    h.Undo(*page);
+    h.Undo(*page);
+    ASSERT_EQ(h.Current(), 1);
+    WriteAll(h.Entry(2).SnapshotFile, "<page><body>"); // truncated
+    EXPECT_THROW(h.Redo(*page), XmlError);
+    EXPECT_EQ(h.Current(), 1);
+    EXPECT_EQ(pageXml(), states[0]);
+    QFile::remove(h.Entry(0).SnapshotFile);
+    EXPECT_THROW(h.Undo(*page), XmlError);
+    EXPECT_EQ(h.Current(), 1);
+    EXPECT_EQ(pageXml(), states[0]);
+    ASSERT_EQ(page->ComponentCount(), 1);
+    EXPECT_EQ(page->ComponentAt(0)->Left(), 10);
+}
+
+TEST_F(HistoryTest, FailedPushLeavesTheHistoryAsItWas) {
+    threeChanges();
+    THistoryManage& h = page->History();
+    h.Undo(*page);
+    DeleteTree(ExcludeTrailingSlash(env.folders().workFolder));
+    EXPECT_THROW(page->RecordChange("Move"), XmlError);
+    EXPECT_EQ(h.Count(), 4);
+    EXPECT_EQ(h.Current(), 2);
+    EXPECT_TRUE(h.CanRedo());
+}
+
+} // namespace
