@@ -3,7 +3,7 @@
 #include "model/dwWebComponent.h"
 #include "model/dwWebSite.h"
 
-#include "QtPrint.h"
+#include "TestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

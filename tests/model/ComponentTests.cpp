@@ -1,7 +1,7 @@
 // The component wrapper: shared element, attribute encodings, assertions.
 #include "model/dwWebComponent.h"
 
-#include "QtPrint.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

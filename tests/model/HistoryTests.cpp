@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "QtPrint.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "QtPrint.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
