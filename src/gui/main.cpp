@@ -1,0 +1,46 @@
+// The editor: quillon [SITE.wss]
+#include "app/AppSettings.h"
+#include "app/ui/MessageBoxHandler.h"
+#include "editor/wEditMain.h"
+#include "model/gwMessages.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char** argv) {
+    // The browser engine of the design surface shares the window's GL context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quillon");
+    QApplication::setApplicationVersion("2.0");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Quillon, a desktop editor for small web sites.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("site", "A site file (.wss) to open.", "[SITE.wss]");
+    parser.process(app);
+
+    TMessageBoxHandler messages;
+    SetMessageHandler(&messages);
+
+    AppContext context;
+    context.folders = AppFolders::Locate();
+    context.folders.CreateMissing();
+    context.settings = LoadSettings(context.folders.configFile(), context.folders);
+    context.settings.IEVersion = IEMajorVersion();
+    context.folders.BeginWork();
+
+    int rc = 0;
+    {
+        TfrmEditMain editor(context);
+        editor.showMaximized();
+        const QStringList args = parser.positionalArguments();
+        editor.Start(args.isEmpty() ? QString() : args.front());
+        rc = app.exec();
+    }
+    SaveSettings(context.folders.configFile(), context.settings);
+    context.folders.EndWork();
+    SetMessageHandler(nullptr);
+    return rc;
+}

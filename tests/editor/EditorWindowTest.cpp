@@ -1,0 +1,385 @@
+// The editor window with the real browser surface: a site opened from a
+// file is shown as the surface document says, pages switch from the Site
+// Contents panel, presses on components come back resolved, and a
+// screenshot of the window is written to the build folder.
+#include "editor/ui/SurfaceView.h"
+#include "editor/wEditMain.h"
+#include "graphics/cwNavBar.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
+#include "SurfaceViewTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QImage>
+#include <QTreeWidget>
+#include <QVariantMap>
+
+namespace {
+
+struct Spec {
+    int type;
+    int left, top, width, height;
+    std::vector<std::pair<const char*, QString>> attrs;
+};
+
+TXMLWebComponent* AddTo(TXMLWebPage& page, const Spec& s) {
+    auto c = page.NewComponent(s.type);
+    c->SetLeft(s.left);
+    c->SetTop(s.top);
+    c->SetWidth(s.width);
+    c->SetHeight(s.height);
+    for (const auto& a : s.attrs)
+        c->SetAttr(a.first, a.second);
+    TXMLWebComponent* raw = c.get();
+    page.AddComponent(std::move(c));
+    return raw;
+}
+
+// A site of two pages with components of many kinds, saved at path (the
+// shipped demo site is used instead when there is one).
+QString SampleSite(const AppContext& context, const QString& path) {
+    const QString demo = ShippedDataDir() + "/demo/demo.wss";
+    if (FileExists(demo))
+        return demo;
+    TXMLWebSite site(context);
+    site.NewSite();
+    auto index = site.NewPage();
+    index->SetName("index");
+    index->SetBodyAttr("backgroundcolor", "#fffff0");
+    index->SetBodyAttr("textcolor", "#202020");
+    const std::vector<Spec> specs = {
+        {ctText,
+         40,
+         30,
+         300,
+         80,
+         {{"html", "<p style=\"font:bold 20px Arial\">Welcome to Quillon</p>"},
+          {"bgcolor", "#e0f0ff"},
+          {"borderstyle", "1"},
+          {"borderwidth", "2"},
+          {"bordercolor", "#3060a0"}}},
+        {ctShape,
+         40,
+         140,
+         200,
+         120,
+         {{"fillstyle", "1"}, {"fromcolor", "#ff8000"}, {"tocolor", "#ffff00"}}},
+        {ctShape, 260, 140, 120, 120, {{"fillstyle", "0"}, {"bgcolor", "#80c080"}}},
+        {ctEllipse,
+         400,
+         140,
+         160,
+         120,
+         {{"fillstyle", "0"}, {"fromcolor", "#a040c0"}, {"shapetype", "2"}}},
+        {ctRoundRect,
+         580,
+         140,
+         160,
+         120,
+         {{"fillstyle", "0"}, {"fromcolor", "#40a0c0"}, {"shapetype", "1"}, {"radius", "30"}}},
+        {ctHr, 40, 290, 700, 10, {{"hrsize", "3"}, {"hrcolor", "#808080"}}},
+        {ctHtml, 40, 320, 200, 80, {{"script", "<b>code</b>"}}},
+        {ctForm, 260, 320, 160, 24, {{"formtype", "3"}, {"formvalue", "Your name"}}},
+        {ctForm, 440, 320, 100, 24, {{"formtype", "2"}, {"formvalue", "Send"}}},
+        {ctBookmark, 560, 320, 20, 20, {{"bookname", "top"}}},
+        {ctText, 40, 2600, 200, 60, {{"html", "Far down the page"}}},
+    };
+    for (const Spec& s : specs)
+        AddTo(*index, s);
+    TXMLWebComponent* nav = AddTo(*index, {ctNav, 600, 20, 1, 1, {}});
+    TNavBar bar;
+    for (const char* caption : {"Home", "About", "Contact"})
+        bar.Add({caption, "", "", 0, 0});
+    bar.SetVertical(false);
+    bar.SetButtonWidth(80);
+    bar.SetButtonHeight(24);
+    bar.SetSpacing(4);
+    bar.SaveToComponent(*nav);
+    nav->SetWidth(bar.BarWidth());
+    nav->SetHeight(bar.BarHeight());
+    // A lower layer that the welcome text covers partly.
+    AddTo(*index, {ctShape, 20, 10, 100, 60, {{"bgcolor", "#c0c0c0"}}});
+    index->BringToFront(index->ComponentAt(0));
+    site.AddPage(std::move(index));
+
+    auto second = site.NewPage();
+    second->SetName("page2");
+    second->SetBodyAttr("backgroundcolor", "#f0fff0");
+    AddTo(*second, {ctText, 100, 100, 200, 50, {{"html", "Second page"}}});
+    site.AddPage(std::move(second));
+    site.SaveToFile(path);
+    return path;
+}
+
+QVariantMap Live(QWebEngineView* view, quint64 key) {
+    return RunScript(view, QString(R"JS((function(){
+        var e = window.__surfaceElement(%1);
+        if (!e) return null;
+        var s = document.scrollingElement, r = e.getBoundingClientRect(), c = getComputedStyle(e);
+        var imgs = e.getElementsByTagName("img"), broken = 0;
+        for (var i = 0; i < imgs.length; ++i)
+            if (imgs[i].complete && imgs[i].naturalWidth === 0) ++broken;
+        return {left: Math.round(r.left + s.scrollLeft), top: Math.round(r.top + s.scrollTop),
+                width: Math.round(r.width), height: Math.round(r.height), zIndex: c.zIndex,
+                borderStyle: c.borderTopStyle, borderWidth: parseInt(c.borderTopWidth),
+                html: e.innerHTML, children: e.childNodes.length, broken: broken};
+    })())JS")
+                               .arg(key))
+        .toMap();
+}
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    EditorWindowTest() : window(env.context()) {
+        window.resize(1280, 860);
+        window.SiteContents()->setFloating(false);
+        window.show();
+    }
+
+    // Waits until the page has applied everything and its pictures are in.
+    void Settle() {
+        ASSERT_TRUE(window.SurfaceView()->waitUntilApplied());
+        PumpUntil(
+            [&] {
+                return RunScript(window.SurfaceView(),
+                                 "Array.prototype.every.call(document.images, function(i)"
+                                 "{return i.complete;})")
+                    .toBool();
+            },
+            10000);
+    }
+
+    TestEnvironment env;
+    MessageRecorder messages;
+    TfrmEditMain window;
+};
+
+} // namespace
+
+TEST_F(EditorWindowTest, StartsWithANewSite) {
+    window.Start(QString());
+    ASSERT_NE(window.CurrentSite(), nullptr);
+    ASSERT_NE(window.CurrentPage(), nullptr);
+    EXPECT_EQ(window.CurrentPage()->Name(), "index");
+    EXPECT_EQ(window.windowTitle(), "Untitled - index");
+    EXPECT_FALSE(window.Changed());
+    QTreeWidgetItem* root = window.PagesList()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), "New Site");
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(window.PagesList()->currentItem(), root->child(0));
+    EXPECT_EQ(window.ComponentsList()->topLevelItem(0)->text(0), "index");
+    Settle();
+    EXPECT_EQ(RunScript(window.SurfaceView(), "document.scrollingElement.scrollHeight").toInt(),
+              3001);
+    EXPECT_EQ(window.CurrentPage()->History().Count(), 1);
+    EXPECT_EQ(window.CurrentPage()->History().Entry(0).Caption, "New Page");
+
+    // A changed site asks first: Cancel keeps everything, No starts over.
+    TXMLWebPage* before = window.CurrentPage();
+    window.RecordEdit("Move");
+    EXPECT_TRUE(window.Changed());
+    messages.prepareAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(window.CloseSite());
+    EXPECT_EQ(window.CurrentPage(), before);
+    EXPECT_EQ(messages.texts().back(), "Save changes to untitled? ");
+    messages.prepareAnswer(MsgAnswer::No);
+    ASSERT_TRUE(window.CloseSite());
+    window.StartNewSite();
+    EXPECT_EQ(window.windowTitle(), "Untitled - index");
+    EXPECT_FALSE(window.Changed());
+}
+
+TEST_F(EditorWindowTest, ShowsTheOpenedSiteAsTheSurfaceDocumentSays) {
+    const QString path = SampleSite(env.context(), env.tempPath("sample.wss"));
+    window.Start(path);
+    ASSERT_NE(window.CurrentPage(), nullptr);
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+    TXMLWebSite* site = window.CurrentSite();
+    TXMLWebPage* first = site->PageAt(0);
+    EXPECT_EQ(window.CurrentPage(), first);
+    const QString siteName = QFileInfo(path).completeBaseName();
+    EXPECT_EQ(window.windowTitle(), siteName + " - " + first->Name());
+    EXPECT_EQ(window.PagesList()->topLevelItem(0)->text(0), siteName);
+    EXPECT_EQ(window.PagesList()->topLevelItem(0)->childCount(), site->PageCount());
+    Settle();
+
+    // Every box stands where the surface document says.
+    TSurfaceDocument& doc = window.Surface();
+    ASSERT_GT(first->ComponentCount(), 0);
+    for (int i = 0; i < first->ComponentCount(); ++i) {
+        const TXMLWebComponent* c = first->ComponentAt(i);
+        SCOPED_TRACE(c->Id().toStdString());
+        const TSurfaceElement box = doc.item(c->Id());
+        const TSurfaceElement partner = doc.item("CMP-" + c->Id());
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(partner);
+        for (const TSurfaceElement& e : {box, partner}) {
+            const QVariantMap live = Live(window.SurfaceView(), e.key());
+            ASSERT_FALSE(live.isEmpty());
+            EXPECT_EQ(live["left"].toInt(), e.offsetLeft());
+            EXPECT_EQ(live["top"].toInt(), e.offsetTop());
+            EXPECT_EQ(live["width"].toInt(), e.offsetWidth());
+            EXPECT_EQ(live["height"].toInt(), e.offsetHeight());
+            EXPECT_EQ(live["zIndex"].toInt(), c->ZOrder());
+        }
+        EXPECT_EQ(box.posLeft(), c->Left());
+        EXPECT_EQ(box.posWidth(), c->Width());
+        const QVariantMap live = Live(window.SurfaceView(), box.key());
+        const int style = c->GetIntAttr("borderstyle");
+        EXPECT_EQ(live["borderStyle"].toString(), style == 0 ? "none" : box.borderStyle());
+        if (style != 0) {
+            EXPECT_EQ(live["borderWidth"].toInt(), c->GetIntAttr("borderwidth"));
+        }
+        // The design HTML is there, and every picture in it was found.
+        EXPECT_EQ(live["children"].toInt() > 0, !box.innerHTML().isEmpty());
+        EXPECT_EQ(live["broken"].toInt(), 0);
+    }
+
+    // The components list: one line per component, top of the stack first.
+    QTreeWidgetItem* root = window.ComponentsList()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), first->ComponentCount());
+    for (int i = 1; i < root->childCount(); ++i)
+        EXPECT_GE(first->FindComponent(root->child(i - 1)->text(0))->ZOrder(),
+                  first->FindComponent(root->child(i)->text(0))->ZOrder());
+
+    // A press on a component comes back on its partner, in page coordinates,
+    // also after scrolling.
+    std::vector<TSurfaceEvent> events;
+    QObject::connect(&window, &TfrmEditMain::surfaceEvent,
+                     [&](const TSurfaceEvent& e) { events.push_back(e); });
+    const TXMLWebComponent* top = first->FindComponent(root->child(0)->text(0));
+    TXMLWebComponent* lowest = nullptr;
+    for (int i = 0; i < first->ComponentCount(); ++i)
+        if (!lowest || first->ComponentAt(i)->Top() > lowest->Top())
+            lowest = first->ComponentAt(i);
+    struct Target {
+        const TXMLWebComponent* c;
+        bool scroll;
+    } targets[] = {{top, false}, {lowest, true}};
+    for (const Target& t : targets) {
+        if (t.scroll) {
+            doc.item("CMP-" + t.c->Id()).scrollIntoView();
+            Settle();
+        }
+        const int scrollTop =
+            RunScript(window.SurfaceView(), "document.scrollingElement.scrollTop").toInt();
+        const int scrollLeft =
+            RunScript(window.SurfaceView(), "document.scrollingElement.scrollLeft").toInt();
+        const QPoint page(t.c->Left() + std::min(5, t.c->Width() / 2),
+                          t.c->Top() + std::min(5, t.c->Height() / 2));
+        const QPoint client = page - QPoint(scrollLeft, scrollTop);
+        events.clear();
+        PressMouse(window.SurfaceView(), client, Qt::LeftButton);
+        ReleaseMouse(window.SurfaceView(), client, Qt::LeftButton);
+        PumpUntil([&] {
+            return std::any_of(events.begin(), events.end(), [](const TSurfaceEvent& e) {
+                return e.type == SurfaceEventType::MouseUp;
+            });
+        });
+        auto down = std::find_if(events.begin(), events.end(), [](const TSurfaceEvent& e) {
+            return e.type == SurfaceEventType::MouseDown;
+        });
+        ASSERT_NE(down, events.end());
+        EXPECT_EQ(down->target.id(), "CMP-" + t.c->Id());
+        EXPECT_EQ(down->pageX, page.x());
+        EXPECT_EQ(down->pageY, page.y());
+        if (t.scroll) {
+            EXPECT_GT(scrollTop, 0);
+        }
+    }
+
+    // A second batch: one box moved shows up in the page.
+    TSurfaceElement box = doc.item(top->Id());
+    box.setPosLeft(box.posLeft() + 33);
+    Settle();
+    EXPECT_EQ(Live(window.SurfaceView(), box.key())["left"].toInt(), top->Left() + 33);
+}
+
+TEST_F(EditorWindowTest, PagesSwitchFromTheSiteContentsPanel) {
+    const QString path = SampleSite(env.context(), env.tempPath("sample.wss"));
+    window.Start(path);
+    TXMLWebSite* site = window.CurrentSite();
+    ASSERT_GE(site->PageCount(), 2);
+    TXMLWebPage* second = site->PageAt(1);
+    ASSERT_TRUE(window.SelectPageLine(1));
+    EXPECT_EQ(window.CurrentPage(), second);
+    EXPECT_EQ(site->CurrentPageIndex, 1);
+    EXPECT_TRUE(window.windowTitle().endsWith(" - " + second->Name()));
+    EXPECT_EQ(window.ComponentsList()->topLevelItem(0)->text(0), second->Name());
+    EXPECT_EQ(window.ComponentsList()->topLevelItem(0)->childCount(), second->ComponentCount());
+    if (second->ComponentCount() > 0) {
+        EXPECT_TRUE(window.Surface().item(second->ComponentAt(0)->Id()));
+    }
+    Settle();
+    EXPECT_EQ(
+        RunScript(window.SurfaceView(), "document.body.getAttribute('bgcolor') || ''").toString(),
+        second->GetBodyAttr("backgroundcolor"));
+
+    // The root line is refused: the page stays.
+    window.PagesList()->setCurrentItem(window.PagesList()->topLevelItem(0));
+    EXPECT_EQ(window.PagesList()->currentItem(), window.PagesList()->topLevelItem(0)->child(1));
+    EXPECT_EQ(window.CurrentPage(), second);
+
+    // The page already shown is not loaded again.
+    window.SurfaceView()->waitUntilApplied();
+    const quint64 settled = window.Surface().batchesSent();
+    window.PagesList()->setCurrentItem(nullptr);
+    window.PagesList()->setCurrentItem(window.PagesList()->topLevelItem(0)->child(1));
+    PumpEvents(50);
+    EXPECT_EQ(window.Surface().batchesSent(), settled);
+
+    // Renaming: trimmed; a name in use is refused with the message.
+    QTreeWidgetItem* line = window.PagesList()->topLevelItem(0)->child(1);
+    line->setText(0, " About ");
+    EXPECT_EQ(second->Name(), "About");
+    EXPECT_TRUE(window.windowTitle().endsWith(" - About"));
+    line->setText(0, site->PageAt(0)->Name().toUpper());
+    EXPECT_EQ(second->Name(), "About");
+    EXPECT_EQ(line->text(0), "About");
+    EXPECT_EQ(messages.texts().back(),
+              "The new page name you selected is already in use.\r\nPlease try a different name.");
+    line->setText(0, "ABOUT");
+    EXPECT_EQ(second->Name(), "ABOUT");
+
+    // Back to the first page, then undo and redo repaint it.
+    ASSERT_TRUE(window.SelectPageLine(0));
+    TXMLWebPage* first = window.CurrentPage();
+    ASSERT_GT(first->ComponentCount(), 0);
+    TXMLWebComponent* c = first->ComponentAt(0);
+    const QString id = c->Id();
+    const int left = c->Left();
+    c->SetLeft(left + 50);
+    window.RecordEdit("Move");
+    window.Design().UpdateComponentBoxes(nullptr, *c);
+    EXPECT_EQ(window.Surface().item(id).posLeft(), left + 50);
+    window.Undo();
+    EXPECT_EQ(window.Surface().item(id).posLeft(), left);
+    EXPECT_EQ(first->FindComponent(id)->Left(), left);
+    window.Redo();
+    EXPECT_EQ(window.Surface().item(id).posLeft(), left + 50);
+    Settle();
+    EXPECT_EQ(Live(window.SurfaceView(), window.Surface().item(id).key())["left"].toInt(),
+              left + 50);
+}
+
+TEST_F(EditorWindowTest, ScreenshotOfTheWindowOnTheSampleSite) {
+    const QString path = SampleSite(env.context(), env.tempPath("sample.wss"));
+    window.Start(path);
+    Settle();
+    PumpEvents(300);
+    const QImage shot = window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString out = QString(QUILLON_BINARY_DIR) + "/editor-window.png";
+    ASSERT_TRUE(shot.save(out));
+    // The surface shows the page's background where no component stands.
+    const TXMLWebPage* page = window.CurrentPage();
+    const QString bg = page->GetBodyAttr("backgroundcolor");
+    if (!bg.isEmpty()) {
+        const QPoint probe = window.SurfaceView()->mapTo(&window, QPoint(5, 500));
+        EXPECT_EQ(shot.pixelColor(probe).name(), QColor(bg).name());
+    }
+}
