@@ -1,0 +1,39 @@
+// The site leaves the program: export of every page to a folder with one
+// sub-folder of copied files, and the preview-mode pages in the preview folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class TXMLWebPage;
+class TXMLWebSite;
+
+// A page file or the base style sheet could not be written or read; what() is
+// the user-facing text. Pages written before stay on disk.
+class ExportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text every page of a run carries after its head: default.css of
+// componentFolder, CR LF, and the site's link style sheet. Throws ExportError
+// when default.css cannot be read.
+QString BuildSiteCss(const QString& componentFolder, const TXMLWebSite& site);
+
+// Names the page's files for an export into folder with the sub-folder subDir
+// ('' puts them beside the pages), records the addresses in the document and
+// appends (source, target name) pairs.
+void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString& subDir,
+                        QStringList& pairs);
+
+// Writes every page in export mode into folder and, with copyFiles, copies the
+// collected files into folder/subDir. Throws ExportError on a page that cannot
+// be written or a page name that would leave the folder.
+void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
+                QStringList& pairs, bool copyFiles);
+
+// Writes every page in preview mode into previewFolder and returns the path of
+// the page at site.CurrentPageIndex (the caller opens it). Throws ExportError.
+QString WritePreview(TXMLWebSite& site, const QString& previewFolder);
