@@ -34,6 +34,12 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
 void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
                 QStringList& pairs, bool copyFiles);
 
+// One page alone, as publishing the current page needs it: PrepareExportFiles
+// for the page, then its export-mode HTML saved as folder + its file name.
+// Returns the written file's path. Throws ExportError.
+QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subDir,
+                   QStringList& pairs);
+
 // Writes every page in preview mode into previewFolder and returns the path of
 // the page at site.CurrentPageIndex (the caller opens it). Throws ExportError.
 QString WritePreview(TXMLWebSite& site, const QString& previewFolder);

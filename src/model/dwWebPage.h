@@ -123,6 +123,12 @@ public:
     // shown in the editor since.
     bool NeedsFirstShow = false;
 
+    // ---- design pictures
+    // Regenerates the pictures the design view and the export read (shapes,
+    // navigation bar buttons, script pictures) into the work folder, for a
+    // page the editor has not shown yet.
+    void BuildPreviews();
+
     // ---- resources of packed copies
     // Every file reference of the page whose condition holds: components in
     // list order, then the body's "bgimage" and "bgsound".
