@@ -15,6 +15,7 @@
 #include <vector>
 
 class TXMLWebSite;
+struct THtmlContext;
 
 // One file reference of a page: attribute attr of element (a component or
 // the body) and the mirror attribute that always receives the same value
@@ -122,6 +123,15 @@ public:
     // Set when the page was read from a file or imported and has not been
     // shown in the editor since.
     bool NeedsFirstShow = false;
+
+    // ---- published HTML (written by the html layer, dwWebPageHtml.cpp)
+    // The whole page as an HTML document. Export mode reads the addresses the
+    // export preparation stored; preview mode refers to the local files.
+    QString PageHtml(bool exportMode, const THtmlContext& context) const;
+    // The published HTML of every form item whose "parentform" is formId
+    // (exact case), each followed by CR LF, in list order.
+    QString FormItemsHtml(const QString& formId, bool forExport,
+                          const THtmlContext& context) const;
 
     // ---- design pictures
     // Regenerates the pictures the design view and the export read (shapes,
