@@ -154,6 +154,14 @@ public:
     void CollectResources(const QString& siteFolder, const QString& folderName,
                           QStringList& newPairs, QStringList& known);
 
+    // ---- import of V1 page files (defined in cwV1Import.cpp)
+    // Replaces the page's body by the file's, gives its components new ids,
+    // writes embedded files into resourceFolder, rebuilds rich text and merges
+    // the file's link styles into the site. False, without a message, for a
+    // file that is not well-formed, has another root than "document" or no
+    // "body", or fails half-way; the page is then left as it was.
+    bool ImportV1Page(const QString& path, const QString& resourceFolder);
+
 private:
     const AppContext* m_context;
     TXMLWebSite* m_site;
