@@ -31,14 +31,27 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
 // Writes every page in export mode into folder and, with copyFiles, copies the
 // collected files into folder/subDir. Throws ExportError on a page that cannot
 // be written or a page name that would leave the folder.
-void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
-                QStringList& pairs, bool copyFiles);
+void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
+                bool copyFiles);
 
 // One page alone, as publishing the current page needs it: PrepareExportFiles
 // for the page, then its export-mode HTML saved as folder + its file name.
 // Returns the written file's path. Throws ExportError.
 QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subDir,
                    QStringList& pairs);
+
+// Copies each (source, target name) pair into folder/subDir, replacing files
+// of the same name. A copy that fails, a source that is gone or a name that
+// would leave the folder is skipped. Throws ExportError when the folder cannot
+// be made or subDir is not a folder inside folder.
+void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs);
+
+// Saves a page's text atomically with CR LF after every line, the last one
+// included, encoded in charset ('' = ISO-8859-1; characters the set cannot
+// hold become numeric references). Preview pages name no character set and
+// are always written as ISO-8859-1. Throws ExportError.
+void SavePageText(const QString& html, const QString& charset, const QString& path,
+                  bool exportMode);
 
 // Writes every page in preview mode into previewFolder and returns the path of
 // the page at site.CurrentPageIndex (the caller opens it). Throws ExportError.

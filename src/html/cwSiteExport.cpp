@@ -1,0 +1,442 @@
+#include "html/cwSiteExport.h"
+
+#include "html/dwWebPageHtml.h"
+#include "html/gwHtmlText.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// One page's naming run: the address prefix and the shared copy list.
+class ExportNamer {
+public:
+    ExportNamer(const QString& subDir, QStringList& pairs)
+        : m_prefix(subDir.isEmpty() ? QString("") : subDir + QLatin1Char('/')), m_pairs(pairs) {}
+
+    const QString& prefix() const { return m_prefix; }
+
+    // Index of the target name in pairs (ignoring case), -1 when absent.
+    int findTarget(const QString& name) const {
+        for (int i = 1; i < m_pairs.size(); i += 2)
+            if (m_pairs[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    bool hasSource(const QString& source) const {
+        for (int i = 0; i + 1 < m_pairs.size(); i += 2)
+            if (m_pairs[i].compare(source, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    void append(const QString& source, const QString& target) { m_pairs << source << target; }
+
+    // A file that is not there gets an address but no copy; a web address
+    // stays as it is. False when the file exists.
+    bool missing(TXMLWebComponent& c, const QString& src, const QString& dest) const {
+        if (FileExists(src))
+            return false;
+        c.SetExportFileName(MissingAddress(src, dest));
+        return true;
+    }
+    QString MissingAddress(const QString& src, const QString& dest) const {
+        if (src.isEmpty())
+            return dest;
+        if (IsWebAddress(src))
+            return src;
+        return m_prefix + dest;
+    }
+
+    // Whether src is already queued under dest or a name derived from it;
+    // dest becomes the name src travels under.
+    bool queued(const QString& src, QString& dest) const {
+        int at = findTarget(dest);
+        if (at < 0)
+            return false;
+        if (m_pairs[at - 1].compare(src, Qt::CaseInsensitive) == 0)
+            return true;
+        if (!FileExists(src))
+            return true;
+        while (true) {
+            // The same name with the same bytes is the same file, copied once;
+            // a different picture under the same name gets a name of its own.
+            if (m_pairs[at] == dest && SameFileContent(m_pairs[at - 1], src))
+                return true;
+            dest = IncrementName(dest);
+            at = findTarget(dest);
+            if (at < 0)
+                return false;
+            if (m_pairs[at - 1].compare(src, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+
+    // Queues src under dest (or its free variant); returns the address.
+    QString enqueue(const QString& src, QString dest) {
+        if (!queued(src, dest))
+            append(src, dest);
+        return m_prefix + dest;
+    }
+
+    // The component's own file: its "previewfile", named after itself or, with
+    // "changefilename", after the component's "filename".
+    void picture(TXMLWebComponent& c) { ownFile(c, c.GetAttr("previewfile")); }
+    void ownFile(TXMLWebComponent& c, const QString& src) {
+        QString dest = c.GetIntAttr("changefilename") != 0
+                           ? TargetName(c.FileName() + ExtractFileExt(src))
+                           : TargetName(src);
+        if (!missing(c, src, dest))
+            c.SetExportFileName(enqueue(src, dest));
+    }
+
+    static bool IsWebAddress(const QString& src) {
+        static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+        const QRegularExpressionMatch m = scheme.match(src);
+        return m.hasMatch() &&
+               !m.captured().startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+    }
+
+    // A bare name for a copied file: whatever a document holds, the copy
+    // lands inside the sub-folder.
+    static QString TargetName(const QString& name) {
+        const QString bare = ExtractFileName(name);
+        return IsSafeFileName(bare) ? bare : TickName(QStringLiteral("file"), QString(""));
+    }
+
+private:
+    QString m_prefix;
+    QStringList& m_pairs;
+};
+
+bool NeedsGeneratedName(const TXMLWebComponent& c) {
+    switch (c.Type()) {
+    case ctShape:
+        return c.GetIntAttr("fillstyle") != 0;
+    case ctNav:
+    case ctRoundRect:
+    case ctEllipse:
+        return true;
+    case ctJs: {
+        const int kind = c.GetIntAttr("jspaser");
+        return kind == 2 || kind == 4;
+    }
+    default:
+        return false;
+    }
+}
+
+// The sub-folder name must stay inside the export folder.
+void CheckSubDir(const QString& subDir) {
+    if (subDir.isEmpty())
+        return;
+    bool ok = !QDir::isAbsolutePath(subDir) && !subDir.contains(QLatin1Char(':'));
+    for (const QString& part : subDir.split(QRegularExpression(QStringLiteral("[\\\\/]"))))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            ok = false;
+    if (!ok)
+        throw ExportError(QStringLiteral("The picture folder name \"%1\" cannot be used: it must "
+                                         "be a folder inside the export folder.")
+                              .arg(subDir)
+                              .toStdString());
+}
+
+// A page file name must name a file directly inside the folder written to.
+void CheckPageFileName(const TXMLWebPage& page) {
+    const QString name = page.PageFileName();
+    if (!IsSafeFileName(name) || name.trimmed().isEmpty())
+        throw ExportError(QStringLiteral("The page \"%1\" cannot be exported: its file name "
+                                         "\"%2\" would not lie in the export folder. Rename the "
+                                         "page (no \"/\", \"\\\", \":\" or \"..\") and try again.")
+                              .arg(page.Name(), name)
+                              .toStdString());
+}
+
+QString Folder(const QString& folder) {
+    return IncludeTrailingSlash(QDir::fromNativeSeparators(folder));
+}
+
+// Copies source over target through a temporary file; false on any failure.
+bool CopyReplacing(const QString& source, const QString& target) {
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath() &&
+        FileExists(target))
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(256 * 1024);
+        if ((chunk.isEmpty() && in.error() != QFileDevice::NoError) ||
+            out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+void BuildPreviewsIfNeeded(TXMLWebPage& page) {
+    if (!page.NeedsFirstShow)
+        return;
+    try {
+        page.BuildPreviews();
+    } catch (const ExportError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ExportError(QStringLiteral("The pictures of page \"%1\" could not be drawn: %2")
+                              .arg(page.Name(), QString::fromUtf8(e.what()))
+                              .toStdString());
+    }
+}
+
+QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& ctx,
+                  const QString& folder) {
+    QString html;
+    try {
+        html = page.PageHtml(exportMode, ctx);
+    } catch (const HtmlWriteError& e) {
+        throw ExportError(e.what());
+    }
+    const QString path = folder + page.PageFileName();
+    SavePageText(html, page.GetBodyAttr("charsetcode"), path, exportMode);
+    return path;
+}
+
+} // namespace
+
+void SavePageText(const QString& html, const QString& charset, const QString& path,
+                  bool exportMode) {
+    // A previewed page names no character set, so it keeps to ISO-8859-1 with
+    // references, which every browser reads the same way.
+    const QByteArray bytes =
+        EncodeForCharset(JoinLinesCrLf(html), exportMode ? charset : QString(""));
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const std::exception&) {
+        throw ExportError(
+            QStringLiteral("The page file \"%1\" could not be written.").arg(path).toStdString());
+    }
+}
+
+QString BuildSiteCss(const QString& componentFolder, const TXMLWebSite& site) {
+    const QString path = IncludeTrailingSlash(componentFolder) + QStringLiteral("default.css");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ExportError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()).toStdString());
+    return QString::fromUtf8(f.readAll()) + kCrLf + site.CssText();
+}
+
+void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString& subDir,
+                        QStringList& pairs) {
+    Q_UNUSED(folder);
+    ExportNamer namer(subDir, pairs);
+    const QString& prefix = namer.prefix();
+    for (int i = 0; i < page.ComponentCount(); ++i) {
+        TXMLWebComponent& c = *page.ComponentAt(i);
+        if (NeedsGeneratedName(c) && c.FileName().isEmpty())
+            c.SetFileName(TickName(ComponentTypeName(c.Type()), QString("")));
+        switch (c.Type()) {
+        case ctImage:
+            namer.picture(c);
+            break;
+        case ctShape:
+            if (c.GetIntAttr("fillstyle") != 0)
+                c.SetExportFileName(
+                    namer.enqueue(c.GetAttr("previewfile"),
+                                  ExportNamer::TargetName(c.FileName() + QStringLiteral(".gif"))));
+            break;
+        case ctNav: {
+            const QString base = c.GetAttr("preview");
+            const int count = c.GetIntAttr("navcount");
+            for (int b = 0; b < count; ++b) {
+                for (const char* state : {"i.gif", "a.gif"}) {
+                    const QString tail = QString::number(b) + QString::fromLatin1(state);
+                    const QString src = base + tail;
+                    if (!namer.hasSource(src))
+                        namer.append(src, ExportNamer::TargetName(c.FileName() + tail));
+                }
+            }
+            c.SetExportFileName(prefix + ExportNamer::TargetName(c.FileName()));
+            // The mouse-over sound travels with the site, like a rollover's.
+            const QString sound = c.GetAttr("mouseoversound");
+            if (sound.isEmpty()) {
+                c.SetAttr("exportsound", QString(""));
+            } else if (!FileExists(sound)) {
+                c.SetAttr("exportsound",
+                          namer.MissingAddress(sound, ExportNamer::TargetName(sound)));
+            } else {
+                c.SetAttr("exportsound", namer.enqueue(sound, ExportNamer::TargetName(sound)));
+            }
+            break;
+        }
+        case ctFlash:
+        case ctEmbed:
+            namer.ownFile(c, c.GetAttr("src"));
+            break;
+        case ctJs: {
+            const int kind = c.GetIntAttr("jspaser");
+            if (kind == 2 || kind == 4) {
+                const QString src = c.GetAttr("jspreview");
+                const QString named = c.GetAttr("jsimagesrc");
+                const QString dest = ExportNamer::TargetName(
+                    named.isEmpty() ? c.FileName() + QStringLiteral(".gif") : named);
+                if (!namer.missing(c, src, dest))
+                    c.SetExportFileName(namer.enqueue(src, dest));
+            }
+            break;
+        }
+        case ctHr:
+            if (c.GetIntAttr("usimage") == 1)
+                namer.picture(c);
+            break;
+        case ctRoundRect:
+        case ctEllipse:
+            c.SetExportFileName(
+                namer.enqueue(c.GetAttr("previewfile"),
+                              ExportNamer::TargetName(c.FileName() + QStringLiteral(".gif"))));
+            break;
+        case ctRollImg: {
+            const QString src = c.GetAttr("previewfile");
+            const QString dest = ExportNamer::TargetName(c.GetAttr("src"));
+            if (!namer.missing(c, src, dest))
+                c.SetExportFileName(namer.enqueue(src, dest));
+            // The mouse-over picture and sound; none chosen, nothing queued.
+            const QString over = c.GetAttr("preloadpreviewfile");
+            c.SetAttr(
+                "exportfilename2",
+                over.isEmpty() ? QString("")
+                : ExportNamer::IsWebAddress(over)
+                    ? over
+                    : namer.enqueue(over, ExportNamer::TargetName(c.GetAttr("preloadimg").isEmpty()
+                                                                      ? over
+                                                                      : c.GetAttr("preloadimg"))));
+            const QString sound = c.GetAttr("mouseoversound");
+            c.SetAttr("exportsound", sound.isEmpty() ? QString("")
+                                     : ExportNamer::IsWebAddress(sound)
+                                         ? sound
+                                         : namer.enqueue(sound, ExportNamer::TargetName(sound)));
+            break;
+        }
+        case ctForm:
+            if (c.FormType() == fiImage)
+                namer.picture(c);
+            break;
+        case ctIFrame:
+            if (c.GetIntAttr("frametype") == 1)
+                namer.ownFile(c, c.GetAttr("src"));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The page's background picture and sound.
+    const struct {
+        const char* preview;
+        const char* chosen;
+        const char* output;
+    } background[] = {{"bgpreview", "bgimage", "bgoutput"}, {"bgspreview", "bgsound", "bgsoutput"}};
+    for (const auto& b : background) {
+        const QString src = page.GetBodyAttr(QString::fromLatin1(b.preview));
+        if (src.isEmpty())
+            continue;
+        const QString chosen = page.GetBodyAttr(QString::fromLatin1(b.chosen));
+        const QString dest = ExportNamer::TargetName(chosen.isEmpty() ? src : chosen);
+        // A background whose file is gone keeps an address, like a picture.
+        const QString address =
+            FileExists(src) ? namer.enqueue(src, dest) : namer.MissingAddress(src, dest);
+        page.SetBodyAttr(QString::fromLatin1(b.output), address);
+    }
+}
+
+void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs) {
+    CheckSubDir(subDir);
+    if (pairs.isEmpty())
+        return;
+    const QString target = Folder(folder) + (subDir.isEmpty() ? QString("") : Folder(subDir));
+    if (!DirExists(target) && !ForceDirectories(target))
+        throw ExportError(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(target).toStdString());
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        const QString name = pairs[i + 1];
+        // A copy that fails is skipped; a name that would leave the folder is
+        // never written.
+        if (!IsSafeFileName(name) || !FileExists(pairs[i]))
+            continue;
+        CopyReplacing(pairs[i], target + name);
+    }
+}
+
+void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
+                bool copyFiles) {
+    CheckSubDir(subDir);
+    for (int i = 0; i < site.PageCount(); ++i)
+        CheckPageFileName(*site.PageAt(i));
+    const QString out = Folder(folder);
+    if (!DirExists(out) && !ForceDirectories(out))
+        throw ExportError(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
+
+    const THtmlContext ctx =
+        SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
+    for (int i = 0; i < site.PageCount(); ++i) {
+        TXMLWebPage& page = *site.PageAt(i);
+        BuildPreviewsIfNeeded(page);
+        PrepareExportFiles(page, out, subDir, pairs);
+        WritePage(page, true, ctx, out);
+    }
+    if (copyFiles)
+        CopyExportFiles(out, subDir, pairs);
+}
+
+QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subDir,
+                   QStringList& pairs) {
+    CheckSubDir(subDir);
+    CheckPageFileName(page);
+    if (!page.Site())
+        throw ExportError("The page belongs to no site.");
+    const TXMLWebSite& site = *page.Site();
+    const QString out = Folder(folder);
+    if (!DirExists(out) && !ForceDirectories(out))
+        throw ExportError(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
+    const THtmlContext ctx =
+        SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
+    BuildPreviewsIfNeeded(page);
+    PrepareExportFiles(page, out, subDir, pairs);
+    return WritePage(page, true, ctx, out);
+}
+
+QString WritePreview(TXMLWebSite& site, const QString& previewFolder) {
+    for (int i = 0; i < site.PageCount(); ++i)
+        CheckPageFileName(*site.PageAt(i));
+    const QString out = Folder(previewFolder);
+    if (!DirExists(out) && !ForceDirectories(out))
+        throw ExportError(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
+    const THtmlContext ctx =
+        SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
+    QString current;
+    for (int i = 0; i < site.PageCount(); ++i) {
+        TXMLWebPage& page = *site.PageAt(i);
+        BuildPreviewsIfNeeded(page);
+        const QString path = WritePage(page, false, ctx, out);
+        if (i == site.CurrentPageIndex || current.isEmpty())
+            current = path;
+    }
+    return current;
+}
