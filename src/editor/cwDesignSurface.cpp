@@ -308,6 +308,27 @@ void TDesignSurface::UpdateComponentBoxes(TSelectObject* entry, TXMLWebComponent
     }
 }
 
+void TDesignSurface::ApplyComponentBackground(const TXMLWebComponent& c) {
+    if (TSurfaceElement box = m_doc->item(c.Id()))
+        box.setBackgroundColor(c.GetAttr("bgcolor"));
+}
+
+void TDesignSurface::ApplyBodyBackgroundColor(const TXMLWebPage& page) {
+    m_doc->setBodyProperty(BodyProperty::BgColor, page.GetBodyAttr("backgroundcolor"));
+}
+
+bool TDesignSurface::RedrawShapePreview(TXMLWebComponent& c) {
+    const int type = c.Type();
+    const bool drawn = type == ctRoundRect || type == ctEllipse ||
+                       (type == ctShape && c.GetIntAttr("fillstyle") >= 1);
+    if (!drawn)
+        return false;
+    RefreshComponentPreviews(c, m_context->folders.workFolder);
+    if (TSurfaceElement box = m_doc->item(c.Id()))
+        box.setInnerHTML(DesignHtml(c, m_context->folders.componentFolder));
+    return true;
+}
+
 void TDesignSurface::RemoveComponentBoxes(const QString& id) {
     if (TSurfaceElement box = m_doc->item(id))
         box.removeNode();
@@ -393,11 +414,16 @@ void TDesignSurface::ApplyLinkStyles(const TXMLWebCssStyle& styles) {
         if (i > kMaxLinkSheetIndex)
             break;
         ++i;
+        const int target = i < n ? i : m_doc->createStyleSheet();
         try {
-            const int target = i < n ? i : m_doc->createStyleSheet();
             m_doc->setStyleSheetText(target, css);
         } catch (const std::exception&) {
             ShowInfo("Error Importing Css Code");
+            // The sheet must not go on showing a style of before.
+            try {
+                m_doc->setStyleSheetText(target, "");
+            } catch (const std::exception&) {
+            }
         }
     }
     // Sheets that held styles before and are not used now are emptied; the
@@ -424,20 +450,20 @@ void TDesignSurface::renderAll(TXMLWebPage& page, bool refreshPreviews) {
 }
 
 bool TDesignSurface::UndoPage(TXMLWebPage& page) {
-    if (m_listener)
-        m_listener->SurfaceClearSelection();
     if (!page.History().CanUndo())
         return false;
+    if (m_listener)
+        m_listener->SurfaceClearSelection();
     page.History().Undo(page);
     RepaintPage(page);
     return true;
 }
 
 bool TDesignSurface::RedoPage(TXMLWebPage& page) {
-    if (m_listener)
-        m_listener->SurfaceClearSelection();
     if (!page.History().CanRedo())
         return false;
+    if (m_listener)
+        m_listener->SurfaceClearSelection();
     page.History().Redo(page);
     RepaintPage(page);
     return true;

@@ -92,6 +92,15 @@ public:
     // size and z-order, the component box its design HTML, border and
     // background; entry (when given) takes the position and size.
     void UpdateComponentBoxes(TSelectObject* entry, TXMLWebComponent& component);
+    // A new component background colour: the component box's colour only.
+    void ApplyComponentBackground(const TXMLWebComponent& component);
+    // A new page background colour: the body's bgColor only.
+    void ApplyBodyBackgroundColor(const TXMLWebPage& page);
+    // After a resize is committed: a round rectangle, an ellipse or a filled
+    // rectangle gets a new shape picture and its box the design HTML showing
+    // it. False (nothing done) for other components. Throws
+    // std::runtime_error when the picture cannot be written.
+    bool RedrawShapePreview(TXMLWebComponent& component);
     // Both boxes of a deleted or cut component go.
     void RemoveComponentBoxes(const QString& id);
     // Every partner box and its component box take their component's z-order.

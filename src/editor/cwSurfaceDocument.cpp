@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 // One element. Its content is a sequence of raw HTML pieces (set through
 // innerHTML) and elements inserted by the editor, in document order.
@@ -241,6 +242,59 @@ QString WithoutFirstRule(const QString& css) {
                 return css.mid(i + 1).trimmed();
         }
     }
+    return QString();
+}
+
+// Why a style sheet text cannot be taken as it is, or an empty text: a
+// comment or string left open, a brace without its partner, or a block
+// without a selector. Such a text would swallow or break the rules after it.
+QString CssTextProblem(const QString& css) {
+    int depth = 0;
+    bool inComment = false;
+    bool selector = false;
+    QChar quote;
+    for (int i = 0; i < css.size(); ++i) {
+        const QChar c = css[i];
+        if (inComment) {
+            if (c == '*' && i + 1 < css.size() && css[i + 1] == '/') {
+                inComment = false;
+                ++i;
+            }
+            continue;
+        }
+        if (!quote.isNull()) {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+            else if (c == '\n')
+                return "a string runs past the end of its line";
+            continue;
+        }
+        if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
+            inComment = true;
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '{') {
+            if (depth == 0 && !selector)
+                return "a block has no selector";
+            ++depth;
+            selector = false;
+        } else if (c == '}') {
+            if (depth == 0)
+                return "a closing brace has no opening one";
+            --depth;
+        } else if (depth == 0 && !c.isSpace() && c != ';') {
+            selector = true;
+        }
+    }
+    if (inComment)
+        return "a comment is not closed";
+    if (!quote.isNull())
+        return "a string is not closed";
+    if (depth != 0)
+        return "a block is not closed";
     return QString();
 }
 
@@ -726,6 +780,9 @@ int TSurfaceDocument::ruleCount(int index) const {
 void TSurfaceDocument::setStyleSheetText(int index, const QString& cssText) {
     if (index <= 0 || index >= int(m_sheets.size()))
         throw std::out_of_range("style sheet index out of range");
+    const QString problem = CssTextProblem(cssText);
+    if (!problem.isEmpty())
+        throw std::invalid_argument(("invalid style sheet text: " + problem).toStdString());
     m_sheets[size_t(index)].text = cssText;
     queue({"ss", index, cssText});
 }

@@ -212,6 +212,10 @@ public:
     int styleSheetCount() const { return int(m_sheets.size()); }
     QString styleSheetText(int index) const;
     int ruleCount(int index) const;
+    // Sets the cssText of sheet index (1 or more). Throws std::invalid_argument,
+    // leaving the sheet as it was, for a text that is not well formed (a
+    // comment, string or block left open, a stray brace, a block without
+    // selector), and std::out_of_range for a sheet that does not exist.
     void setStyleSheetText(int index, const QString& cssText);
     // createStyleSheet(): appends an empty sheet and returns its index.
     int createStyleSheet();

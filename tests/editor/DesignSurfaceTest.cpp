@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -258,6 +259,29 @@ TEST_F(DesignSurfaceTest, LinkStylesFillAtMost31SheetsAndEmptyTheRest) {
     EXPECT_EQ(messages.count(), 0);
 }
 
+TEST_F(DesignSurfaceTest, AStyleThatCannotBeImportedIsToldAndTheOthersStillCome) {
+    TXMLWebCssStyle& css = site.CssStyle();
+    const char* const names[] = {"first", "bro{ken", "third"};
+    for (const char* name : names) {
+        auto s = css.NewStyle();
+        s->SetName(name);
+        TCssFontInfo info;
+        info.color = RGBColor(200, 0, 0);
+        s->WriteState(csLink, info);
+        css.AddStyle(std::move(s));
+    }
+    // Sheet 2 held a style of the site shown before.
+    for (int i = 0; i < 3; ++i)
+        doc.setStyleSheetText(doc.createStyleSheet(), "a.before:link{color:#000000;}");
+    surface.ApplyLinkStyles(css);
+    EXPECT_EQ(messages.texts(), QStringList{"Error Importing Css Code"});
+    EXPECT_EQ(messages.messages().front().caption, "Quillon V2");
+    ASSERT_EQ(doc.styleSheetCount(), 4);
+    EXPECT_EQ(doc.styleSheetText(1), css.Item(0)->ClassCss());
+    EXPECT_EQ(doc.styleSheetText(2), "");
+    EXPECT_EQ(doc.styleSheetText(3), css.Item(2)->ClassCss());
+}
+
 TEST_F(DesignSurfaceTest, ZOrderIsReappliedFromTheComponents) {
     const QString ids[] = {Add(ctText, 0, 0, 10, 10)->Id(), Add(ctText, 0, 0, 10, 10)->Id(),
                            Add(ctText, 0, 0, 10, 10)->Id()};
@@ -341,6 +365,107 @@ TEST_F(DesignSurfaceTest, LoadingAPageRunsItsStepsInOrder) {
     EXPECT_TRUE(doc.item("GRIDDIV").isNull());
     surface.GrowGridLayer();
     EXPECT_TRUE(doc.item("GRIDDIV").isNull());
+}
+
+TEST_F(DesignSurfaceTest, AMissingGridPictureIsDrawnAgainWhenTheGridIsShown) {
+    settings().ShowGrid = true;
+    settings().GridSize = 16;
+    settings().GridColor = RGBColor(0, 0, 255);
+    const QString path = env.folders().gridImagePath;
+    ASSERT_FALSE(FileExists(path));
+    surface.LoadPageIntoSurface(*page);
+    ASSERT_TRUE(FileExists(path));
+    QFile::remove(path);
+    surface.HideGridLayer(page);
+    surface.ShowGridLayer(page);
+    ASSERT_TRUE(FileExists(path));
+    const QImage cell(path);
+    EXPECT_EQ(cell.size(), QSize(16, 16));
+    EXPECT_EQ(QColor(cell.pixel(0, 5)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(cell.pixel(5, 0)), QColor(0, 0, 255));
+    EXPECT_EQ(doc.tags("DIV").size(), 1u); // one grid layer, however often shown
+    surface.ShowGridLayer(page);
+    EXPECT_EQ(doc.tags("DIV").size(), 1u);
+}
+
+// The surface work of the single-change rows of the refresh table: only
+// what the change touches is written.
+TEST_F(DesignSurfaceTest, SingleChangesPatchOnlyWhatTheyTouch) {
+    TXMLWebComponent* text = Add(ctText, 10, 10, 100, 50,
+                                 {{"bgcolor", "#ff0000"},
+                                  {"borderstyle", "1"},
+                                  {"borderwidth", "2"},
+                                  {"bordercolor", "#00ff00"}});
+    TXMLWebComponent* ellipse = Add(ctEllipse, 200, 10, 40, 30, {{"fromcolor", "#ff0000"}});
+    TXMLWebComponent* flat = Add(ctShape, 300, 10, 40, 30, {{"fillstyle", "0"}});
+    TXMLWebComponent* filled =
+        Add(ctShape, 400, 10, 40, 30, {{"fillstyle", "1"}, {"fromcolor", "#00ff00"}});
+    TXMLWebComponent* round = Add(ctRoundRect, 500, 10, 40, 30);
+    const QString ids[] = {text->Id(), ellipse->Id(), flat->Id(), filled->Id(), round->Id()};
+    page->SetBodyAttr("backgroundcolor", "#ffffff");
+    page->SetBodyAttr("textcolor", "#000000");
+    doc.setComplete(true); // so that flush() sends what is queued
+    surface.LoadPageIntoSurface(*page);
+    doc.flush();
+    auto comp = [&](int i) { return page->FindComponent(ids[i]); };
+
+    // Component background colour: the box's colour and nothing else, even
+    // when the XML has other changes not yet shown.
+    comp(0)->SetAttr("bgcolor", "#0000ff");
+    comp(0)->SetLeft(99);
+    surface.ApplyComponentBackground(*comp(0));
+    EXPECT_EQ(doc.pendingOperations(), 1);
+    EXPECT_EQ(doc.item(ids[0]).backgroundColor(), "#0000ff");
+    EXPECT_EQ(doc.item(ids[0]).posLeft(), 10);
+    comp(0)->SetAttr("bgcolor", "");
+    surface.ApplyComponentBackground(*comp(0));
+    EXPECT_EQ(doc.item(ids[0]).backgroundColor(), "");
+    EXPECT_EQ(doc.item(ids[0]).borderStyle(), "solid");
+
+    // Page background colour: the body's bgColor only.
+    doc.flush();
+    page->SetBodyAttr("backgroundcolor", "#ffffe0");
+    page->SetBodyAttr("textcolor", "#ff0000");
+    surface.ApplyBodyBackgroundColor(*page);
+    EXPECT_EQ(doc.pendingOperations(), 1);
+    EXPECT_EQ(doc.bodyProperty(BodyProperty::BgColor), "#ffffe0");
+    EXPECT_EQ(doc.bodyProperty(BodyProperty::Text), "#000000");
+
+    // A committed resize draws the shape pictures again at the new size.
+    struct Row {
+        int index;
+        bool redrawn;
+    } rows[] = {{0, false}, {1, true}, {2, false}, {3, true}, {4, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(ids[r.index].toStdString());
+        TXMLWebComponent* c = comp(r.index);
+        const QString before = c->GetAttr("previewfile");
+        c->SetWidth(70);
+        c->SetHeight(20);
+        EXPECT_EQ(surface.RedrawShapePreview(*c), r.redrawn);
+        const QString after = c->GetAttr("previewfile");
+        if (r.redrawn) {
+            EXPECT_NE(after, before);
+            EXPECT_EQ(QImageReader(after).size(), QSize(70, 20));
+            EXPECT_EQ(doc.item(c->Id()).innerHTML(), DesignHtml(*c, env.folders().componentFolder));
+            EXPECT_TRUE(doc.item(c->Id()).innerHTML().contains(ExtractFileName(after)));
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(DesignSurfaceTest, UndoWithoutAStepLeavesTheSurfaceAlone) {
+    doc.setComplete(true);
+    surface.LoadPageIntoSurface(*page);
+    listener.log.clear();
+    doc.flush();
+    ASSERT_FALSE(page->History().CanUndo());
+    EXPECT_FALSE(surface.UndoPage(*page));
+    EXPECT_FALSE(surface.RedoPage(*page));
+    EXPECT_TRUE(listener.log.isEmpty());
+    EXPECT_EQ(doc.pendingOperations(), 0);
 }
 
 TEST_F(DesignSurfaceTest, WithTheOldEngineTheGridIsTheBodyBackground) {

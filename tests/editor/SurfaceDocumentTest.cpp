@@ -284,6 +284,39 @@ TEST(SurfaceDocument, StyleSheetsCountRulesAndKeepTheHostSheet) {
     EXPECT_EQ(OpText(rec.batches[0][3].toArray()), "[\"ss\",1,\"\"]");
 }
 
+TEST(SurfaceDocument, MalformedStyleSheetTextIsRefusedAndTheSheetKept) {
+    TSurfaceDocument doc;
+    doc.setComplete(true);
+    const int i = doc.createStyleSheet();
+    doc.setStyleSheetText(i, "a.old:link{color:#000000;}");
+    struct Case {
+        const char* css;
+        bool good;
+    } cases[] = {
+        {"", true},
+        {"a:link{color:#ff0000;} a:hover{}", true},
+        {"@media screen { a:link { color: red } }", true},
+        {"a:link{font-family:\"Comic { Sans\";}", true},
+        {"/* { */ a:link{color:red}", true},
+        {"a.x{:link{color:#ff0000;}", false}, // a brace in the style's name
+        {"a:link{color:red;}} body{display:none}", false},
+        {"{color:red}", false},
+        {"a:link{color:red} /* left open", false},
+        {"a:link{font-family:\"open}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.css);
+        if (c.good) {
+            EXPECT_NO_THROW(doc.setStyleSheetText(i, c.css));
+            EXPECT_EQ(doc.styleSheetText(i), c.css);
+            doc.setStyleSheetText(i, "a.old:link{color:#000000;}");
+        } else {
+            EXPECT_THROW(doc.setStyleSheetText(i, c.css), std::invalid_argument);
+            EXPECT_EQ(doc.styleSheetText(i), "a.old:link{color:#000000;}");
+        }
+    }
+}
+
 TEST(SurfaceDocument, EventsResolveToPartnersOrTheBodyWithPageCoordinates) {
     TSurfaceDocument doc;
     doc.setComplete(true);
