@@ -1,0 +1,27 @@
+// Import of V1 page files (".qlv"): the choice of the page that receives a
+// file, and the rules that turn an old page into a current one (the page
+// side is TXMLWebPage::ImportV1Page).
+#pragma once
+
+#include <QString>
+
+class TXMLWebPage;
+class TXMLWebSite;
+
+// The folder that receives the embedded files of one V1 file: the import
+// folder + the file's name without folder and extension + "/".
+QString V1ResourceFolder(const QString& importFolder, const QString& v1Path);
+
+struct V1ImportResult {
+    TXMLWebPage* page = nullptr; // the filled page; null when the import failed
+    bool reused = false;         // an existing empty "index" page was filled
+};
+
+// Imports one V1 file as a page of site. A site page of the file's base name
+// that is exactly "index" and still empty (no components, no background
+// picture or sound) receives the file; otherwise a new page named after the
+// file (about, or about2, about3 ... when taken) is made and, on success,
+// added to the site. On success the page needs its first show. On failure no
+// page is added, nothing is shown and the result's page is null. Selecting
+// and redrawing the page is the editor's part.
+V1ImportResult ImportV1File(TXMLWebSite& site, const QString& path);
