@@ -17,6 +17,9 @@
 #include <QTreeWidget>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 struct Spec {
@@ -131,6 +134,49 @@ QVariantMap Live(QWebEngineView* view, quint64 key) {
         .toMap();
 }
 
+// A page point inside the component that no component above it covers (a
+// component lies above another when its z-order is higher, or equal and it
+// comes later on the page), or (-1, -1) when it is hidden entirely.
+QPoint UncoveredPoint(const TXMLWebPage& page, const TSurfaceDocument& doc,
+                      const TXMLWebComponent& c) {
+    std::vector<QRect> above;
+    bool later = false;
+    for (int i = 0; i < page.ComponentCount(); ++i) {
+        const TXMLWebComponent* o = page.ComponentAt(i);
+        if (o == &c) {
+            later = true;
+            continue;
+        }
+        if (o->ZOrder() < c.ZOrder() || (o->ZOrder() == c.ZOrder() && !later))
+            continue;
+        const TSurfaceElement box = doc.item(o->Id());
+        above.push_back(
+            QRect(box.offsetLeft(), box.offsetTop(), box.offsetWidth(), box.offsetHeight()));
+    }
+    for (int y = c.Top() + 1; y < c.Top() + c.Height() - 1; y += 3)
+        for (int x = c.Left() + 1; x < c.Left() + c.Width() - 1; x += 3)
+            if (std::none_of(above.begin(), above.end(),
+                             [&](const QRect& r) { return r.contains(x, y); }))
+                return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
+// A page point of the visible part of the view where the body shows: no
+// element of the editor's own lies there.
+QPoint EmptyBodyPoint(const TSurfaceDocument& doc) {
+    std::vector<QRect> boxes;
+    for (const TSurfaceElement& e : doc.body().children())
+        if (e.id() != "GRIDDIV")
+            boxes.push_back(QRect(e.offsetLeft() - 2, e.offsetTop() - 2, e.offsetWidth() + 4,
+                                  e.offsetHeight() + 4));
+    for (int y = doc.clientHeight() - 20; y > 0; y -= 17)
+        for (int x = 5; x < doc.clientWidth() - 5; x += 23)
+            if (std::none_of(boxes.begin(), boxes.end(),
+                             [&](const QRect& r) { return r.contains(x, y); }))
+                return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
 class EditorWindowTest : public ::testing::Test {
 protected:
     EditorWindowTest() : window(env.context()) {
@@ -205,6 +251,9 @@ TEST_F(EditorWindowTest, ShowsTheOpenedSiteAsTheSurfaceDocumentSays) {
     EXPECT_EQ(window.windowTitle(), siteName + " - " + first->Name());
     EXPECT_EQ(window.PagesList()->topLevelItem(0)->text(0), siteName);
     EXPECT_EQ(window.PagesList()->topLevelItem(0)->childCount(), site->PageCount());
+    // The first showing of a page of an opened site is its first undo step.
+    ASSERT_EQ(first->History().Count(), 1);
+    EXPECT_EQ(first->History().Entry(0).Caption, "Load Page");
     Settle();
 
     // Every box stands where the surface document says.
@@ -236,7 +285,12 @@ TEST_F(EditorWindowTest, ShowsTheOpenedSiteAsTheSurfaceDocumentSays) {
         }
         // The design HTML is there, and every picture in it was found.
         EXPECT_EQ(live["children"].toInt() > 0, !box.innerHTML().isEmpty());
-        EXPECT_EQ(live["broken"].toInt(), 0);
+        // A script that came without its preview picture has none to show.
+        const bool noPicture = c->Type() == ctJs && c->GetIntAttr("jspaser") != 4 &&
+                               c->GetAttr("previewdata").isEmpty();
+        if (!noPicture) {
+            EXPECT_EQ(live["broken"].toInt(), 0) << box.innerHTML();
+        }
     }
 
     // The components list: one line per component, top of the stack first.
@@ -251,26 +305,42 @@ TEST_F(EditorWindowTest, ShowsTheOpenedSiteAsTheSurfaceDocumentSays) {
     std::vector<TSurfaceEvent> events;
     QObject::connect(&window, &TfrmEditMain::surfaceEvent,
                      [&](const TSurfaceEvent& e) { events.push_back(e); });
+    // The top of the stack, and the lowest component on the page that shows
+    // somewhere.
     const TXMLWebComponent* top = first->FindComponent(root->child(0)->text(0));
-    TXMLWebComponent* lowest = nullptr;
-    for (int i = 0; i < first->ComponentCount(); ++i)
-        if (!lowest || first->ComponentAt(i)->Top() > lowest->Top())
-            lowest = first->ComponentAt(i);
+    const TXMLWebComponent* lowest = nullptr;
+    for (int i = 0; i < first->ComponentCount(); ++i) {
+        const TXMLWebComponent* c = first->ComponentAt(i);
+        if ((!lowest || c->Top() > lowest->Top()) && UncoveredPoint(*first, doc, *c).x() >= 0)
+            lowest = c;
+    }
+    ASSERT_NE(lowest, nullptr);
     struct Target {
         const TXMLWebComponent* c;
         bool scroll;
     } targets[] = {{top, false}, {lowest, true}};
     for (const Target& t : targets) {
+        SCOPED_TRACE(t.c->Id().toStdString());
+        const QPoint page = UncoveredPoint(*first, doc, *t.c);
+        ASSERT_GE(page.x(), 0);
         if (t.scroll) {
             doc.item("CMP-" + t.c->Id()).scrollIntoView();
             Settle();
+            EXPECT_EQ(
+                doc.scrollTop(),
+                RunScript(window.SurfaceView(), "document.scrollingElement.scrollTop").toInt());
+            // A page that fits in the view is scrolled by hand, so that the
+            // press still comes from a scrolled page.
+            if (doc.scrollTop() == 0) {
+                RunScript(window.SurfaceView(),
+                          QString("window.scrollTo(0, %1); 1").arg(std::max(1, page.y() - 20)));
+                PumpUntil([&] { return doc.scrollTop() > 0; }, 10000);
+            }
         }
         const int scrollTop =
             RunScript(window.SurfaceView(), "document.scrollingElement.scrollTop").toInt();
         const int scrollLeft =
             RunScript(window.SurfaceView(), "document.scrollingElement.scrollLeft").toInt();
-        const QPoint page(t.c->Left() + std::min(5, t.c->Width() / 2),
-                          t.c->Top() + std::min(5, t.c->Height() / 2));
         const QPoint client = page - QPoint(scrollLeft, scrollTop);
         events.clear();
         PressMouse(window.SurfaceView(), client, Qt::LeftButton);
@@ -345,9 +415,11 @@ TEST_F(EditorWindowTest, PagesSwitchFromTheSiteContentsPanel) {
     line->setText(0, "ABOUT");
     EXPECT_EQ(second->Name(), "ABOUT");
 
-    // Back to the first page, then undo and redo repaint it.
+    // Back to the first page, then undo and redo repaint it. "Load Page" was
+    // recorded at the first showing only.
     ASSERT_TRUE(window.SelectPageLine(0));
     TXMLWebPage* first = window.CurrentPage();
+    EXPECT_EQ(first->History().Count(), 1);
     ASSERT_GT(first->ComponentCount(), 0);
     TXMLWebComponent* c = first->ComponentAt(0);
     const QString id = c->Id();
@@ -375,11 +447,22 @@ TEST_F(EditorWindowTest, ScreenshotOfTheWindowOnTheSampleSite) {
     ASSERT_FALSE(shot.isNull());
     const QString out = QString(QUILLON_BINARY_DIR) + "/editor-window.png";
     ASSERT_TRUE(shot.save(out));
-    // The surface shows the page's background where no component stands.
+    std::printf("screenshot of the editor window: %s\n", qPrintable(out));
+    // The surface shows the page's background where no component stands, and
+    // is not blank where one does.
     const TXMLWebPage* page = window.CurrentPage();
     const QString bg = page->GetBodyAttr("backgroundcolor");
-    if (!bg.isEmpty()) {
-        const QPoint probe = window.SurfaceView()->mapTo(&window, QPoint(5, 500));
-        EXPECT_EQ(shot.pixelColor(probe).name(), QColor(bg).name());
-    }
+    const QColor background(bg.isEmpty() ? QString("#ffffff") : bg);
+    const QPoint empty = EmptyBodyPoint(window.Surface());
+    ASSERT_GE(empty.x(), 0);
+    const QPoint probe = window.SurfaceView()->mapTo(&window, empty);
+    EXPECT_EQ(shot.pixelColor(probe).name(), background.name());
+    const QRect surfaceArea(window.SurfaceView()->mapTo(&window, QPoint(0, 0)),
+                            window.SurfaceView()->size());
+    int other = 0;
+    for (int y = surfaceArea.top(); y < surfaceArea.bottom(); y += 4)
+        for (int x = surfaceArea.left(); x < surfaceArea.right() - 20; x += 4)
+            if (shot.pixelColor(x, y) != background)
+                ++other;
+    EXPECT_GT(other, 100) << "the surface shows nothing but its background";
 }

@@ -136,6 +136,8 @@ void TSurfaceView::onReady() {
     body.setBorderWidth(1);
     m_document->focusWindow();
     watchFocusProxy();
+    // Keys typed on the surface go to the page from the start.
+    setFocus(Qt::OtherFocusReason);
     Q_EMIT documentComplete();
 }
 
