@@ -10,33 +10,43 @@ const char* const kClipboardFormat = "DOVData";
 
 // ------------------------------------------------------------- backends
 
+namespace {
+// The system clipboard exists only in a graphical application; a tool
+// without one gets an error instead of a crash.
+QClipboard* SystemClipboard() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw std::runtime_error("The system clipboard needs a graphical application.");
+    return QGuiApplication::clipboard();
+}
+} // namespace
+
 void SystemClipboardBackend::clear() {
-    QGuiApplication::clipboard()->clear();
+    SystemClipboard()->clear();
 }
 
 void SystemClipboardBackend::setComponentData(const QByteArray& block) {
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kClipboardFormat), block);
-    QGuiApplication::clipboard()->setMimeData(mime);
+    SystemClipboard()->setMimeData(mime);
 }
 
 bool SystemClipboardBackend::hasComponentData() const {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* mime = SystemClipboard()->mimeData();
     return mime && mime->hasFormat(QString::fromLatin1(kClipboardFormat));
 }
 
 QByteArray SystemClipboardBackend::componentData() const {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* mime = SystemClipboard()->mimeData();
     return mime ? mime->data(QString::fromLatin1(kClipboardFormat)) : QByteArray();
 }
 
 bool SystemClipboardBackend::hasText() const {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* mime = SystemClipboard()->mimeData();
     return mime && mime->hasText() && !mime->text().isEmpty();
 }
 
 QString SystemClipboardBackend::text() const {
-    return QGuiApplication::clipboard()->text();
+    return SystemClipboard()->text();
 }
 
 void MemoryClipboardBackend::clear() {
@@ -77,6 +87,14 @@ void TQuillonClipBoard::Publish(const QString& pageId) {
 
 bool TQuillonClipBoard::IsEmpty() const {
     return !m_backend->hasComponentData();
+}
+
+PasteSource TQuillonClipBoard::Source() const {
+    if (m_backend->hasComponentData())
+        return PasteSource::Components;
+    if (m_backend->hasText())
+        return PasteSource::PlainText;
+    return PasteSource::Nothing;
 }
 
 void TQuillonClipBoard::Fetch() {

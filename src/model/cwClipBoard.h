@@ -28,7 +28,9 @@ public:
     virtual QString text() const = 0;
 };
 
-// The system clipboard (QClipboard); needs a QGuiApplication.
+// The system clipboard (QClipboard, part of Qt Gui like the rest of core):
+// "DOVData" as a QMimeData format, plain text read for pasting text. Throws
+// std::runtime_error when the program runs without a QGuiApplication.
 class SystemClipboardBackend : public ClipboardBackend {
 public:
     void clear() override;
@@ -55,6 +57,11 @@ private:
     QString m_text;
 };
 
+// What the paste command would take from the clipboard: components, or
+// plain text from another program (pasted as a text component), or nothing
+// (the command is disabled).
+enum class PasteSource { Nothing, Components, PlainText };
+
 class TQuillonClipBoard {
 public:
     // The backend must outlive the clipboard.
@@ -69,6 +76,8 @@ public:
     void Publish(const QString& pageId);
     // True when the clipboard holds no component data.
     bool IsEmpty() const;
+    // Components win over plain text.
+    PasteSource Source() const;
     // Reads and parses the block; a block that is not XML gives no items.
     void Fetch();
     XmlElement ItemAt(int index) const;

@@ -83,6 +83,17 @@ QString ThumbnailCaption(const QString& caption, const QFontMetrics& metrics, in
     return text;
 }
 
+QStringList ExistingTemplateNames(const QString& myTemplatesFolder) {
+    ForceDirectories(myTemplatesFolder);
+    return SubFolderNames(myTemplatesFolder);
+}
+
+QString TemplateFolderFor(const QString& myTemplatesFolder, const QString& name) {
+    if (!IsSafeFileName(name) || name.trimmed().isEmpty())
+        return QString();
+    return IncludeTrailingSlash(myTemplatesFolder) + name;
+}
+
 QString ProposeTemplateName(const QString& myTemplatesFolder) {
     const QString root = IncludeTrailingSlash(myTemplatesFolder);
     QString name = "MyTemplate";

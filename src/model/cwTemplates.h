@@ -45,6 +45,13 @@ QImage DecodeThumbnail(const QString& base64Text);
 QString ThumbnailCaption(const QString& caption, const QFontMetrics& metrics,
                          int cellWidth = kThumbCellWidth);
 
+// The user's own templates as the save dialog lists them: the subfolders of
+// "MyTemplates", which is created when missing.
+QStringList ExistingTemplateNames(const QString& myTemplatesFolder);
+// The folder a typed template name saves to; '' when the name is empty or is
+// not a plain folder name (a separator, "." or ".."), so a save never lands
+// outside "MyTemplates".
+QString TemplateFolderFor(const QString& myTemplatesFolder, const QString& name);
 // "MyTemplate", then MyTemplate1, MyTemplate2, ... while the name is taken.
 QString ProposeTemplateName(const QString& myTemplatesFolder);
 // The saved thumbnail: picture stretched to 134 x 131, JPEG, Base64 lines

@@ -192,6 +192,22 @@ TEST_F(ClipboardTest, EmptyOrForeignBlocksPasteNothing) {
     EXPECT_EQ(pageA->History().Count(), 0);
 }
 
+TEST_F(ClipboardTest, PlainTextFromAnotherProgramIsNoComponentPaste) {
+    EXPECT_EQ(clip.Source(), PasteSource::Nothing);
+    backend.setText("Hello from elsewhere");
+    EXPECT_EQ(clip.Source(), PasteSource::PlainText);
+    EXPECT_TRUE(clip.IsEmpty());
+    EXPECT_TRUE(PasteComponents(clip, *pageA).empty());
+    EXPECT_EQ(pageA->ComponentCount(), 0);
+    EXPECT_EQ(pageA->History().Count(), 0);
+
+    TXMLWebComponent* text = add(pageA, ctText);
+    CopyComponents(clip, *pageA, {text});
+    EXPECT_EQ(clip.Source(), PasteSource::Components);
+    backend.clear();
+    EXPECT_EQ(clip.Source(), PasteSource::Nothing);
+}
+
 TEST_F(ClipboardTest, ANonNumericTypeEndsThePasteAfterTheGoodItems) {
     backend.setComponentData("<clipboard PID=\"x\"><Component type=\"3\"/>"
                              "<Component type=\"abc\"/><Component type=\"2\"/></clipboard>");
@@ -213,6 +229,7 @@ TEST_F(ClipboardTest, SystemClipboardCarriesTheBlockUnderItsOwnFormat) {
 
     QGuiApplication::clipboard()->setText("plain words");
     EXPECT_TRUE(sysClip.IsEmpty());
+    EXPECT_EQ(sysClip.Source(), PasteSource::PlainText);
     EXPECT_TRUE(system.hasText());
     EXPECT_EQ(system.text(), "plain words");
 }

@@ -139,6 +139,68 @@ TEST_F(TemplatesTest, SaveAsTemplateThenOpenAsANewSite) {
     EXPECT_EQ(ReadAll(folder + "/notes.txt"), "mine");
 }
 
+TEST_F(TemplatesTest, SavingTwiceMakesMyTemplateAndMyTemplate1) {
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    auto page = site.NewPage();
+    page->SetName("index");
+    site.AddPage(std::move(page));
+    QImage shot(50, 50, QImage::Format_RGB32);
+    shot.fill(Qt::yellow);
+
+    EXPECT_TRUE(ExistingTemplateNames(mine()).isEmpty());
+    EXPECT_TRUE(DirExists(mine()));
+    for (const char* expected : {"MyTemplate", "MyTemplate1"}) {
+        const QString name = ProposeTemplateName(mine());
+        EXPECT_EQ(name, expected);
+        SaveSiteAsTemplate(site, TemplateFolderFor(mine(), name), MakeTemplateThumbnail(shot));
+        EXPECT_TRUE(FileExists(mine() + name + "/" + name + ".wss"));
+    }
+    QStringList names = ExistingTemplateNames(mine());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"MyTemplate", "MyTemplate1"}));
+    EXPECT_EQ(ListTemplates({"MyTemplates", mine()}).size(), 2u);
+    EXPECT_EQ(ProposeTemplateName(mine()), "MyTemplate2");
+}
+
+TEST_F(TemplatesTest, OverwritingReplacesEqualNamesAndKeepsOtherFiles) {
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    auto page = site.NewPage();
+    page->SetName("index");
+    TXMLWebPage* p = site.PageAt(site.AddPage(std::move(page)));
+    const QString picture = env.tempPath("pics/logo.gif");
+    WriteAll(picture, "GIF89a-old");
+    auto img = p->NewComponent(ctImage);
+    img->SetAttr("src", picture);
+    p->AddComponent(std::move(img));
+    QImage shot(50, 50, QImage::Format_RGB32);
+    shot.fill(Qt::yellow);
+    const QString folder = TemplateFolderFor(mine(), "Shop");
+    SaveSiteAsTemplate(site, folder, MakeTemplateThumbnail(shot));
+    WriteAll(folder + "/images/extra.gif", "GIF89a-extra");
+    WriteAll(folder + "/readme.txt", "notes");
+
+    WriteAll(picture, "GIF89a-new-content");
+    p->ComponentAt(0)->SetAttr("alt", "second save");
+    SaveSiteAsTemplate(site, folder, MakeTemplateThumbnail(shot));
+    EXPECT_EQ(ReadAll(folder + "/images/extra.gif"), "GIF89a-extra");
+    EXPECT_EQ(ReadAll(folder + "/readme.txt"), "notes");
+    // The template now is the second save, and its picture the new one.
+    TXMLWebSite opened(env.context());
+    OpenTemplateAsNewSite(opened, folder + "/Shop.wss");
+    const TXMLWebComponent* c = opened.PageAt(0)->ComponentAt(0);
+    EXPECT_EQ(c->GetAttr("alt"), "second save");
+    EXPECT_TRUE(c->GetAttr("src").startsWith(folder + "/images/logo")) << c->GetAttr("src");
+    EXPECT_EQ(ReadAll(c->GetAttr("src")), "GIF89a-new-content");
+}
+
+TEST_F(TemplatesTest, OnlyPlainNamesMakeATemplateFolder) {
+    EXPECT_EQ(TemplateFolderFor(mine(), "Blue Sky"), mine() + "Blue Sky");
+    for (const char* bad : {"", " ", ".", "..", "../Business", "a/b", "a\\b", "c:x"})
+        EXPECT_EQ(TemplateFolderFor(mine(), bad), "") << bad;
+}
+
 TEST_F(TemplatesTest, OpeningSomethingElseFailsWithTheLoadMessage) {
     WriteAll(env.tempPath("x.wss"), "<document/>");
     TXMLWebSite site(env.context());
