@@ -34,8 +34,11 @@ AppSettings LoadSettings(const QString& configFile, const AppFolders& folders,
     s.IEVersion = IEMajorVersion();
 
     if (s.ExportPath.isEmpty()) {
-        const QString docs =
-            IncludeTrailingSlash(documentsFolder.isEmpty() ? DocumentsFolder() : documentsFolder);
+        QString documents = documentsFolder.isEmpty() ? DocumentsFolder() : documentsFolder;
+        // A system that names no documents folder: the home folder stands in.
+        if (documents.isEmpty())
+            documents = QDir::homePath();
+        const QString docs = IncludeTrailingSlash(documents);
         s.ExportPath = docs;
         if (s.ImagePath.isEmpty())
             s.ImagePath = docs + "My Pictures/";

@@ -301,7 +301,12 @@ struct LoadContext {
     std::vector<QTextListFormat> listFormats;
     std::vector<QTextList*> lists;
     int depth = 0;
+    long long cells = 0; // grid cells of all tables so far
 };
+
+// One merged cell can span a whole grid, so a tiny damaged form could ask for
+// millions of cells; no table the editors make comes near this.
+constexpr long long kMaxTableCells = 20000;
 
 void ReadItems(QTextCursor& cursor, const QJsonArray& items, LoadContext& ctx);
 
@@ -346,6 +351,8 @@ void ReadTable(QTextCursor& cursor, const QJsonObject& o, LoadContext& ctx) {
     Require(ctx.depth < 8);
     const int rows = IntOf(o, "rows", 0, 1, 999);
     const int columns = IntOf(o, "columns", 0, 1, 999);
+    ctx.cells += (long long)rows * columns;
+    Require(ctx.cells <= kMaxTableCells);
     const QJsonValue pv = o.value("props");
     Require(pv.isObject() || pv.isUndefined());
     const QJsonObject po = pv.toObject();

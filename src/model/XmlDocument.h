@@ -66,9 +66,9 @@ public:
     std::vector<XmlElement> selectNodes(const QString& name) const;
 
     // Appends child, which may be detached, part of this document (it is moved)
-    // or of another document (a deep copy is adopted and the original is taken
-    // out of its own tree). Returns the handle of the node now in this tree:
-    // after adopting from another document, use the returned handle.
+    // or of another document (a deep copy is adopted; the other document is
+    // left as it was). Returns the handle of the node now in this tree: after
+    // adopting from another document, use the returned handle.
     XmlElement appendChild(const XmlElement& child);
     // Inserts newChild before refChild (a child of this node).
     XmlElement insertBefore(const XmlElement& newChild, const XmlElement& refChild);
@@ -113,6 +113,9 @@ public:
 
     // Writes the whole document as UTF-8 without declaration, atomically;
     // throws XmlError on failure (the previous file is then left whole).
+    // Attribute values keep CR and LF byte for byte (written as character
+    // references); line ends inside element text read back as LF, as XML
+    // has it.
     void saveFile(const QString& path) const;
     QString xml() const;
     QByteArray toBytes() const;

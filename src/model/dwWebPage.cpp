@@ -338,6 +338,14 @@ void TXMLWebPage::CollectResources(const QString& siteFolder, const QString& fol
                         break;
                     }
                 if (found < 0) {
+                    // A file already in the resource folder under that name
+                    // belongs to another reference (an earlier packed save,
+                    // an export beside it): never copy over it.
+                    const QString there = resourceFolder + n;
+                    if (FileExists(there) && !SameFileContent(there, p)) {
+                        n = IncrementName(n);
+                        continue;
+                    }
                     known << p << n;
                     newPairs << p << n;
                     break;

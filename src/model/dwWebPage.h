@@ -149,8 +149,9 @@ public:
     void ResolveResources(const QString& siteFolder);
     // Points every existing referenced file into the resource folder
     // siteFolder/folderName: files already there keep their name, others get a
-    // name free in known (same name and same content: reused; otherwise
-    // IncrementName), recorded as (source, name) in newPairs and known.
+    // name free in known and in the folder (same name and same content:
+    // reused; otherwise IncrementName), recorded as (source, name) in
+    // newPairs and known.
     void CollectResources(const QString& siteFolder, const QString& folderName,
                           QStringList& newPairs, QStringList& known);
 

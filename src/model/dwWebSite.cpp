@@ -133,9 +133,16 @@ void TXMLWebSite::NewSite() {
 }
 
 int TXMLWebSite::LoadFromFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        failLoad();
+    return LoadFromData(f.readAll(), path);
+}
+
+int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
     try {
         XmlDocument doc;
-        if (doc.loadFile(path) != 0)
+        if (doc.loadBytes(data) != 0)
             failLoad();
         const QString rootName = doc.documentElement().tagName();
         if (rootName == QLatin1String("site")) {

@@ -52,6 +52,9 @@ public:
     // or one that cannot be read, shows "Invalid Quillon File! Load Failed!  "
     // and throws SiteFileError; the site is then left as it was.
     int LoadFromFile(const QString& path);
+    // The same for the bytes of a file named path (the name decides ".qlv",
+    // its folder resolves "DOV://" addresses); nothing is read from disk.
+    int LoadFromData(const QByteArray& data, const QString& path);
     // Writes the document as it is (atomically). On failure shows "Save
     // Failed! " and throws SiteFileError; the old file is left whole.
     void SaveToFile(const QString& path);

@@ -98,7 +98,10 @@ bool DecodeBase64ToFile(const QString& text, const QString& path) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(bytes) != bytes.size())
+    // commit() does not notice a failed flush of the last buffer.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.cancelWriting();
         return false;
+    }
     return f.commit();
 }

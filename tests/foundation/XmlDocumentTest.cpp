@@ -35,6 +35,22 @@ TEST(XmlDocument, CrLfAndSpecialCharactersInAttributesSurviveSaveAndLoad) {
     EXPECT_TRUE(bytes.contains("Caf\xc3\xa9"));
 }
 
+// Found by fuzzing the site loader: a CR written as a reference inside text
+// went out as a raw CR and came back as LF. Attributes must not change at all;
+// text settles on LF line ends after one save.
+TEST(XmlDocument, LineEndsInTextSettleOnLfWhileAttributesKeepCrLf) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<c a=\"x&#13;&#10;y&#13;z\">p&#13;&#10;q&#13;r</c>"), 0);
+    EXPECT_EQ(doc.documentElement().getAttribute("a"), "x\r\ny\rz");
+    XmlDocument again;
+    ASSERT_EQ(again.loadBytes(doc.toBytes()), 0);
+    EXPECT_EQ(again.documentElement().getAttribute("a"), "x\r\ny\rz");
+    EXPECT_EQ(again.documentElement().text(), "p\nq\nr");
+    XmlDocument third;
+    ASSERT_EQ(third.loadBytes(again.toBytes()), 0);
+    EXPECT_EQ(third.toBytes(), again.toBytes());
+}
+
 TEST(XmlDocument, WhitespaceOnlyTextBetweenElementsIsDropped) {
     XmlDocument doc;
     ASSERT_EQ(doc.loadText("<page>\r\n  <body>\n\t<Component id=\"a\"/>\n  <Component id=\"b\"/>\n"

@@ -330,6 +330,26 @@ TEST_F(PackedTest, FilesInTheResourceFolderAreReferencedWithoutCopying) {
     EXPECT_EQ(ReadAll(inside), "PNG");
 }
 
+// A second backup into the folder of an earlier one: a new picture named like
+// one already packed there must not overwrite it.
+TEST_F(PackedTest, FilesAlreadyInTheResourceFolderAreNeverOverwritten) {
+    const QString packed = file("pack/images/logo.gif", "PACKED-EARLIER");
+    const QString same = file("pack/images/same.gif", "SAME");
+    const QString fresh = file("src/a/logo.gif", "NEW-PICTURE");
+    const QString twin = file("src/b/same.gif", "SAME");
+    TXMLWebPage* index = addPage("index");
+    addImage(index, fresh);
+    addImage(index, twin);
+    addImage(addPage("page2"), packed);
+    site.SaveWithResources(env.tempPath("pack/site.wss"), "images", true, pairs, {});
+    EXPECT_EQ(src(0), "DOV://images\\logo1.gif");
+    EXPECT_EQ(site.PageAt(0)->ComponentAt(1)->GetAttr("src"), "DOV://images\\same.gif");
+    EXPECT_EQ(src(1), "DOV://images\\logo.gif");
+    EXPECT_EQ(ReadAll(packed), "PACKED-EARLIER");
+    EXPECT_EQ(ReadAll(env.tempPath("pack/images/logo1.gif")), "NEW-PICTURE");
+    EXPECT_EQ(ReadAll(same), "SAME");
+}
+
 TEST_F(PackedTest, KnownPairsTakeNamesAndAreNotChanged) {
     const QString other = file("src/other/logo.gif", "OTHER");
     twoLogos("GIF89a-one", "GIF89a-one");
