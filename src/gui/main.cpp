@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     // The browser engine of the design surface shares the window's GL context.
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         TfrmEditMain editor(context);
+        // The whole screen also where no window manager maximises windows.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            editor.setGeometry(screen->availableGeometry());
         editor.showMaximized();
         const QStringList args = parser.positionalArguments();
         editor.Start(args.isEmpty() ? QString() : args.front());
