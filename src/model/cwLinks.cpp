@@ -1,5 +1,7 @@
 #include "model/cwLinks.h"
 
+#include "model/dwWebSite.h"
+
 #include <QStringList>
 
 namespace {
@@ -91,6 +93,17 @@ QString CodeToBlanks(QString url) {
 }
 
 } // namespace
+
+LinkPageList LinkPagesOf(const TXMLWebSite& site) {
+    LinkPageList pages;
+    for (int i = 0; i < site.PageCount(); ++i)
+        pages.append({site.PageAt(i)->Id(), site.PageAt(i)->Name()});
+    return pages;
+}
+
+QString ResolveSiteLink(const QString& address, const TXMLWebSite& site) {
+    return ResolveLink(address, [&site](const QString& id) { return site.PageFileNameById(id); });
+}
 
 QString LinkPageNameById(const LinkPageList& pages, const QString& id) {
     for (const LinkPage& p : pages) {

@@ -25,6 +25,13 @@ struct LinkPage {
 };
 using LinkPageList = QList<LinkPage>;
 
+class TXMLWebSite;
+
+// The pages of a site in page order, as the link functions take them.
+LinkPageList LinkPagesOf(const TXMLWebSite& site);
+// ResolveLink against a site: a link to a removed page gives "#".
+QString ResolveSiteLink(const QString& address, const TXMLWebSite& site);
+
 // Name of the page with that id, '' when there is none.
 QString LinkPageNameById(const LinkPageList& pages, const QString& id);
 // Id of the page with that name, '' when there is none.

@@ -1,4 +1,7 @@
 #include "model/cwLinks.h"
+#include "model/dwWebSite.h"
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,48 @@ TEST(LinkDialogTest, KindSwitchesAdaptTheAddress) {
     ChangeLinkBookmark(p, "form");
     EXPECT_EQ(p.address, "contact");
     EXPECT_EQ(LinkDialogResultOf(p, kPages).address, "page://pg3#form");
+}
+
+} // namespace
+
+// ---- against a real site: pages renamed and removed after the link was made
+
+namespace {
+
+TEST(SiteLinksTest, LinksFollowRenamedAndRemovedPages) {
+    TestEnvironment env;
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    for (const char* name : {"index", "About", "contact"}) {
+        auto p = site.NewPage();
+        p->SetName(name);
+        site.AddPage(std::move(p));
+    }
+    site.PageAt(1)->SetExt(".htm");
+    const LinkPageList pages = LinkPagesOf(site);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[1].name, "About");
+
+    const QString about = ComposeLink("about", "top", LinkKind::Page, pages);
+    EXPECT_EQ(about, "page://" + site.PageAt(1)->Id() + "#top");
+    EXPECT_EQ(ResolveSiteLink(about, site), "About.htm#top");
+    const QString upper = "PAGE://" + site.PageAt(1)->Id().toUpper() + "#top";
+    EXPECT_EQ(ParseLink(upper, LinkPagesOf(site)).text, "About");
+    EXPECT_EQ(ResolveSiteLink(upper, site), upper);
+
+    // Renaming keeps the link: it is stored by id.
+    site.PageAt(1)->SetName("Company");
+    EXPECT_EQ(ParseLink(about, LinkPagesOf(site)).text, "Company");
+    EXPECT_EQ(ResolveSiteLink(about, site), "Company.htm#top");
+
+    // Removing the page leaves "#" and the link's own bookmark part.
+    site.RemovePage(site.PageAt(1));
+    const ParsedLink gone = ParseLink(about, LinkPagesOf(site));
+    EXPECT_EQ(gone.kind, LinkKind::Page);
+    EXPECT_EQ(gone.text, "");
+    EXPECT_EQ(gone.bookmark, "top");
+    EXPECT_EQ(ResolveSiteLink(about, site), "##top");
+    EXPECT_EQ(ComposeLink("Company", "top", LinkKind::Page, LinkPagesOf(site)), "Company");
 }
 
 } // namespace
