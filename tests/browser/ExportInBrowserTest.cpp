@@ -1,0 +1,398 @@
+// The exported demo site in a real browser: headless Chromium loads every page
+// in a frame of a small probe page, which reads back where each component's box
+// stands, its stacking order, which box is on top where boxes overlap, the
+// rollover swaps, the centring at two window widths and the page titles.
+#include "TestSupport.h"
+
+#include "html/cwSiteExport.h"
+#include "html/dwWebPageHtml.h"
+#include "model/dwWebSite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Frames of the probe page: a page at one window width.
+struct Frame {
+    QString key;
+    QString page;
+    int width;
+};
+
+const char* const kProbeScript = R"JS(
+function rectOf(el) {
+  var r = el.getBoundingClientRect();
+  return {l: Math.round(r.left), t: Math.round(r.top), w: Math.round(r.width), h: Math.round(r.height)};
+}
+function topIdAt(doc, x, y, ids) {
+  var el = doc.elementFromPoint(x, y);
+  while (el && !(el.id && ids.indexOf(el.id) >= 0)) el = el.parentElement;
+  return el ? el.id : null;
+}
+function hover(doc, name) {
+  var img = doc.getElementsByName(name)[0];
+  if (!img) return null;
+  var win = doc.defaultView;
+  var before = img.getAttribute('src');
+  img.dispatchEvent(new win.MouseEvent('mouseover', {bubbles: true}));
+  var over = img.src;
+  img.dispatchEvent(new win.MouseEvent('mouseout', {bubbles: true}));
+  return {before: before, over: over, after: img.src};
+}
+function probe(frame, spec) {
+  var doc = frame.contentDocument, win = frame.contentWindow;
+  var out = {title: doc.title, elements: [], probes: [], hovers: {}};
+  var all = doc.querySelectorAll('div[id], input, select, textarea, iframe');
+  for (var i = 0; i < all.length; i++) {
+    var el = all[i];
+    out.elements.push({tag: el.tagName.toLowerCase(), id: el.id, name: el.getAttribute('name') || '',
+                       value: el.getAttribute('value') || '', rect: rectOf(el),
+                       z: win.getComputedStyle(el).zIndex});
+  }
+  var c = doc.getElementById('container');
+  if (c) out.container = rectOf(c);
+  for (var p = 0; p < spec.points.length; p++) {
+    var pt = spec.points[p];
+    out.probes.push(topIdAt(doc, pt.x, pt.y, spec.ids));
+  }
+  for (var h = 0; h < spec.hovers.length; h++) out.hovers[spec.hovers[h]] = hover(doc, spec.hovers[h]);
+  return out;
+}
+window.addEventListener('load', function () {
+  var result = {};
+  for (var key in SPEC) result[key] = probe(document.getElementById('f_' + key), SPEC[key]);
+  document.getElementById('result').textContent = JSON.stringify(result);
+});
+)JS";
+
+QString Unescape(QString s) {
+    s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+    return s;
+}
+
+// Laid-out boxes whose place and size the page fixes: the div of the box
+// writers (the border inside the box).
+bool HasSizedBox(const TXMLWebComponent& c) {
+    switch (c.Type()) {
+    case ctText:
+    case ctImage:
+    case ctShape:
+    case ctMarquee:
+    case ctHr:
+    case ctRoundRect:
+    case ctEllipse:
+    case ctRollImg:
+    case ctTable:
+        return true;
+    case ctHtml:
+        return c.GetIntAttr("notlimitsize") == 0;
+    default:
+        return false;
+    }
+}
+
+class ExportInBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chromium = QStandardPaths::findExecutable("chromium");
+        ASSERT_FALSE(chromium.isEmpty()) << "chromium is not installed (scripts/setup.sh)";
+        site = std::make_unique<TXMLWebSite>(env.context());
+        ASSERT_EQ(site->LoadFromFile(ShippedDataDir() + "/demo/demo.wss"), kLoadedSite);
+        out = env.tempPath("export/");
+        QStringList pairs;
+        ExportSite(*site, out, "images", pairs, true);
+    }
+
+    // Runs the probe over the frames and returns its result per frame key.
+    QJsonObject Probe(const std::vector<Frame>& frames, const QJsonObject& spec) {
+        QString html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body "
+                       "style=\"margin:0\">";
+        for (const Frame& f : frames)
+            html += QString("<iframe id=\"f_%1\" src=\"%2\" width=\"%3\" height=\"1100\" "
+                            "frameborder=\"0\" scrolling=\"no\" style=\"display:block\"></iframe>")
+                        .arg(f.key, f.page)
+                        .arg(f.width);
+        html += "<pre id=\"result\"></pre><script>var SPEC = " +
+                QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact)) + ";" +
+                QString::fromLatin1(kProbeScript) + "</script></body></html>";
+        const QString probePath = out + "probe-harness.html";
+        WriteAll(probePath, html.toUtf8());
+
+        QProcess p;
+        p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                           "--allow-file-access-from-files", "--disable-extensions", "--mute-audio",
+                           "--user-data-dir=" + env.tempPath("chromium-profile"),
+                           "--virtual-time-budget=5000", "--window-size=1600,1200", "--dump-dom",
+                           QUrl::fromLocalFile(probePath).toString()});
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "chromium did not finish";
+            return {};
+        }
+        const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+        const qsizetype start = dom.indexOf("<pre id=\"result\">");
+        const qsizetype end = dom.indexOf("</pre>", start);
+        if (start < 0 || end < 0) {
+            ADD_FAILURE() << "no probe result; chromium said:\n"
+                          << p.readAllStandardError().toStdString();
+            return {};
+        }
+        const QString json = Unescape(dom.mid(start + 17, end - start - 17));
+        const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+        EXPECT_TRUE(doc.isObject()) << json.toStdString();
+        return doc.object();
+    }
+
+    // What the probe should look at on a page: the ids of all component boxes,
+    // one point in the middle of every overlap of two boxes, the rollovers.
+    QJsonObject Spec(const TXMLWebPage& page, std::vector<QString>& expectedTop) {
+        QJsonArray ids, points, hovers;
+        std::vector<const TXMLWebComponent*> boxes;
+        for (int i = 0; i < page.ComponentCount(); ++i) {
+            const TXMLWebComponent& c = *page.ComponentAt(i);
+            ids.append(c.Id());
+            if (HasSizedBox(c))
+                boxes.push_back(&c);
+            if (c.Type() == ctRollImg)
+                hovers.append(c.Id());
+            if (c.Type() == ctNav)
+                for (int b = 0; b < c.GetIntAttr("navcount"); ++b)
+                    hovers.append(c.Id() + QString::number(b));
+        }
+        const QPoint shift = ContainerShift(page, 1000);
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b) {
+                const QRect overlap = boxes[a]->BoundsRect() & boxes[b]->BoundsRect();
+                if (overlap.isEmpty())
+                    continue;
+                // Of every box over that point, the one stacked highest.
+                const QPoint centre = overlap.center() + shift;
+                const TXMLWebComponent* top = nullptr;
+                for (const TXMLWebComponent* c : boxes)
+                    if (c->BoundsRect().contains(centre - shift) &&
+                        (!top || c->ZOrder() > top->ZOrder()))
+                        top = c;
+                points.append(QJsonObject{{"x", centre.x()}, {"y", centre.y()}});
+                expectedTop.push_back(top->Id());
+            }
+        return QJsonObject{{"ids", ids}, {"points", points}, {"hovers", hovers}};
+    }
+
+    // Where the page's content starts in a window of that width.
+    QPoint ContainerShift(const TXMLWebPage& page, int windowWidth) const {
+        if (page.GetBodyIntAttr("align") == 0)
+            return QPoint(0, 0);
+        const TContentBounds b = ContentBounds(page);
+        return QPoint((windowWidth - (b.minLeft + b.maxRight)) / 2, 0);
+    }
+
+    TestEnvironment env;
+    QString chromium;
+    std::unique_ptr<TXMLWebSite> site;
+    QString out;
+};
+
+QJsonObject FindElement(const QJsonArray& elements, const QString& tag, const QString& id,
+                        const QString& name = QString(), const QString& value = QString()) {
+    for (const QJsonValue& v : elements) {
+        const QJsonObject e = v.toObject();
+        if (e["tag"].toString() != tag)
+            continue;
+        if (!id.isEmpty() && e["id"].toString() != id)
+            continue;
+        if (!name.isEmpty() && e["name"].toString() != name)
+            continue;
+        if (!value.isEmpty() && e["value"].toString() != value)
+            continue;
+        return e;
+    }
+    return {};
+}
+
+QString Where(const QJsonObject& rect) {
+    return QString("%1,%2 %3x%4")
+        .arg(rect["l"].toInt())
+        .arg(rect["t"].toInt())
+        .arg(rect["w"].toInt())
+        .arg(rect["h"].toInt());
+}
+
+TEST_F(ExportInBrowserTest, EveryComponentStandsWhereItWasPlaced) {
+    std::vector<Frame> frames;
+    QJsonObject spec;
+    std::map<QString, std::vector<QString>> expectedTops;
+    for (int i = 0; i < site->PageCount(); ++i) {
+        const TXMLWebPage& page = *site->PageAt(i);
+        frames.push_back({page.Name(), page.PageFileName(), 1000});
+        spec[page.Name()] = Spec(page, expectedTops[page.Name()]);
+    }
+    const QJsonObject result = Probe(frames, spec);
+    ASSERT_FALSE(result.isEmpty());
+
+    int checkedBoxes = 0, checkedOverlaps = 0, checkedItems = 0;
+    for (int i = 0; i < site->PageCount(); ++i) {
+        const TXMLWebPage& page = *site->PageAt(i);
+        SCOPED_TRACE(page.Name().toStdString());
+        const QJsonObject r = result[page.Name()].toObject();
+        const QJsonArray elements = r["elements"].toArray();
+        const QPoint shift = ContainerShift(page, 1000);
+        for (int k = 0; k < page.ComponentCount(); ++k) {
+            const TXMLWebComponent& c = *page.ComponentAt(k);
+            SCOPED_TRACE(c.Id().toStdString());
+            const QString z = QString::number(c.ZOrder());
+            const int left = c.Left() + shift.x();
+            const int top = c.Top() + shift.y();
+            if (HasSizedBox(c)) {
+                const QJsonObject e = FindElement(elements, "div", c.Id());
+                ASSERT_FALSE(e.isEmpty()) << "no box in the page";
+                const QJsonObject rect = e["rect"].toObject();
+                EXPECT_EQ(Where(rect),
+                          QString("%1,%2 %3x%4").arg(left).arg(top).arg(c.Width()).arg(c.Height()));
+                EXPECT_EQ(e["z"].toString(), z);
+                ++checkedBoxes;
+            } else if (c.Type() == ctBookmark || c.Type() == ctIFrame) {
+                const QJsonObject e = FindElement(elements, "div", c.Id());
+                ASSERT_FALSE(e.isEmpty());
+                EXPECT_EQ(e["rect"].toObject()["l"].toInt(), left);
+                EXPECT_EQ(e["rect"].toObject()["t"].toInt(), top);
+                EXPECT_EQ(e["z"].toString(), z);
+                ++checkedBoxes;
+            } else if (c.Type() == ctNav) {
+                // One anchor per button, all with the bar's id, side by side.
+                int seen = 0;
+                const int step = c.GetIntAttr("navwidth") + c.GetIntAttr("navspace");
+                for (const QJsonValue& v : elements) {
+                    const QJsonObject e = v.toObject();
+                    if (e["tag"].toString() != "div" || e["id"].toString() != c.Id())
+                        continue;
+                    const QJsonObject rect = e["rect"].toObject();
+                    EXPECT_EQ(rect["l"].toInt(), left + seen * step);
+                    EXPECT_EQ(rect["t"].toInt(), top);
+                    EXPECT_EQ(rect["w"].toInt(), c.GetIntAttr("navwidth"));
+                    EXPECT_EQ(e["z"].toString(), z);
+                    ++seen;
+                }
+                EXPECT_EQ(seen, c.GetIntAttr("navcount"));
+                ++checkedBoxes;
+            } else if (c.Type() == ctForm && c.FormType() != fiForm && c.FormType() != fiHidden) {
+                const QString tag = c.FormType() == fiTextArea ? "textarea"
+                                    : c.FormType() == fiSelect ? "select"
+                                                               : "input";
+                const QJsonObject e =
+                    FindElement(elements, tag, QString(), c.GetAttr("formname"),
+                                c.FormType() == fiRadio ? c.GetAttr("formvalue") : QString());
+                ASSERT_FALSE(e.isEmpty()) << "no form field in the page";
+                const QJsonObject rect = e["rect"].toObject();
+                EXPECT_EQ(rect["l"].toInt(), left);
+                EXPECT_EQ(rect["t"].toInt(), top);
+                if (c.FormType() == fiText || c.FormType() == fiSelect ||
+                    c.FormType() == fiTextArea)
+                    EXPECT_EQ(rect["w"].toInt(), c.Width());
+                if (c.FormType() == fiTextArea)
+                    EXPECT_EQ(rect["h"].toInt(), c.Height());
+                EXPECT_EQ(e["z"].toString(), z);
+                ++checkedItems;
+            }
+        }
+        // Where boxes overlap, the one stacked highest is hit.
+        const QJsonArray probes = r["probes"].toArray();
+        const std::vector<QString>& tops = expectedTops[page.Name()];
+        ASSERT_EQ(probes.size(), qsizetype(tops.size()));
+        for (size_t p = 0; p < tops.size(); ++p) {
+            EXPECT_EQ(probes[qsizetype(p)].toString(), tops[p]) << "overlap " << p;
+            ++checkedOverlaps;
+        }
+    }
+    // The demo site places boxes, form fields and overlapping boxes.
+    EXPECT_GE(checkedBoxes, 20);
+    EXPECT_GE(checkedItems, 7);
+    EXPECT_GE(checkedOverlaps, 1);
+}
+
+TEST_F(ExportInBrowserTest, RolloversSwapTheirPicturesOnMouseOver) {
+    const TXMLWebPage& index = *site->PageAt(0);
+    std::vector<QString> unused;
+    const QJsonObject result =
+        Probe({{"index", index.PageFileName(), 1000}}, QJsonObject{{"index", Spec(index, unused)}});
+    ASSERT_FALSE(result.isEmpty());
+    const QJsonObject hovers = result["index"].toObject()["hovers"].toObject();
+    const struct {
+        const char* name;
+        const char* normal;
+        const char* over;
+    } cases[] = {{"rollimg1", "images/roll1.gif", "images/roll2.gif"},
+                 {"nav10", "images/menu0i.gif", "images/menu0a.gif"},
+                 {"nav12", "images/menu2i.gif", "images/menu2a.gif"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject h = hovers[c.name].toObject();
+        ASSERT_FALSE(h.isEmpty()) << "no picture of that name";
+        EXPECT_EQ(h["before"].toString(), c.normal);
+        EXPECT_TRUE(h["over"].toString().endsWith(c.over)) << h["over"].toString().toStdString();
+        EXPECT_TRUE(h["after"].toString().endsWith(c.normal))
+            << h["after"].toString().toStdString();
+    }
+}
+
+TEST_F(ExportInBrowserTest, CentredPageStaysCentredAtTwoWindowWidths) {
+    const TXMLWebPage* gallery = site->FindPageByName("gallery");
+    ASSERT_TRUE(gallery);
+    ASSERT_NE(gallery->GetBodyIntAttr("align"), 0);
+    const TContentBounds b = ContentBounds(*gallery);
+    const int contentWidth = b.minLeft + b.maxRight;
+    const QJsonObject none{
+        {"ids", QJsonArray()}, {"points", QJsonArray()}, {"hovers", QJsonArray()}};
+    const QJsonObject result =
+        Probe({{"narrow", gallery->PageFileName(), 1000}, {"wide", gallery->PageFileName(), 1400}},
+              QJsonObject{{"narrow", none}, {"wide", none}});
+    ASSERT_FALSE(result.isEmpty());
+    const TXMLWebComponent* text = gallery->FindComponent("text1");
+    ASSERT_TRUE(text);
+    for (const auto& [key, width] : {std::pair<const char*, int>{"narrow", 1000}, {"wide", 1400}}) {
+        SCOPED_TRACE(key);
+        const QJsonObject r = result[key].toObject();
+        const QJsonObject container = r["container"].toObject();
+        const int margin = (width - contentWidth) / 2;
+        EXPECT_EQ(container["l"].toInt(), margin);
+        EXPECT_EQ(container["w"].toInt(), contentWidth);
+        // Equal room on both sides of the content.
+        EXPECT_EQ(width - (container["l"].toInt() + container["w"].toInt()), margin);
+        const QJsonObject e = FindElement(r["elements"].toArray(), "div", "text1");
+        EXPECT_EQ(e["rect"].toObject()["l"].toInt(), margin + text->Left());
+    }
+}
+
+TEST_F(ExportInBrowserTest, TitlesShowAsTyped) {
+    std::vector<Frame> frames;
+    QJsonObject spec;
+    const QJsonObject none{
+        {"ids", QJsonArray()}, {"points", QJsonArray()}, {"hovers", QJsonArray()}};
+    for (int i = 0; i < site->PageCount(); ++i) {
+        frames.push_back({site->PageAt(i)->Name(), site->PageAt(i)->PageFileName(), 800});
+        spec[site->PageAt(i)->Name()] = none;
+    }
+    const QJsonObject result = Probe(frames, spec);
+    ASSERT_FALSE(result.isEmpty());
+    EXPECT_EQ(result["index"].toObject()["title"].toString(),
+              QString::fromUtf8("Caf\u00e9 \u20ac"));
+    // An ampersand typed in a title is a character, not markup.
+    EXPECT_EQ(result["contact"].toObject()["title"].toString(), QString("Contact & hours"));
+    for (int i = 0; i < site->PageCount(); ++i)
+        EXPECT_EQ(result[site->PageAt(i)->Name()].toObject()["title"].toString(),
+                  site->PageAt(i)->GetBodyAttr("title"));
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// Site export and preview: the names files travel under, the shared copy list,
+// the copies themselves, and the page files written into the export folder.
+#include "TestSupport.h"
+
+#include "html/cwSiteExport.h"
+#include "model/dwWebSite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SiteExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site = std::make_unique<TXMLWebSite>(env.context());
+        site->NewSite();
+        AddPage("p1", "index");
+        out = env.tempPath("out/");
+    }
+    TXMLWebPage* AddPage(const QString& id, const QString& name) {
+        auto p = site->NewPage();
+        p->SetId(id);
+        p->SetName(name);
+        p->SetExt(".html");
+        site->AddPage(std::move(p));
+        return site->PageAt(site->PageCount() - 1);
+    }
+    TXMLWebComponent* Add(TXMLWebPage* page, int type,
+                          std::initializer_list<std::pair<const char*, QString>> attrs) {
+        auto c = page->NewComponent(type);
+        for (const auto& [name, value] : attrs)
+            c->SetAttr(QString::fromLatin1(name), value);
+        page->AddComponent(std::move(c));
+        return page->ComponentAt(page->ComponentCount() - 1);
+    }
+    // A file of the given bytes at a path under the test folder.
+    QString File(const QString& relative, const QByteArray& bytes) {
+        const QString path = env.tempPath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WriteAll(path, bytes);
+        return path;
+    }
+    TXMLWebComponent* Picture(TXMLWebPage* page, const QString& path) {
+        return Add(page, ctImage, {{"src", path}, {"previewfile", path}});
+    }
+    QString PageText(const QString& name) const { return QString::fromLatin1(ReadAll(out + name)); }
+
+    TestEnvironment env;
+    std::unique_ptr<TXMLWebSite> site;
+    QString out;
+};
+
+TEST_F(SiteExportTest, SharedPictureIsCopiedOnceForBothPages) {
+    const QString logo = File("pics/logo.gif", "GIF89a-logo");
+    TXMLWebComponent* a = Picture(site->PageAt(0), logo);
+    TXMLWebComponent* b = Picture(AddPage("p2", "about"), logo);
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, true);
+    EXPECT_EQ(pairs, QStringList({logo, "logo.gif"}));
+    EXPECT_EQ(a->ExportFileName(), "images/logo.gif");
+    EXPECT_EQ(b->ExportFileName(), "images/logo.gif");
+    EXPECT_EQ(ReadAll(out + "images/logo.gif"), QByteArray("GIF89a-logo"));
+    EXPECT_TRUE(PageText("index.html").contains("src=\"images/logo.gif\""));
+    EXPECT_TRUE(PageText("about.html").contains("src=\"images/logo.gif\""));
+}
+
+struct SameNameCase {
+    const char* name;
+    QByteArray first, second;
+    QString secondAddress;
+    int copies;
+};
+
+class SameNameTest : public SiteExportTest, public ::testing::WithParamInterface<SameNameCase> {};
+
+TEST_P(SameNameTest, SecondFileOfTheSameName) {
+    const SameNameCase& c = GetParam();
+    const QString a = File("a/logo.gif", c.first);
+    const QString b = File("b/logo.gif", c.second);
+    Picture(site->PageAt(0), a);
+    TXMLWebComponent* second = Picture(AddPage("p2", "about"), b);
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, true);
+    EXPECT_EQ(second->ExportFileName(), c.secondAddress);
+    EXPECT_EQ(pairs.size() / 2, c.copies);
+    EXPECT_EQ(ReadAll(out + "images/logo.gif"), c.first);
+    if (c.copies == 2)
+        EXPECT_EQ(ReadAll(out + "images/logo1.gif"), c.second);
+    else
+        EXPECT_FALSE(QFile::exists(out + "images/logo1.gif"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, SameNameTest,
+    ::testing::Values(SameNameCase{"DifferentSizes", "1234", "123456", "images/logo1.gif", 2},
+                      SameNameCase{"SameBytes", "1234", "1234", "images/logo.gif", 1},
+                      // Same size, other picture: never replaced by the first.
+                      SameNameCase{"SameSizeOtherBytes", "1234", "abcd", "images/logo1.gif", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SiteExportTest, WebAddressIsKeptAndMissingFileIsAddressedWithoutCopy) {
+    TXMLWebPage* page = site->PageAt(0);
+    TXMLWebComponent* web = Picture(page, "http://example.com/pics/sun.gif");
+    TXMLWebComponent* gone = Picture(page, env.tempPath("pics/deleted.gif"));
+    TXMLWebComponent* foreign = Picture(page, "C:\\old\\pics\\moon.gif");
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, true);
+    EXPECT_EQ(web->ExportFileName(), "http://example.com/pics/sun.gif");
+    EXPECT_EQ(gone->ExportFileName(), "images/deleted.gif");
+    EXPECT_EQ(foreign->ExportFileName(), "images/moon.gif");
+    EXPECT_TRUE(pairs.isEmpty());
+    EXPECT_FALSE(QFile::exists(out + "images/deleted.gif"));
+    const QString html = PageText("index.html");
+    EXPECT_TRUE(html.contains("src=\"images/deleted.gif\""));
+    EXPECT_TRUE(html.contains("src=\"http://example.com/pics/sun.gif\""));
+}
+
+TEST_F(SiteExportTest, EmptySubDirPutsFilesBesideThePages) {
+    const QString photo = File("pics/photo.jpg", "JPEG");
+    TXMLWebComponent* c = Picture(site->PageAt(0), photo);
+    QStringList pairs;
+    ExportSite(*site, out, "", pairs, true);
+    EXPECT_EQ(c->ExportFileName(), "photo.jpg");
+    EXPECT_EQ(ReadAll(out + "photo.jpg"), QByteArray("JPEG"));
+    EXPECT_TRUE(PageText("index.html").contains("src=\"photo.jpg\""));
+}
+
+TEST_F(SiteExportTest, NavigationBarButtonsTravelUnderTheBarFileName) {
+    const QString base = env.tempPath("work/Nav00042");
+    for (const char* tail : {"0i.gif", "0a.gif", "1i.gif", "1a.gif"})
+        File(QString("work/Nav00042") + tail, tail);
+    TXMLWebComponent* bar =
+        Add(site->PageAt(0), ctNav, {{"filename", "nav123"}, {"navcount", "2"}, {"preview", base}});
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, true);
+    EXPECT_EQ(pairs,
+              QStringList({base + "0i.gif", "nav1230i.gif", base + "0a.gif", "nav1230a.gif",
+                           base + "1i.gif", "nav1231i.gif", base + "1a.gif", "nav1231a.gif"}));
+    EXPECT_EQ(bar->ExportFileName(), "images/nav123");
+    for (const char* name : {"nav1230i.gif", "nav1230a.gif", "nav1231i.gif", "nav1231a.gif"})
+        EXPECT_TRUE(QFile::exists(out + "images/" + name)) << name;
+    EXPECT_TRUE(PageText("index.html").contains("src=\"images/nav1231i.gif\""));
+}
+
+TEST_F(SiteExportTest, ChangedFileNameTakesTheSourceExtension) {
+    const QString doc = File("docs/story.htm", "<p>story</p>");
+    TXMLWebComponent* frame =
+        Add(site->PageAt(0), ctIFrame,
+            {{"frametype", "1"}, {"src", doc}, {"filename", "chapter1"}, {"changefilename", "1"}});
+    TXMLWebComponent* plain = Add(site->PageAt(0), ctIFrame, {{"frametype", "1"}, {"src", doc}});
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, true);
+    EXPECT_EQ(frame->ExportFileName(), "images/chapter1.htm");
+    EXPECT_EQ(plain->ExportFileName(), "images/story.htm");
+    EXPECT_EQ(ReadAll(out + "images/chapter1.htm"), QByteArray("<p>story</p>"));
+}
+
+TEST_F(SiteExportTest, GeneratedPicturesGetAFileNameWhenTheyHaveNone) {
+    const QString drawn = File("work/shape1.gif", "GIF");
+    TXMLWebComponent* shape = Add(site->PageAt(0), ctEllipse, {{"previewfile", drawn}});
+    shape->SetFileName("");
+    TXMLWebComponent* plain = Add(site->PageAt(0), ctShape, {{"fillstyle", "0"}});
+    plain->SetFileName("");
+    QStringList pairs;
+    PrepareExportFiles(*site->PageAt(0), out, "images", pairs);
+    EXPECT_TRUE(shape->FileName().startsWith("ellipse")) << shape->FileName();
+    EXPECT_EQ(shape->ExportFileName(), "images/" + shape->FileName() + ".gif");
+    EXPECT_EQ(plain->FileName(), ""); // a plain colour needs no picture
+    EXPECT_EQ(pairs, QStringList({drawn, shape->FileName() + ".gif"}));
+}
+
+TEST_F(SiteExportTest, RolloverPicturesAndSoundAndPageBackground) {
+    const QString normal = File("pics/up.gif", "up");
+    const QString over = File("pics/over.gif", "over");
+    const QString sound = File("snd/click.wav", "RIFF");
+    const QString bg = File("pics/paper.gif", "paper");
+    TXMLWebPage* page = site->PageAt(0);
+    TXMLWebComponent* roll = Add(page, ctRollImg,
+                                 {{"src", normal},
+                                  {"previewfile", normal},
+                                  {"preloadimg", over},
+                                  {"preloadpreviewfile", over},
+                                  {"mouseoversound", sound}});
+    TXMLWebComponent* quiet =
+        Add(page, ctRollImg, {{"src", normal}, {"previewfile", normal}, {"mouseoversound", ""}});
+    page->SetBodyAttr("bgimage", bg);
+    page->SetBodyAttr("bgpreview", bg);
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, true);
+    EXPECT_EQ(roll->ExportFileName(), "images/up.gif");
+    EXPECT_EQ(roll->GetAttr("exportfilename2"), "images/over.gif");
+    EXPECT_EQ(roll->GetAttr("exportsound"), "images/click.wav");
+    EXPECT_EQ(quiet->GetAttr("exportsound"), ""); // nothing queued for no sound
+    EXPECT_EQ(page->GetBodyAttr("bgoutput"), "images/paper.gif");
+    EXPECT_EQ(pairs, QStringList({normal, "up.gif", over, "over.gif", sound, "click.wav", bg,
+                                  "paper.gif"}));
+    const QString html = PageText("index.html");
+    EXPECT_TRUE(html.contains("<body background=\"images/paper.gif\">"));
+    EXPECT_TRUE(html.contains("MM_swapImage('rollimg1','','images/over.gif',1);jsPlay("));
+    for (const char* name : {"up.gif", "over.gif", "click.wav", "paper.gif"})
+        EXPECT_TRUE(QFile::exists(out + "images/" + name)) << name;
+}
+
+TEST_F(SiteExportTest, PageFilesEndEveryLineWithCrLf) {
+    site->PageAt(0)->SetBodyAttr("title", "T");
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, false);
+    const QByteArray bytes = ReadAll(out + "index.html");
+    ASSERT_TRUE(bytes.endsWith("</html>\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+}
+
+TEST_F(SiteExportTest, PageNameLeavingTheFolderStopsTheExportBeforeWriting) {
+    AddPage("p2", "../evil");
+    QStringList pairs;
+    try {
+        ExportSite(*site, out, "images", pairs, true);
+        FAIL() << "the export went on";
+    } catch (const ExportError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("../evil.html")) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(env.tempPath("evil.html")));
+    EXPECT_FALSE(QFile::exists(out + "index.html"));
+    const QStringList badNames = {"a/b", "a\\b", "c:d"};
+    for (const QString& name : badNames) {
+        site->PageAt(1)->SetName(name);
+        site->PageAt(1)->SetExt(".html");
+        EXPECT_THROW(ExportSite(*site, out, "images", pairs, true), ExportError) << name;
+    }
+}
+
+TEST_F(SiteExportTest, SubFolderOutsideTheExportFolderIsRefused) {
+    QStringList pairs;
+    for (const char* sub : {"../up", "/abs", "a/../../b"})
+        EXPECT_THROW(ExportSite(*site, out, sub, pairs, true), ExportError) << sub;
+    EXPECT_FALSE(QFile::exists(out + "index.html"));
+}
+
+TEST_F(SiteExportTest, NamesFromTheDocumentNeverLeaveTheSubFolder) {
+    const QString drawn = File("work/x.gif", "GIF");
+    TXMLWebComponent* c =
+        Add(site->PageAt(0), ctRoundRect, {{"previewfile", drawn}, {"filename", "../../escape"}});
+    QStringList pairs;
+    ExportSite(*site, out, "images", pairs, true);
+    EXPECT_EQ(c->ExportFileName(), "images/escape.gif");
+    EXPECT_TRUE(QFile::exists(out + "images/escape.gif"));
+    EXPECT_FALSE(QFile::exists(env.tempPath("escape.gif")));
+}
+
+TEST_F(SiteExportTest, ExportPageWritesOnePageAndLeavesCopiesToTheCaller) {
+    const QString photo = File("pics/photo.jpg", "JPEG");
+    Picture(AddPage("p2", "about"), photo);
+    QStringList pairs;
+    const QString path = ExportPage(*site->PageAt(1), out, "media", pairs);
+    EXPECT_EQ(path, out + "about.html");
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(out + "index.html"));
+    EXPECT_EQ(pairs, QStringList({photo, "photo.jpg"}));
+    EXPECT_FALSE(QFile::exists(out + "media/photo.jpg"));
+    CopyExportFiles(out, "media", pairs);
+    EXPECT_EQ(ReadAll(out + "media/photo.jpg"), QByteArray("JPEG"));
+}
+
+TEST_F(SiteExportTest, PreviewPagesReferToLocalFiles) {
+    const QString photo = File("pics/photo.jpg", "JPEG");
+    Picture(AddPage("p2", "about"), photo);
+    site->CurrentPageIndex = 1;
+    const QString preview = env.tempPath("preview/");
+    const QString current = WritePreview(*site, preview);
+    EXPECT_EQ(current, preview + "about.html");
+    const QString html = QString::fromLatin1(ReadAll(current));
+    EXPECT_TRUE(html.contains("<!-- saved from url=(0014)about:internet -->"));
+    EXPECT_TRUE(html.contains("src=\"" + QUrl::fromLocalFile(photo).toString() + "\"")) << html;
+    EXPECT_TRUE(QFile::exists(preview + "index.html"));
+    EXPECT_FALSE(QDir(preview + "images").exists());
+}
+
+TEST_F(SiteExportTest, SiteCssIsDefaultCssThenTheLinkStyles) {
+    const QString css = BuildSiteCss(env.context().folders.componentFolder, *site);
+    const QString base = QString::fromUtf8(ReadAll(ShippedDataDir() + "/Component/default.css"));
+    EXPECT_EQ(css, base + "\r\n" + site->CssText());
+    EXPECT_THROW(BuildSiteCss(env.tempPath("none"), *site), ExportError);
+}
+
+} // namespace
