@@ -13,4 +13,5 @@ fi
 OUT=${OUT:-out/demo}
 mkdir -p "$OUT"
 "$BUILD_DIR/bin/quillon-cli" export "$DEMO" "$OUT"
-echo "The demo site's pages are in $(cd "$OUT" && pwd)"
+DIR=$(cd "$OUT" && pwd)
+echo "The demo site's pages are in $DIR (start with $DIR/index.html)"
