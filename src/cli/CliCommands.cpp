@@ -45,6 +45,13 @@ const CliCommand kCommands[] = {
      "Prints the site name, each page with its file name and id, and how many components\n"
      "of each type every page and the whole site hold, on standard output.\n",
      RunInfo},
+    {"import", "SITE.wss FILE.qlv... [-o OUT.wss]", "import V1 page files as pages of a site",
+     "Imports each V1 page file (.qlv) as a page of SITE.wss, named after the file (about,\n"
+     "or about2 when about is taken; index.qlv fills an empty index page), and saves the\n"
+     "site, to OUT.wss when given. SITE.wss is created as a new site with one page \"index\"\n"
+     "when it does not exist. Pictures embedded in a file are written into the Import\n"
+     "folder of the user folder. When a file cannot be imported nothing is saved.\n",
+     RunImport},
 };
 
 const char* const kGeneralHelp =
