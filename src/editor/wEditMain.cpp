@@ -352,6 +352,10 @@ QString TfrmEditMain::StatusText(int panel) const {
     return panel >= 0 && panel < 3 ? m_status[panel]->text() : QString();
 }
 
+int TfrmEditMain::StatusPanelWidth(int panel) const {
+    return panel >= 0 && panel < 3 ? m_status[panel]->width() : 0;
+}
+
 void TfrmEditMain::SetStatusText(int panel, const QString& text) {
     if (panel >= 0 && panel < 3)
         m_status[panel]->setText(text);

@@ -70,7 +70,9 @@ public:
     QTreeWidget* PagesList() const { return m_pagesList; }
     QTreeWidget* ComponentsList() const { return m_componentsList; }
     QDockWidget* SiteContents() const { return m_dock; }
+    QTabWidget* ContentTabs() const { return m_tabs; }
     QString StatusText(int panel) const;
+    int StatusPanelWidth(int panel) const;
     void SetStatusText(int panel, const QString& text);
 
     // ---- pages list

@@ -14,6 +14,7 @@
 
 #include <QDockWidget>
 #include <QImage>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVariantMap>
 
@@ -221,6 +222,18 @@ TEST_F(EditorWindowTest, StartsWithANewSite) {
     Settle();
     EXPECT_EQ(RunScript(window.SurfaceView(), "document.scrollingElement.scrollHeight").toInt(),
               3001);
+
+    // The frame around the surface: three status panels, the docked panel.
+    EXPECT_EQ(window.StatusPanelWidth(0), 400);
+    EXPECT_EQ(window.StatusPanelWidth(1), 100);
+    EXPECT_EQ(window.StatusPanelWidth(2), 50);
+    EXPECT_EQ(window.SiteContents()->windowTitle(), "Site Contents");
+    EXPECT_EQ(window.dockWidgetArea(window.SiteContents()), Qt::RightDockWidgetArea);
+    EXPECT_FALSE(window.SiteContents()->features() & QDockWidget::DockWidgetClosable);
+    ASSERT_EQ(window.ContentTabs()->count(), 2);
+    EXPECT_EQ(window.ContentTabs()->tabText(0), " Pages");
+    EXPECT_EQ(window.ContentTabs()->tabText(1), " Elements");
+    EXPECT_EQ(window.ContentTabs()->currentIndex(), 0);
     EXPECT_EQ(window.CurrentPage()->History().Count(), 1);
     EXPECT_EQ(window.CurrentPage()->History().Entry(0).Caption, "New Page");
 
@@ -388,6 +401,16 @@ TEST_F(EditorWindowTest, PagesSwitchFromTheSiteContentsPanel) {
     EXPECT_EQ(
         RunScript(window.SurfaceView(), "document.body.getAttribute('bgcolor') || ''").toString(),
         second->GetBodyAttr("backgroundcolor"));
+
+    // While the surface loads its document no page is shown.
+    window.SurfaceView()->loadBlank();
+    EXPECT_FALSE(window.SelectPageLine(0));
+    EXPECT_EQ(window.CurrentPage(), second);
+    EXPECT_EQ(window.PagesList()->currentItem(), window.PagesList()->topLevelItem(0)->child(1));
+    ASSERT_TRUE(window.SurfaceView()->waitUntilComplete());
+    ASSERT_TRUE(window.SelectPageLine(0));
+    ASSERT_TRUE(window.SelectPageLine(1));
+    EXPECT_EQ(window.CurrentPage(), second);
 
     // The root line is refused: the page stays.
     window.PagesList()->setCurrentItem(window.PagesList()->topLevelItem(0));
