@@ -240,6 +240,10 @@ QString TNavBar::RenderButtons(const QString& folder) const {
     const QString base = GenerateName(folder, "Nav", QString());
     const TColor key = KeyColor();
     const QRgb keyRgb = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
+    // A drawn pixel that happens to be the key colour (a white picture or a
+    // white caption while the key is white) moves one step in blue, so that
+    // only what nothing covers turns transparent.
+    const QRgb nudged = (keyRgb & 0xFFFFFF00u) | ((keyRgb & 0xFF) > 0 ? (keyRgb & 0xFF) - 1 : 1);
     for (int i = 0; i < Count(); ++i) {
         for (int state = 0; state <= 1; ++state) {
             const QImage drawn = ButtonImage(i, state);
@@ -248,8 +252,14 @@ QString TNavBar::RenderButtons(const QString& folder) const {
             for (int y = 0; y < drawn.height(); ++y) {
                 const QRgb* src = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
                 QRgb* dst = reinterpret_cast<QRgb*>(flat.scanLine(y));
-                for (int x = 0; x < drawn.width(); ++x)
-                    dst[x] = qAlpha(src[x]) < 128 ? keyRgb : (qUnpremultiply(src[x]) | 0xFF000000u);
+                for (int x = 0; x < drawn.width(); ++x) {
+                    if (qAlpha(src[x]) < 128) {
+                        dst[x] = keyRgb;
+                        continue;
+                    }
+                    const QRgb rgb = qUnpremultiply(src[x]) | 0xFF000000u;
+                    dst[x] = rgb == keyRgb ? nudged : rgb;
+                }
             }
             GifWriter::save(flat, base + QString::number(i) + (state == 0 ? "i.gif" : "a.gif"),
                             keyRgb);

@@ -262,6 +262,43 @@ TEST(NavRenderTest, CaptionOnlyButtonsAreTransparentWithTheActiveColourOnMouseOv
     }
 }
 
+TEST(NavRenderTest, DrawnPixelsOfTheKeyColourStayVisible) {
+    // A magenta font makes white the key; a white picture and a white
+    // mouse-over caption must not turn transparent with it.
+    TestEnvironment env;
+    const QString white = env.tempPath("white.gif");
+    QImage pic(60, 20, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    ASSERT_TRUE(GifWriter::write(pic, white, std::nullopt));
+    struct Case {
+        bool picture;
+        int minOpaqueNormal, minOpaqueOver;
+    } cases[] = {{true, 60 * 20, 60 * 20}, {false, 10, 10}};
+    for (const Case& c : cases) {
+        TNavBar bar = BarWithButtons(1);
+        bar.Item(0).Caption = "Menu";
+        bar.SetButtonWidth(60);
+        bar.SetButtonHeight(20);
+        bar.SetFontName("DejaVu Sans");
+        bar.SetFontColor(kMagenta);
+        bar.SetActiveColor(clWhite);
+        if (c.picture) {
+            bar.SetNormalPicture(white);
+            bar.SetMouseOverPicture(white);
+        }
+        ASSERT_EQ(bar.KeyColor(), clWhite);
+        const QString base = bar.RenderButtons(env.folders().workFolder);
+        const QImage normal = ReadPicture(base + "0i.gif");
+        const QImage over = ReadPicture(base + "0a.gif");
+        const PixelCensus n = Census(normal, qRgb(255, 0, 255));
+        const PixelCensus o = Census(over, qRgb(255, 255, 254));
+        EXPECT_GE(60 * 20 - n.transparent, c.minOpaqueNormal) << c.picture;
+        EXPECT_GE(60 * 20 - o.transparent, c.minOpaqueOver) << c.picture;
+        EXPECT_GT(n.ofColour, 10) << c.picture;
+        EXPECT_GT(o.ofColour, 10) << c.picture;
+    }
+}
+
 TEST(NavRenderTest, NoButtonsWriteNoFilesButGiveABase) {
     TestEnvironment env;
     TNavBar bar;
