@@ -262,15 +262,34 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
         case ctNav: {
             const QString base = c.GetAttr("preview");
             const int count = c.GetIntAttr("navcount");
-            for (int b = 0; b < count; ++b) {
-                for (const char* state : {"i.gif", "a.gif"}) {
-                    const QString tail = QString::number(b) + QString::fromLatin1(state);
-                    const QString src = base + tail;
-                    if (!namer.hasSource(src))
-                        namer.append(src, ExportNamer::TargetName(c.FileName() + tail));
+            QStringList tails;
+            for (int b = 0; b < count; ++b)
+                for (const char* state : {"i.gif", "a.gif"})
+                    tails << QString::number(b) + QString::fromLatin1(state);
+            // A copied page keeps its bar's file name; when that bar now draws
+            // other pictures, it gets a name of its own instead of replacing
+            // the first bar's pictures.
+            QString name = ExportNamer::TargetName(c.FileName());
+            for (int tries = 0; tries < 1000; ++tries) {
+                bool usable = true;
+                for (const QString& tail : tails) {
+                    const int at = namer.findTarget(ExportNamer::TargetName(name + tail));
+                    if (at >= 0 && pairs[at - 1].compare(base + tail, Qt::CaseInsensitive) != 0 &&
+                        !SameFileContent(pairs[at - 1], base + tail)) {
+                        usable = false;
+                        break;
+                    }
                 }
+                if (usable)
+                    break;
+                name = IncrementName(name);
             }
-            c.SetExportFileName(prefix + ExportNamer::TargetName(c.FileName()));
+            for (const QString& tail : tails) {
+                const QString dest = ExportNamer::TargetName(name + tail);
+                if (!namer.hasSource(base + tail) && namer.findTarget(dest) < 0)
+                    namer.append(base + tail, dest);
+            }
+            c.SetExportFileName(prefix + name);
             // The mouse-over sound travels with the site, like a rollover's.
             const QString sound = c.GetAttr("mouseoversound");
             if (sound.isEmpty()) {

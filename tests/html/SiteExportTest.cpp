@@ -147,6 +147,51 @@ TEST_F(SiteExportTest, NavigationBarButtonsTravelUnderTheBarFileName) {
     EXPECT_TRUE(PageText("index.html").contains("src=\"images/nav1231i.gif\""));
 }
 
+// A copied page keeps its bar's file name. The copy's pictures never replace
+// the first bar's: other pictures get a name of their own, equal ones are shared.
+TEST_F(SiteExportTest, CopiedNavigationBarWithOtherCaptionsGetsItsOwnPictures) {
+    const struct {
+        const char* name;
+        const char* secondBytes;
+        const char* secondBase;
+        int copies;
+    } cases[] = {{"other", "B", "images/menu1", 4}, {"same", "A", "images/menu", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = env.tempPath(QString("work/%1/NavA").arg(c.name));
+        const QString second = env.tempPath(QString("work/%1/NavB").arg(c.name));
+        for (const char* tail : {"0i.gif", "0a.gif"}) {
+            File(QString("work/%1/NavA").arg(c.name) + tail, QByteArray("A") + tail);
+            File(QString("work/%1/NavB").arg(c.name) + tail, QByteArray(c.secondBytes) + tail);
+        }
+        TestEnvironment local;
+        TXMLWebSite s(local.context());
+        s.NewSite();
+        TXMLWebComponent* bars[2] = {};
+        const QString bases[2] = {first, second};
+        for (int i = 0; i < 2; ++i) {
+            auto page = s.NewPage();
+            page->SetName(QString("page%1").arg(i));
+            auto bar = page->NewComponent(ctNav);
+            bar->SetAttr("filename", "menu");
+            bar->SetAttr("navcount", "1");
+            bar->SetAttr("preview", bases[i]);
+            page->AddComponent(std::move(bar));
+            bars[i] = page->ComponentAt(0);
+            s.AddPage(std::move(page));
+        }
+        const QString folder = local.tempPath("out/");
+        QStringList pairs;
+        ExportSite(s, folder, "images", pairs, true);
+        EXPECT_EQ(bars[0]->ExportFileName(), "images/menu");
+        EXPECT_EQ(bars[1]->ExportFileName(), c.secondBase);
+        EXPECT_EQ(pairs.size() / 2, c.copies);
+        EXPECT_EQ(ReadAll(folder + "images/menu0i.gif"), QByteArray("A0i.gif"));
+        EXPECT_EQ(ReadAll(folder + QString(c.secondBase) + "0a.gif"),
+                  QByteArray(c.secondBytes) + "0a.gif");
+    }
+}
+
 TEST_F(SiteExportTest, ChangedFileNameTakesTheSourceExtension) {
     const QString doc = File("docs/story.htm", "<p>story</p>");
     TXMLWebComponent* frame =
