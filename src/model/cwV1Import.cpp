@@ -235,10 +235,8 @@ bool TXMLWebPage::ImportV1Page(const QString& path, const QString& resourceFolde
         const QString textColorText = GetAttr(m_bodyNode, "textcolor");
         const TColor textColor = textColorText.isEmpty() ? clNone : HtmlToColor(textColorText);
         for (const XmlElement& child : m_bodyNode.childNodes()) {
-            if (!child.isElement())
-                continue;
             // Only components belong in a page body.
-            if (child.tagName() != QLatin1String("Component")) {
+            if (!child.isElement() || child.tagName() != QLatin1String("Component")) {
                 m_bodyNode.removeChild(child);
                 continue;
             }

@@ -522,7 +522,7 @@ TEST_F(V1ImportTest, AStyleSheetInsideTheBodyIsReadSafely) {
     const QString path = env.tempPath("odd.qlv");
     WriteAll(path, "<document><body><css><a cssname=\"inner\"><link fontcolor=\"#112233\"/>"
                    "<hover/><active/><visited/></a></css>"
-                   "<QuillonComponent type=\"3\"/></body></document>");
+                   "stray text<QuillonComponent type=\"3\"/><other/></body></document>");
     const V1ImportResult r = ImportV1File(site, path);
     ASSERT_NE(r.page, nullptr);
     // The style sheet is no component of the page.
