@@ -267,8 +267,14 @@ CliEnvironment::CliEnvironment() {
                                         "\"Component\".")
                              .arg(QDir::toNativeSeparators(m_context.folders.componentFolder))
                              .toStdString());
-    m_context.settings = LoadSettings(m_context.folders.configFile(), m_context.folders);
     m_context.folders.BeginWork();
+    // The editor makes a default export folder among the user's documents; a
+    // headless run leaves the user's folders alone and keeps the paths unset.
+    const QString scratch = m_context.folders.workFolder;
+    m_context.settings = LoadSettings(m_context.folders.configFile(), m_context.folders, scratch);
+    for (QString* path : {&m_context.settings.ExportPath, &m_context.settings.ImagePath})
+        if (path->startsWith(scratch))
+            path->clear();
 }
 
 CliEnvironment::~CliEnvironment() {
