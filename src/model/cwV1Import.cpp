@@ -276,3 +276,12 @@ V1ImportResult ImportV1File(TXMLWebSite& site, const QString& path) {
     site.AddPage(std::move(page));
     return {added, false};
 }
+
+V1ImportFollowUp FollowUpOfV1Import(const V1ImportResult& result, bool batch,
+                                    const TXMLWebPage* shownPage) {
+    if (!result.page)
+        return V1ImportFollowUp::Nothing;
+    if (result.reused && result.page == shownPage)
+        return V1ImportFollowUp::ShowAgain;
+    return batch ? V1ImportFollowUp::Nothing : V1ImportFollowUp::SelectPage;
+}

@@ -25,3 +25,15 @@ struct V1ImportResult {
 // page is added, nothing is shown and the result's page is null. Selecting
 // and redrawing the page is the editor's part.
 V1ImportResult ImportV1File(TXMLWebSite& site, const QString& path);
+
+// What the editor does with the page after one import.
+enum class V1ImportFollowUp {
+    Nothing,
+    SelectPage, // select it in the pages tree (which shows it)
+    ShowAgain,  // it is the page on screen: rebuild the view from scratch
+};
+// Alone (not batch): a new page is selected, a reused page shown on screen is
+// shown again, another reused page is selected. In a batch only a reused
+// page on screen is shown again; the caller selects the last page at the end.
+V1ImportFollowUp FollowUpOfV1Import(const V1ImportResult& result, bool batch,
+                                    const TXMLWebPage* shownPage);

@@ -172,6 +172,33 @@ TEST_F(V1ImportTest, TheReusedIndexKeepsItsPageElementAndTakesTheBody) {
     EXPECT_EQ(index->PageNode().childCount(), 1);
 }
 
+TEST_F(V1ImportTest, TheEditorsFollowUpDependsOnBatchAndTheShownPage) {
+    TXMLWebPage* index = site.PageAt(0);
+    TXMLWebPage* other = addPage("other");
+    TXMLWebPage fresh(env.context());
+    const V1ImportResult failed{};
+    const V1ImportResult added{&fresh, false};
+    const V1ImportResult reused{index, true};
+    struct Case {
+        const V1ImportResult* result;
+        bool batch;
+        const TXMLWebPage* shown;
+        V1ImportFollowUp expected;
+    };
+    const Case cases[] = {
+        {&failed, false, index, V1ImportFollowUp::Nothing},
+        {&failed, true, index, V1ImportFollowUp::Nothing},
+        {&added, false, index, V1ImportFollowUp::SelectPage},
+        {&added, true, index, V1ImportFollowUp::Nothing},
+        {&reused, false, index, V1ImportFollowUp::ShowAgain},
+        {&reused, true, index, V1ImportFollowUp::ShowAgain},
+        {&reused, false, other, V1ImportFollowUp::SelectPage},
+        {&reused, true, other, V1ImportFollowUp::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FollowUpOfV1Import(*c.result, c.batch, c.shown), c.expected) << int(&c - cases);
+}
+
 // ---------------------------------------------------------------- failures
 
 TEST_F(V1ImportTest, BadFilesFailWithoutAMessageAndAddNothing) {
