@@ -217,7 +217,7 @@ void StrokeRectangle(QPainter& p, int l, int t, int r, int b, int d, const QColo
 
 // Outline of an ellipse (radius 0) or rounded rectangle from (l, t) to
 // (r, b), right and bottom exclusive: a one-pixel line through the pixels l
-// .. r - 1, or a wide pen centred on the line through those pixels' centres.
+// .. r - 1, or a wide pen whose pixels match those of a rectangle border.
 void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, int b, int d,
                    const QColor& color) {
     if (r - l < 1 || b - t < 1)
@@ -233,7 +233,11 @@ void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, i
         p.setPen(Qt::NoPen);
         return;
     }
-    const QRectF centreLine(l + 0.5, t + 0.5, r - l - 1, b - t - 1);
+    // The pen covers the same d pixels as a rectangle border would: from
+    // l - d div 2 on. For an odd width its centre is a pixel centre, for an
+    // even width the edge between two pixels.
+    const double shift = d / 2.0 - d / 2;
+    const QRectF centreLine(l + shift, t + shift, r - l - 1, b - t - 1);
     QPainterPath path;
     if (ellipse)
         path.addEllipse(centreLine);

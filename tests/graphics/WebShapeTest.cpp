@@ -153,6 +153,102 @@ INSTANTIATE_TEST_SUITE_P(
                       GradientCase{"Concentric", 17, {0, 0}, {150, 38}, {150, 150}, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Exact step colours where the pattern's bands are whole pixels: the
+// 256-step strips of pattern 1 on 512 pixels, the 256-step bands of pattern
+// 2 on 512 rows and of pattern 11 on 1020 rows (h = 510), and the per-column
+// form of pattern 12 on 201 columns (h = 100).
+TEST(WebShapeTest, GradientStepsAreExact) {
+    const TColor a = RGBColor(250, 10, 100), b = RGBColor(10, 240, 60);
+    auto step = [&](int i, int n) {
+        return qRgb(RedOf(a) + MulDiv(i, RedOf(b) - RedOf(a), n),
+                    GreenOf(a) + MulDiv(i, GreenOf(b) - GreenOf(a), n),
+                    BlueOf(a) + MulDiv(i, BlueOf(b) - BlueOf(a), n));
+    };
+    struct Case {
+        int fillStyle, w, h;
+        bool alongX;      // the position runs along x (else along y)
+        int position;     // x or y
+        int stepIndex, n; // expected step
+    } cases[] = {
+        {1, 512, 4, true, 0, 0, 255},       {1, 512, 4, true, 1, 0, 255},
+        {1, 512, 4, true, 2, 1, 255},       {1, 512, 4, true, 301, 150, 255},
+        {1, 512, 4, true, 511, 255, 255},   {5, 4, 512, false, 0, 0, 255},
+        {5, 4, 512, false, 257, 128, 255},  {5, 4, 512, false, 511, 255, 255},
+        {7, 4, 1020, false, 0, 0, 255},     {7, 4, 1020, false, 101, 50, 255},
+        {7, 4, 1020, false, 1019, 0, 255},  {7, 4, 1020, false, 918, 50, 255},
+        {7, 4, 1020, false, 509, 255, 255}, {3, 201, 4, true, 0, 0, 100},
+        {3, 201, 4, true, 37, 37, 100},     {3, 201, 4, true, 100, 100, 100},
+        {3, 201, 4, true, 150, 50, 100},    {3, 201, 4, true, 200, 0, 100},
+    };
+    for (const Case& c : cases) {
+        const QImage img =
+            Shape(skRectangle, c.w, c.h, c.fillStyle, ColorToHtml(a), ColorToHtml(b)).RenderImage();
+        const QPoint at = c.alongX ? QPoint(c.position, c.h / 2) : QPoint(c.w / 2, c.position);
+        EXPECT_EQ(Describe(img.pixel(at)), Describe(step(c.stepIndex, c.n)))
+            << "fill style " << c.fillStyle << " at " << c.position;
+    }
+}
+
+// The key colour rule seen in the written file: the outside of an ellipse is
+// transparent whichever colour is the key, and fill and border stay visible.
+TEST(WebShapeTest, KeyColourRuleReadBackFromTheGif) {
+    TestEnvironment env;
+    struct Case {
+        const char* from;
+        const char* border;
+        QRgb key;
+    } cases[] = {{"#336699", "#000000", qRgb(255, 0, 255)},
+                 {"#ff00ff", "#000000", qRgb(0, 0, 255)},
+                 {"#ff00ff", "#0000ff", qRgb(255, 255, 255)},
+                 {"#ffffff", "#ff00ff", qRgb(255, 255, 255)},
+                 {"#0000ff", "#ff00ff", qRgb(255, 255, 255)}};
+    for (const Case& c : cases) {
+        TWebShape s = Shape(skEllipse, 60, 40, 0, c.from, "");
+        s.HasBorder = true;
+        s.BorderWidth = 2;
+        s.BorderColor = HtmlToColor(c.border);
+        EXPECT_EQ(Describe(Rgb(s.KeyColor())), Describe(c.key)) << c.from << " " << c.border;
+        const QString path = env.tempPath("key.gif");
+        s.RenderShape(path);
+        const QImage back = ReadPicture(path);
+        ASSERT_EQ(back.size(), QSize(60, 40));
+        const QRgb from = Rgb(HtmlToColor(c.from)), border = Rgb(HtmlToColor(c.border));
+        EXPECT_EQ(qAlpha(back.pixel(0, 0)), 0) << c.from << " " << c.border;
+        EXPECT_EQ(qAlpha(back.pixel(59, 39)), 0) << c.from << " " << c.border;
+        // A fill of exactly the key colour is kept visible one step away.
+        const QRgb centre = back.pixel(30, 20);
+        EXPECT_EQ(qAlpha(centre), 255) << c.from << " " << c.border;
+        EXPECT_TRUE(Near(centre, from, 1)) << Describe(centre).toStdString();
+        EXPECT_EQ(back.pixel(0, 20), border | 0xFF000000u) << c.from << " " << c.border;
+        EXPECT_EQ(back.pixel(59, 20), border | 0xFF000000u) << c.from << " " << c.border;
+    }
+}
+
+// A wide border of an ellipse or rounded rectangle covers the same pixels
+// across the middle as a rectangle border of that width: d pixels on each
+// side, from the outer edge in.
+TEST(WebShapeTest, WideRoundBordersSitLikeRectangleBorders) {
+    for (int kind : {skRectangle, skRoundRect, skEllipse})
+        for (int d : {2, 3, 4, 5}) {
+            TWebShape s = Shape(kind, 61, 41, 0, "#ffffff", "");
+            s.Radius = 10;
+            s.HasBorder = true;
+            s.BorderWidth = d;
+            s.BorderColor = RGBColor(0, 0, 200);
+            const QImage img = s.RenderImage();
+            for (int x = 0; x < 61; ++x) {
+                const bool onBorder = x < d || x >= 61 - d;
+                EXPECT_EQ(img.pixel(x, 20) == qRgb(0, 0, 200), onBorder)
+                    << "kind " << kind << " width " << d << " x " << x;
+            }
+            for (int y = 0; y < 41; ++y) {
+                const bool onBorder = y < d || y >= 41 - d;
+                EXPECT_EQ(img.pixel(30, y) == qRgb(0, 0, 200), onBorder)
+                    << "kind " << kind << " width " << d << " y " << y;
+            }
+        }
+}
+
 TEST(WebShapeTest, DiagonalBandsLeaveNoCornerUnpainted) {
     // Bands that turn a corner take the corner with them: the pixels next to
     // the far corners carry band colours, not the pattern's background.
