@@ -54,11 +54,12 @@ function hover(doc, name) {
 function probe(frame, spec) {
   var doc = frame.contentDocument, win = frame.contentWindow;
   var out = {title: doc.title, elements: [], probes: [], hovers: {}};
-  var all = doc.querySelectorAll('div[id], input, select, textarea, iframe');
+  var all = doc.querySelectorAll('div[id], div[style], input, select, textarea, iframe');
   for (var i = 0; i < all.length; i++) {
     var el = all[i];
     out.elements.push({tag: el.tagName.toLowerCase(), id: el.id, name: el.getAttribute('name') || '',
-                       value: el.getAttribute('value') || '', rect: rectOf(el),
+                       value: el.getAttribute('value') || '', style: el.getAttribute('style') || '',
+                       rect: rectOf(el),
                        z: win.getComputedStyle(el).zIndex});
   }
   var c = doc.getElementById('container');
@@ -270,6 +271,20 @@ TEST_F(ExportInBrowserTest, EveryComponentStandsWhereItWasPlaced) {
                 EXPECT_EQ(e["rect"].toObject()["t"].toInt(), top);
                 EXPECT_EQ(e["z"].toString(), z);
                 ++checkedBoxes;
+            } else if (c.Type() == ctJs && c.GetIntAttr("usediv") != 0) {
+                // The script's own box has no id; it is known by its style.
+                const QString style = QString("position:absolute; top:%1; left:%2; z-index:%3")
+                                          .arg(c.GetAttr("top"), c.GetAttr("left"), z);
+                QJsonObject e;
+                for (const QJsonValue& v : elements)
+                    if (v.toObject()["tag"].toString() == "div" &&
+                        v.toObject()["style"].toString() == style)
+                        e = v.toObject();
+                ASSERT_FALSE(e.isEmpty()) << "no script box " << style.toStdString();
+                EXPECT_EQ(e["rect"].toObject()["l"].toInt(), left);
+                EXPECT_EQ(e["rect"].toObject()["t"].toInt(), top);
+                EXPECT_EQ(e["z"].toString(), z);
+                ++checkedBoxes;
             } else if (c.Type() == ctNav) {
                 // One anchor per button, all with the bar's id, side by side.
                 int seen = 0;
@@ -299,10 +314,12 @@ TEST_F(ExportInBrowserTest, EveryComponentStandsWhereItWasPlaced) {
                 EXPECT_EQ(rect["l"].toInt(), left);
                 EXPECT_EQ(rect["t"].toInt(), top);
                 if (c.FormType() == fiText || c.FormType() == fiSelect ||
-                    c.FormType() == fiTextArea)
+                    c.FormType() == fiTextArea) {
                     EXPECT_EQ(rect["w"].toInt(), c.Width());
-                if (c.FormType() == fiTextArea)
+                }
+                if (c.FormType() == fiTextArea) {
                     EXPECT_EQ(rect["h"].toInt(), c.Height());
+                }
                 EXPECT_EQ(e["z"].toString(), z);
                 ++checkedItems;
             }
