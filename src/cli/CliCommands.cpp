@@ -32,7 +32,8 @@ const CliCommand kCommands[] = {
     {"preview", "SITE.wss OUTDIR", "write the preview pages (referring to the local files)",
      "Writes every page of SITE.wss into OUTDIR in preview mode, as \"Preview in Browser\"\n"
      "does: the pages refer to the pictures and media where they are on this computer, so\n"
-     "nothing is copied. No browser is opened; the path of the first page is printed on\n"
+     "nothing is copied; the shape and navigation button pictures are drawn into\n"
+     "OUTDIR/drawn. No browser is opened; the path of the first page is printed on\n"
      "standard output.\n",
      RunPreview},
     {"pack", "SITE.wss OUT.wss", "save a packed copy with its files beside it",
@@ -140,6 +141,9 @@ int RunPreview(const QStringList& args) {
     CliEnvironment env;
     auto site = LoadCliSite(env.context(), names[0]);
     const QString folder = OutputFolder(names[1]);
+    // Preview pages refer to the drawn shape and button pictures where they
+    // are; they must outlive this run.
+    env.KeepDrawnFilesIn(folder + QStringLiteral("drawn"));
     site->CurrentPageIndex = 0;
     const QString first = WritePreview(*site, folder);
     CliMessage(QStringLiteral("wrote %1 preview page(s) into %2")
@@ -275,6 +279,14 @@ CliEnvironment::CliEnvironment() {
     for (QString* path : {&m_context.settings.ExportPath, &m_context.settings.ImagePath})
         if (path->startsWith(scratch))
             path->clear();
+}
+
+void CliEnvironment::KeepDrawnFilesIn(const QString& folder) {
+    if (!ForceDirectories(folder))
+        throw CliFailure(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(folder).toStdString());
+    m_context.folders.EndWork();
+    m_context.folders.workFolder = IncludeTrailingSlash(folder);
 }
 
 CliEnvironment::~CliEnvironment() {

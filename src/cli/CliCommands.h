@@ -58,6 +58,9 @@ public:
     CliEnvironment(const CliEnvironment&) = delete;
     CliEnvironment& operator=(const CliEnvironment&) = delete;
     AppContext& context() { return m_context; }
+    // Pictures the run draws go into folder (created) and stay there, for
+    // output that refers to them after the run.
+    void KeepDrawnFilesIn(const QString& folder);
 
 private:
     AppContext m_context;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,21 @@ TEST_F(CliTest, PreviewWritesPagesThatReferToLocalFiles) {
     EXPECT_TRUE(index.contains("src=\"file://" + Path("pics/logo.gif") + "\""))
         << index.toStdString();
     EXPECT_FALSE(QDir(Path("preview/images")).exists());
+}
+
+TEST_F(CliTest, PreviewKeepsTheDrawnPicturesItRefersTo) {
+    const CliRun r = Cli({"preview", ShippedDataDir() + "/demo/demo.wss", Path("preview")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString index = QString::fromLatin1(ReadAll(Path("preview/index.html")));
+    const QString drawn = "file://" + Path("preview/drawn/");
+    const qsizetype at = index.indexOf(drawn);
+    ASSERT_GE(at, 0) << index.toStdString();
+    // Every drawn picture the page names is still there after the run.
+    for (qsizetype from = at; from >= 0; from = index.indexOf(drawn, from + 1)) {
+        const qsizetype end = index.indexOf(QRegularExpression("['\"]"), from);
+        const QString file = index.mid(from + 7, end - from - 7);
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    }
 }
 
 TEST_F(CliTest, PackedCopyTravelsWithItsFiles) {
