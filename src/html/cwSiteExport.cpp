@@ -86,10 +86,10 @@ public:
     }
 
     // The component's own file: its "previewfile", named after itself or, with
-    // "changefilename", after the component's "filename".
+    // "changefilename", after the component's "filename" (when it has one).
     void picture(TXMLWebComponent& c) { ownFile(c, c.GetAttr("previewfile")); }
     void ownFile(TXMLWebComponent& c, const QString& src) {
-        QString dest = c.GetIntAttr("changefilename") != 0
+        QString dest = c.GetIntAttr("changefilename") != 0 && !c.FileName().isEmpty()
                            ? TargetName(c.FileName() + ExtractFileExt(src))
                            : TargetName(src);
         if (!missing(c, src, dest))
