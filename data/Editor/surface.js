@@ -89,9 +89,35 @@
         return index < sheets.length ? sheets[index].ownerNode : null;
     }
 
+    // The whole body again, after the page had to be loaded anew: its
+    // attributes, styles and content as the editor knows them.
+    function rebuildBody(d) {
+        var body = document.body;
+        forget(body);
+        body.innerHTML = "";
+        var i;
+        if (d.s)
+            for (i = 0; i < d.s.length; i += 2)
+                body.style.setProperty(d.s[i], d.s[i + 1]);
+        if (d.a)
+            for (i = 0; i < d.a.length; i += 2)
+                setAttr(body, d.a[i], d.a[i + 1]);
+        if (d.x)
+            for (i = 0; i < d.x.length; ++i) {
+                var item = d.x[i];
+                if (typeof item === "string")
+                    body.insertAdjacentHTML("beforeend", item);
+                else
+                    body.appendChild(build(item));
+            }
+    }
+
     function apply(op) {
         var e;
         switch (op[0]) {
+        case "b":
+            rebuildBody(op[1]);
+            break;
         case "n":
             e = elements.get(op[1]);
             if (e) place(e, op[2], build(op[3]));

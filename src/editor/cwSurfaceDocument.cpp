@@ -826,6 +826,19 @@ void TSurfaceDocument::reset() {
     m_ops = QJsonArray();
 }
 
+void TSurfaceDocument::resendAll() {
+    m_ops = QJsonArray();
+    m_capture = false;
+    QJsonObject body = describe(m_body.get());
+    body.remove("k");
+    body.remove("t");
+    queue({"b", body});
+    for (size_t i = 1; i < m_sheets.size(); ++i) {
+        queue({"sn"});
+        queue({"ss", int(i), m_sheets[i].text});
+    }
+}
+
 void TSurfaceDocument::queue(QJsonArray op) {
     m_ops.append(std::move(op));
     scheduleFlush();

@@ -229,6 +229,11 @@ public:
     // attributes, the host sheet only; queued changes are dropped.
     void reset();
 
+    // After the view lost its page and loaded the host page anew: the queued
+    // changes are dropped and the whole document (body, its elements, the
+    // style sheets) is queued instead, as one rebuild. The capture is
+    // released.
+    void resendAll();
     // Sends the queued changes now instead of at the next turn of the loop.
     void flush();
     int pendingOperations() const { return int(m_ops.size()); }

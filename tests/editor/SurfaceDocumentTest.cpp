@@ -317,6 +317,37 @@ TEST(SurfaceDocument, MalformedStyleSheetTextIsRefusedAndTheSheetKept) {
     }
 }
 
+TEST(SurfaceDocument, ResendingRebuildsTheWholePageInOneBatch) {
+    TSurfaceDocument doc;
+    doc.setComplete(true);
+    Recorder rec(doc);
+    doc.body().setMargin("0");
+    doc.setBodyProperty(BodyProperty::BgColor, "#ffffe0");
+    TSurfaceElement box = Box(doc, "text1", 10, 20, 30, 40);
+    box.setInnerHTML("<b>x</b>");
+    doc.body().insertAdjacentElement(InsertWhere::BeforeEnd, box);
+    doc.setStyleSheetText(doc.createStyleSheet(), "a:link{color:red}");
+    doc.setCapture();
+    Turn();
+    ASSERT_EQ(rec.batches.size(), 1u);
+
+    box.setPosLeft(11); // queued for the page that is lost
+    doc.resendAll();
+    EXPECT_FALSE(doc.hasCapture());
+    Turn();
+    ASSERT_EQ(rec.batches.size(), 2u);
+    const QJsonArray ops = rec.batches[1];
+    ASSERT_EQ(ops.size(), 3);
+    EXPECT_EQ(OpText(ops[0].toArray()),
+              QString("[\"b\",{\"a\":[\"bgcolor\",\"#ffffe0\"],\"s\":[\"margin\",\"0\"],"
+                      "\"x\":[{\"i\":\"text1\",\"k\":%1,\"s\":[\"position\",\"absolute\","
+                      "\"left\",\"11px\",\"top\",\"20px\",\"width\",\"30px\",\"height\","
+                      "\"40px\"],\"t\":\"DIV\",\"x\":[\"<b>x</b>\"]}]}]")
+                  .arg(box.key()));
+    EXPECT_EQ(OpText(ops[1].toArray()), "[\"sn\"]");
+    EXPECT_EQ(OpText(ops[2].toArray()), "[\"ss\",1,\"a:link{color:red}\"]");
+}
+
 TEST(SurfaceDocument, EventsResolveToPartnersOrTheBodyWithPageCoordinates) {
     TSurfaceDocument doc;
     doc.setComplete(true);

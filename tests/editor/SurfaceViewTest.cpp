@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QVariantMap>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 struct Boxes {
@@ -304,5 +307,69 @@ TEST_F(SurfaceViewTest, SnapshotViewDrawsACopyOfTheBody) {
     EXPECT_EQ(image.pixelColor(60, 50), QColor(0, 255, 0));
     EXPECT_EQ(image.pixelColor(250, 150), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(19, 29), QColor(0, 0, 255));
+    doc->setBodyProperty(BodyProperty::BgColor, "");
+}
+
+TEST_F(SurfaceViewTest, APageTheEngineLostIsShownAgainFromTheDocument) {
+    TSurfaceElement extender = doc->createElement("SPAN");
+    extender.setPosition("absolute");
+    extender.setPosTop(3000);
+    extender.setPosWidth(1);
+    extender.setPosHeight(1);
+    doc->body().insertAdjacentElement(InsertWhere::BeforeEnd, extender);
+    Boxes text = AddComponent(*doc, "text1", 40, 50, 150, 90, 3, "<a href=\"x\">Hello</a>");
+    text.box.setBackgroundColor("#00ff00");
+    text.partner.setAttribute("selstate", "true");
+    text.partner.setBorderWidth(2);
+    doc->setBodyProperty(BodyProperty::BgColor, "#ffffe0");
+    const int sheet = doc->createStyleSheet();
+    doc->setStyleSheetText(sheet, "a:link { color: #ff0000 }");
+    ASSERT_TRUE(view->waitUntilApplied());
+
+    bool restored = false;
+    auto connection =
+        QObject::connect(view, &TSurfaceView::surfaceRestored, [&] { restored = true; });
+    const qint64 pid = view->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !view->isComplete(); }, 10000));
+    // A change made while the page is gone is not lost with it.
+    text.box.setPosLeft(70);
+    text.partner.setPosLeft(70);
+    ASSERT_TRUE(PumpUntil([&] { return restored; }, 60000));
+    QObject::disconnect(connection);
+    ASSERT_TRUE(view->waitUntilApplied());
+
+    for (TSurfaceElement e : {extender, text.box, text.partner}) {
+        SCOPED_TRACE(e.id().toStdString());
+        const QVariantMap live = LiveElement(view, e.key());
+        ASSERT_FALSE(live.isEmpty());
+        EXPECT_EQ(live["left"].toInt(), e.offsetLeft());
+        EXPECT_EQ(live["top"].toInt(), e.offsetTop());
+        EXPECT_EQ(live["width"].toInt(), e.offsetWidth());
+        EXPECT_EQ(live["height"].toInt(), e.offsetHeight());
+        EXPECT_EQ(live["html"].toString(), e.innerHTML());
+        EXPECT_EQ(live["parentKey"].toULongLong(), 1u);
+    }
+    EXPECT_EQ(LiveElement(view, text.box.key())["left"].toInt(), 70);
+    EXPECT_EQ(LiveElement(view, text.box.key())["background"].toString(), "rgb(0, 255, 0)");
+    EXPECT_EQ(LiveElement(view, text.partner.key())["zIndex"].toString(), "3");
+    EXPECT_EQ(
+        RunScript(view, "document.getElementById('CMP-text1').getAttribute('selstate')").toString(),
+        "true");
+    EXPECT_EQ(RunScript(view, "document.body.getAttribute('bgcolor')").toString(), "#ffffe0");
+    EXPECT_EQ(RunScript(view, "document.body.style.margin").toString(), "0px");
+    EXPECT_EQ(RunScript(view, "document.styleSheets.length").toInt(), doc->styleSheetCount());
+    EXPECT_EQ(RunScript(view, "getComputedStyle(document.querySelector('a')).color").toString(),
+              "rgb(255, 0, 0)");
+
+    // The new page reports its events as the old one did.
+    const size_t from = events.size();
+    PressMouse(view, QPoint(100, 80), Qt::LeftButton);
+    const TSurfaceEvent down = WaitForEvent(SurfaceEventType::MouseDown, from);
+    ReleaseMouse(view, QPoint(100, 80), Qt::LeftButton);
+    EXPECT_EQ(down.target, text.partner);
+    EXPECT_EQ(down.pageX, 100);
+    doc->setStyleSheetText(sheet, "");
     doc->setBodyProperty(BodyProperty::BgColor, "");
 }

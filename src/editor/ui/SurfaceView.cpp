@@ -113,6 +113,13 @@ TSurfaceView::TSurfaceView(TSurfaceDocument* document, const QString& hostPage, 
     });
     connect(m_document, &TSurfaceDocument::pageReady, this, &TSurfaceView::onReady);
     connect(m_document, &TSurfaceDocument::batchReady, this, &TSurfaceView::sendBatch);
+    connect(
+        m_page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status != QWebEnginePage::NormalTerminationStatus)
+                onRendererGone();
+        },
+        Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::loadStarted, this, &TSurfaceView::watchFocusProxy);
     connect(m_page, &QWebEnginePage::loadFinished, this, &TSurfaceView::watchFocusProxy);
 }
@@ -123,13 +130,39 @@ TSurfaceView::~TSurfaceView() {
 }
 
 void TSurfaceView::loadBlank() {
+    m_restoring = false;
     m_document->reset();
     m_lastApplied = m_document->batchesSent();
     m_page->setNavigationAllowed(true);
     m_page->load(QUrl::fromLocalFile(m_hostPage));
 }
 
+void TSurfaceView::onRendererGone() {
+    // The page and everything in it are gone; the document still knows what
+    // it held. A new host page is loaded and shown the document again, unless
+    // the engine keeps failing.
+    m_document->setComplete(false);
+    // A few losses close together mean the engine cannot show the page.
+    if (!m_lastRestart.isValid() || m_lastRestart.elapsed() > 60000)
+        m_restarts = 0;
+    m_lastRestart.start();
+    if (++m_restarts > 3) {
+        qWarning("The design surface stopped working; it is not started again.");
+        return;
+    }
+    m_restoring = true;
+    m_page->setNavigationAllowed(true);
+    m_page->load(QUrl::fromLocalFile(m_hostPage));
+}
+
 void TSurfaceView::onReady() {
+    const bool restored = m_restoring;
+    if (m_restoring) {
+        m_restoring = false;
+        // Batches sent to the lost page are answered by the rebuild.
+        m_document->resendAll();
+        m_lastApplied = m_document->batchesSent();
+    }
     m_page->setNavigationAllowed(false);
     TSurfaceElement body = m_document->body();
     body.setMargin("0");
@@ -138,7 +171,10 @@ void TSurfaceView::onReady() {
     watchFocusProxy();
     // Keys typed on the surface go to the page from the start.
     setFocus(Qt::OtherFocusReason);
-    Q_EMIT documentComplete();
+    if (restored)
+        Q_EMIT surfaceRestored();
+    else
+        Q_EMIT documentComplete();
 }
 
 void TSurfaceView::sendBatch(const QJsonArray& operations, quint64 seq) {
@@ -177,7 +213,7 @@ void TSurfaceView::watchFocusProxy() {
 }
 
 bool TSurfaceView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watched) {
+    if (watched && watched == m_watched.data()) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

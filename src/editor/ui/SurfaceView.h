@@ -5,9 +5,11 @@
 
 #include "editor/cwSurfaceDocument.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -77,6 +79,9 @@ public:
 Q_SIGNALS:
     // The host page has loaded: the body has margin 0 and border width 1.
     void documentComplete();
+    // The engine lost the page (its process ended) and the view has shown
+    // the surface document again on a new host page.
+    void surfaceRestored();
     // Files dropped on the view, at the client point of the drop.
     void filesDropped(const QStringList& paths, const QPoint& clientPos);
 
@@ -85,6 +90,7 @@ protected:
 
 private:
     void onReady();
+    void onRendererGone();
     void sendBatch(const QJsonArray& operations, quint64 seq);
     void watchFocusProxy();
 
@@ -94,7 +100,13 @@ private:
     TSurfaceBridge* m_bridge;
     QString m_hostPage;
     quint64 m_lastApplied = 0;
-    QObject* m_watched = nullptr;
+    // The engine's input widget; it is replaced (and deleted) when the
+    // engine starts a new page process.
+    QPointer<QObject> m_watched;
+    // Set while the host page is loaded again after the engine lost it.
+    bool m_restoring = false;
+    int m_restarts = 0;
+    QElapsedTimer m_lastRestart;
 };
 
 // The hidden second view that draws page snapshots: a body copied from the
