@@ -150,7 +150,10 @@ void CheckSubDir(const QString& subDir) {
 // A page file name must name a file directly inside the folder written to.
 void CheckPageFileName(const TXMLWebPage& page) {
     const QString name = page.PageFileName();
-    if (!IsSafeFileName(name) || name.trimmed().isEmpty())
+    if (page.Name().trimmed().isEmpty())
+        throw ExportError("A page without a name cannot be exported. Give every page a name "
+                          "and try again.");
+    if (!IsSafeFileName(name))
         throw ExportError(QStringLiteral("The page \"%1\" cannot be exported: its file name "
                                          "\"%2\" would not lie in the export folder. Rename the "
                                          "page (no \"/\", \"\\\", \":\" or \"..\") and try again.")

@@ -272,7 +272,7 @@ TEST_F(SiteExportTest, PageNameLeavingTheFolderStopsTheExportBeforeWriting) {
     }
     EXPECT_FALSE(QFile::exists(env.tempPath("evil.html")));
     EXPECT_FALSE(QFile::exists(out + "index.html"));
-    const QStringList badNames = {"a/b", "a\\b", "c:d"};
+    const QStringList badNames = {"a/b", "a\\b", "c:d", "", " "};
     for (const QString& name : badNames) {
         site->PageAt(1)->SetName(name);
         site->PageAt(1)->SetExt(".html");
