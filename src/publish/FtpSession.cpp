@@ -1,0 +1,629 @@
+#include "publish/FtpSession.h"
+
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+
+namespace {
+
+CURLM* Multi(void* p) {
+    return static_cast<CURLM*>(p);
+}
+CURL* Easy(void* p) {
+    return static_cast<CURL*>(p);
+}
+
+void InitCurlOnce() {
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+long Seconds(int ms) {
+    return long(std::ceil(ms / 1000.0));
+}
+
+constexpr int kPollMs = 2;
+
+// Notes of libcurl worth showing in the conversation; the rest is its own
+// bookkeeping.
+bool IsShownNote(const QString& line) {
+    if (qEnvironmentVariableIsSet("QUILLON_FTP_TRACE"))
+        return true;
+    static const char* const kShown[] = {"Trying ", "Connected to ", "SSL connection using ",
+                                         "SSL certificate ", "Connecting to "};
+    for (const char* prefix : kShown)
+        if (line.startsWith(QLatin1String(prefix)))
+            return true;
+    return false;
+}
+
+bool CarriesLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// libcurl calls these with its own types; they forward to the session.
+struct FtpCallbacks {
+    static int debug(CURL*, curl_infotype type, char* data, size_t size, void* clientp) {
+        auto* self = static_cast<FtpSession*>(clientp);
+        if (self->m_quiet)
+            return 0;
+        if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+            return 0;
+        const QString text = QString::fromUtf8(data, qsizetype(size));
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            if (type == CURLINFO_HEADER_OUT) {
+                self->m_lastCommand = line.section(QLatin1Char(' '), 0, 0).toUpper();
+                self->queue({FtpSession::Event::Line, QStringLiteral("> ") + line});
+            } else if (type == CURLINFO_HEADER_IN) {
+                self->noteReply(line);
+                self->queue({FtpSession::Event::Line, QStringLiteral("< ") + line});
+            } else if (IsShownNote(line)) {
+                self->queue({FtpSession::Event::Line, QStringLiteral("! ") + line});
+            }
+        }
+        return 0;
+    }
+
+    static int progress(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulNow) {
+        auto* self = static_cast<FtpSession*>(clientp);
+        if (self->m_current == FtpRequest::Put && ulNow != self->m_lastProgress) {
+            self->m_lastProgress = ulNow;
+            FtpSession::Event e{FtpSession::Event::Progress, QString()};
+            e.a = ulNow;
+            e.b = self->m_uploadSize;
+            self->queue(e);
+        }
+        return 0;
+    }
+
+    static size_t read(char* buffer, size_t size, size_t count, void* clientp) {
+        auto* self = static_cast<FtpSession*>(clientp);
+        if (!self->m_upload)
+            return 0;
+        const qint64 n = self->m_upload->read(buffer, qint64(size * count));
+        return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+    }
+
+    // Every transfer after the login must run on the logged-in connection: a
+    // new connection would start again in the login folder and put files
+    // where they do not belong.
+    static int prereq(void* clientp, char*, char*, int, int localPort) {
+        auto* self = static_cast<FtpSession*>(clientp);
+        if (self->m_current == FtpRequest::Open) {
+            self->m_controlPort = localPort;
+            return CURL_PREREQFUNC_OK;
+        }
+        if (self->m_controlPort >= 0 && localPort != self->m_controlPort) {
+            self->m_lostConnection = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        return CURL_PREREQFUNC_OK;
+    }
+
+    // Notes every socket libcurl makes, so a drop can shut them at once.
+    static int socketMade(void* clientp, curl_socket_t fd, curlsocktype) {
+        static_cast<FtpSession*>(clientp)->m_sockets.insert(fd);
+        return CURL_SOCKOPT_OK;
+    }
+
+    static int closeSocket(void* clientp, curl_socket_t fd) {
+        auto* self = static_cast<FtpSession*>(clientp);
+        self->m_sockets.erase(fd);
+        return ::close(fd);
+    }
+};
+
+FtpSession::FtpSession(QObject* parent) : QObject(parent) {
+    m_poll = new QTimer(this);
+    m_poll->setInterval(kPollMs);
+    connect(m_poll, &QTimer::timeout, this, &FtpSession::pump);
+    m_guard = new QTimer(this);
+    m_guard->setSingleShot(true);
+    connect(m_guard, &QTimer::timeout, this, &FtpSession::guardExpired);
+}
+
+FtpSession::~FtpSession() {
+    m_events.clear();
+    teardown();
+}
+
+void FtpSession::configure(const TFTPSiteInfo& profile) {
+    setHost(profile.Host);
+    setPort(profile.Port);
+    setUserName(profile.UserName);
+    setPassword(profile.Password);
+    setPassive(profile.Passive);
+    setSecurity(profile.Security);
+}
+
+// ------------------------------------------------------------------ handles
+
+bool FtpSession::ensureHandles() {
+    if (m_multi && m_easy)
+        return true;
+    InitCurlOnce();
+    m_multi = curl_multi_init();
+    m_easy = curl_easy_init();
+    if (!m_multi || !m_easy) {
+        teardown();
+        return false;
+    }
+    CURL* easy = Easy(m_easy);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &FtpCallbacks::debug);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &FtpCallbacks::read);
+    curl_easy_setopt(easy, CURLOPT_READDATA, this);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &FtpCallbacks::prereq);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &FtpCallbacks::socketMade);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &FtpCallbacks::closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    // Direct connection, whatever the environment says about proxies.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    // The run sends each command itself: no CWD or MKD of libcurl's own, and
+    // uploads name the file alone so they land in the current folder.
+    curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(easy, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+    curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, 24L * 3600);
+    return true;
+}
+
+void FtpSession::teardown() {
+    m_guard->stop();
+    m_quiet = true;
+    // Shut the sockets first so closing them neither waits for the server
+    // nor says goodbye on a session that is being dropped.
+    for (int fd : m_sockets)
+        ::shutdown(fd, SHUT_RDWR);
+    if (m_multi && m_easy && m_inMulti)
+        curl_multi_remove_handle(Multi(m_multi), Easy(m_easy));
+    m_inMulti = false;
+    if (m_easy)
+        curl_easy_cleanup(Easy(m_easy));
+    if (m_multi)
+        curl_multi_cleanup(Multi(m_multi));
+    m_easy = nullptr;
+    m_multi = nullptr;
+    if (m_quote)
+        curl_slist_free_all(static_cast<curl_slist*>(m_quote));
+    m_quote = nullptr;
+    m_sockets.clear();
+    m_poll->stop();
+    m_upload.reset();
+    m_connected = false;
+    m_controlPort = -1;
+    m_quiet = false;
+}
+
+QString FtpSession::baseUrl() const {
+    QString h = host();
+    if (h.contains(QLatin1Char(':')) && !h.startsWith(QLatin1Char('[')))
+        h = QLatin1Char('[') + h + QLatin1Char(']');
+    const QString scheme = m_security == FtpSecurity::ImplicitTls ? "ftps" : "ftp";
+    return scheme + "://" + h + ":" + QString::number(m_port) + "/";
+}
+
+// --------------------------------------------------------------- operations
+
+bool FtpSession::begin(FtpRequest request) {
+    if (isBusy()) {
+        // One operation at a time: the one under way goes on untouched.
+        Event e{Event::Done, QString()};
+        e.request = request;
+        e.error = kFtpBadArgument;
+        queue(e);
+        return false;
+    }
+    m_current = request;
+    m_lastErrorText.clear();
+    m_lastErrorTimeout = false;
+    m_lastReply = 0;
+    m_lostConnection = false;
+    m_errorBuffer[0] = 0;
+    return true;
+}
+
+void FtpSession::open() {
+    if (!begin(FtpRequest::Open))
+        return;
+    teardown(); // a new session replaces any earlier one
+    m_login = Login::None;
+    m_userError = m_passError = 0;
+    m_lastCommand.clear();
+    const QString h = host();
+    const QUrl check(QStringLiteral("ftp://") + (h.contains(QLatin1Char(':')) ? "[" + h + "]" : h) +
+                     "/");
+    if (h.isEmpty() || !check.isValid() || check.host().isEmpty() || h.contains(QLatin1Char('/')) ||
+        h.contains(QLatin1Char('@')) || h.contains(QLatin1Char(' '))) {
+        fail(FtpRequest::Open, kFtpBadArgument,
+             QStringLiteral("The host name \"%1\" is not valid.").arg(h));
+        return;
+    }
+    if (m_port < 1 || m_port > 65535) {
+        fail(FtpRequest::Open, kFtpBadArgument,
+             QStringLiteral("The port %1 is not valid (1 to 65535).").arg(m_port));
+        return;
+    }
+    if (!ensureHandles()) {
+        fail(FtpRequest::Open, kFtpTransportError, QStringLiteral("The FTP library failed."));
+        return;
+    }
+    CURL* easy = Easy(m_easy);
+    curl_easy_setopt(easy, CURLOPT_USERNAME, m_userName.toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, m_password.toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
+    curl_easy_setopt(easy, CURLOPT_USE_SSL,
+                     m_security == FtpSecurity::None ? long(CURLUSESSL_NONE)
+                                                     : long(CURLUSESSL_ALL));
+    curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    curl_easy_setopt(easy, CURLOPT_CAINFO,
+                     m_caFile.isEmpty() ? nullptr : m_caFile.toLocal8Bit().constData());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, long(m_timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(m_timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, Seconds(m_timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_URL, baseUrl().toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+    startTransfer();
+}
+
+void FtpSession::user() {
+    if (!begin(FtpRequest::User))
+        return;
+    switch (m_login) {
+    case Login::Done:
+        succeed(FtpRequest::User);
+        break;
+    case Login::Refused:
+        if (m_userError)
+            fail(FtpRequest::User, m_userError,
+                 QStringLiteral("The server refused the user name."));
+        else
+            succeed(FtpRequest::User);
+        break;
+    case Login::None:
+        fail(FtpRequest::User, kFtpNotConnected, QStringLiteral("Not connected."));
+        break;
+    }
+}
+
+void FtpSession::pass() {
+    if (!begin(FtpRequest::Pass))
+        return;
+    switch (m_login) {
+    case Login::Done:
+        succeed(FtpRequest::Pass);
+        break;
+    case Login::Refused:
+        fail(FtpRequest::Pass, m_passError ? m_passError : kFtpNotConnected,
+             QStringLiteral("The server refused the login."));
+        break;
+    case Login::None:
+        fail(FtpRequest::Pass, kFtpNotConnected, QStringLiteral("Not connected."));
+        break;
+    }
+}
+
+void FtpSession::cwd(const QString& folder) {
+    if (!begin(FtpRequest::Cwd))
+        return;
+    if (folder.isEmpty() || CarriesLineBreak(folder)) {
+        fail(FtpRequest::Cwd, kFtpBadArgument, QStringLiteral("The folder name is not valid."));
+        return;
+    }
+    startCommand(FtpRequest::Cwd, "CWD " + folder.toUtf8());
+}
+
+void FtpSession::mkd(const QString& name) {
+    if (!begin(FtpRequest::Mkd))
+        return;
+    if (name.isEmpty() || CarriesLineBreak(name)) {
+        fail(FtpRequest::Mkd, kFtpBadArgument, QStringLiteral("The folder name is not valid."));
+        return;
+    }
+    startCommand(FtpRequest::Mkd, "MKD " + name.toUtf8());
+}
+
+void FtpSession::setType(bool ascii) {
+    if (!begin(FtpRequest::Type))
+        return;
+    m_ascii = ascii;
+    startCommand(FtpRequest::Type, ascii ? "TYPE A" : "TYPE I");
+}
+
+void FtpSession::quit() {
+    if (!begin(FtpRequest::Quit))
+        return;
+    startCommand(FtpRequest::Quit, "QUIT");
+}
+
+void FtpSession::startCommand(FtpRequest request, const QByteArray& command) {
+    if (!m_connected || !m_easy) {
+        fail(request, kFtpNotConnected, QStringLiteral("Not connected."));
+        return;
+    }
+    if (m_quote)
+        curl_slist_free_all(static_cast<curl_slist*>(m_quote));
+    // "*": a refusal must not make libcurl drop the connection; the reply
+    // code decides the outcome.
+    m_quote = curl_slist_append(nullptr, ("*" + command).constData());
+    CURL* easy = Easy(m_easy);
+    curl_easy_setopt(easy, CURLOPT_QUOTE, static_cast<curl_slist*>(m_quote));
+    curl_easy_setopt(easy, CURLOPT_URL, baseUrl().toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+    startTransfer();
+}
+
+void FtpSession::put(const QString& localPath, const QString& remoteName) {
+    if (!begin(FtpRequest::Put))
+        return;
+    if (!m_connected || !m_easy) {
+        fail(FtpRequest::Put, kFtpNotConnected, QStringLiteral("Not connected."));
+        return;
+    }
+    if (remoteName.isEmpty() || CarriesLineBreak(remoteName)) {
+        fail(FtpRequest::Put, kFtpBadArgument, QStringLiteral("The file name is not valid."));
+        return;
+    }
+    auto file = std::make_unique<QFile>(localPath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        fail(FtpRequest::Put, kFtpLocalFileError,
+             QStringLiteral("Cannot read %1: %2").arg(localPath, file->errorString()));
+        return;
+    }
+    m_uploadSize = file->size();
+    m_upload = std::move(file);
+    m_lastProgress = -1;
+    CURL* easy = Easy(m_easy);
+    curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_uploadSize));
+    curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, m_ascii ? 1L : 0L);
+    const QByteArray url = baseUrl().toUtf8() + QUrl::toPercentEncoding(remoteName);
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    startTransfer();
+}
+
+void FtpSession::abort() {
+    m_events.clear();
+    m_current = FtpRequest::None;
+    teardown();
+    m_login = Login::None;
+}
+
+// ---------------------------------------------------------------- transfers
+
+void FtpSession::startTransfer() {
+    m_inMulti = curl_multi_add_handle(Multi(m_multi), Easy(m_easy)) == CURLM_OK;
+    if (!m_inMulti) {
+        fail(m_current, kFtpTransportError, QStringLiteral("The FTP library failed."));
+        return;
+    }
+    // An upload may take long; it fails on a stall instead (libcurl's
+    // low-speed limit). Everything else waits for one reply.
+    if (m_current != FtpRequest::Put)
+        m_guard->start(m_timeoutMs);
+    m_poll->start();
+}
+
+// The transfer is driven by a short poll from the event loop: libcurl's
+// socket callbacks do not report the data connection of a passive transfer
+// while it connects, so watching sockets alone would stall it.
+void FtpSession::pump() {
+    if (!m_multi || !m_inMulti) {
+        m_poll->stop();
+        return;
+    }
+    int running = 0;
+    curl_multi_perform(Multi(m_multi), &running);
+    collectDone();
+}
+
+void FtpSession::collectDone() {
+    if (!m_multi)
+        return;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(Multi(m_multi), &left)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        const CURLcode result = msg->data.result;
+        curl_multi_remove_handle(Multi(m_multi), msg->easy_handle);
+        m_inMulti = false;
+        m_poll->stop();
+        finishTransfer(int(result));
+        return; // one transfer at a time; finishing may have dropped the handles
+    }
+}
+
+void FtpSession::finishTransfer(int curlCode) {
+    m_guard->stop();
+    const FtpRequest request = m_current;
+    const CURLcode code = CURLcode(curlCode);
+    m_upload.reset();
+
+    if (request == FtpRequest::Open) {
+        if (code == CURLE_OK) {
+            m_connected = true;
+            m_login = Login::Done;
+            long port = -1;
+            curl_easy_getinfo(Easy(m_easy), CURLINFO_LOCAL_PORT, &port);
+            if (m_controlPort < 0)
+                m_controlPort = int(port);
+            succeed(request);
+            return;
+        }
+        if (code == CURLE_LOGIN_DENIED) {
+            // Connected, but the login was refused: user or pass reports it.
+            m_login = Login::Refused;
+            if (!m_userError && !m_passError)
+                m_passError = m_lastReply >= 400 ? m_lastReply : 530;
+            teardown();
+            succeed(request);
+            return;
+        }
+    } else if (code == CURLE_OK && !m_lostConnection) {
+        if (request == FtpRequest::Quit) {
+            teardown();
+            succeed(request);
+            return;
+        }
+        if (request == FtpRequest::Put || (m_lastReply >= 100 && m_lastReply < 400)) {
+            succeed(request);
+            return;
+        }
+        fail(request, m_lastReply > 0 ? m_lastReply : kFtpConnectionLost,
+             m_lastReply > 0
+                 ? QStringLiteral("The server refused the command (%1).").arg(m_lastReply)
+                 : QStringLiteral("The server did not answer."));
+        return;
+    }
+
+    // Failures.
+    const QString detail = m_errorBuffer[0] ? QString::fromUtf8(m_errorBuffer)
+                                            : QString::fromUtf8(curl_easy_strerror(code));
+    int error = kFtpTransportError + int(code);
+    QString text = detail;
+    bool timeout = false;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        error = kFtpTimeoutError;
+        timeout = true;
+        text = QStringLiteral("The server did not answer within %1 seconds.")
+                   .arg(QString::number(m_timeoutMs / 1000.0));
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        text = QStringLiteral("The server's certificate is not trusted (%1).").arg(detail);
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+        text = QStringLiteral("The secure connection could not be set up (%1).").arg(detail);
+        break;
+    case CURLE_USE_SSL_FAILED:
+        text = QStringLiteral("The server does not offer a secure connection (AUTH TLS).");
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        text = QStringLiteral("The host %1 was not found.").arg(host());
+        break;
+    case CURLE_COULDNT_CONNECT:
+        text = QStringLiteral("Cannot connect to %1 port %2 (%3).")
+                   .arg(host(), QString::number(m_port), detail);
+        break;
+    default:
+        if (m_lostConnection) {
+            error = kFtpConnectionLost;
+            text = QStringLiteral("The connection to the server was lost.");
+        } else if (m_lastReply >= 400) {
+            error = m_lastReply; // the server refused (a STOR, say)
+            text = QStringLiteral("The server refused the command (%1).").arg(m_lastReply);
+        }
+        break;
+    }
+    // Whatever failed on the wire leaves no connection worth keeping.
+    teardown();
+    fail(request, error, text, timeout);
+}
+
+void FtpSession::guardExpired() {
+    if (m_current == FtpRequest::None)
+        return;
+    const FtpRequest request = m_current;
+    teardown();
+    fail(request, kFtpTimeoutError,
+         QStringLiteral("The server did not answer within %1 seconds.")
+             .arg(QString::number(m_timeoutMs / 1000.0)),
+         true);
+}
+
+void FtpSession::succeed(FtpRequest request) {
+    m_current = FtpRequest::None;
+    Event e{Event::Done, QString()};
+    e.request = request;
+    queue(e);
+}
+
+void FtpSession::fail(FtpRequest request, int error, const QString& text, bool timeout) {
+    m_current = FtpRequest::None;
+    m_lastErrorText = text;
+    m_lastErrorTimeout = timeout;
+    Event e{Event::Done, QString()};
+    e.request = request;
+    e.error = error;
+    queue(e);
+}
+
+void FtpSession::noteReply(const QString& line) {
+    if (line.size() < 3)
+        return;
+    bool ok = false;
+    const int code = line.left(3).toInt(&ok);
+    if (!ok || (line.size() > 3 && line[3] != QLatin1Char(' ')))
+        return; // a continuation line of a multi-line reply
+    m_lastReply = code;
+    if (code >= 400 && m_current == FtpRequest::Open) {
+        if (m_lastCommand == QLatin1String("USER"))
+            m_userError = code;
+        else if (m_lastCommand == QLatin1String("PASS"))
+            m_passError = code;
+    }
+}
+
+// ------------------------------------------------------------------- events
+
+// Signals leave through the event loop, never from inside libcurl, so a
+// receiver may start the next operation or abort at once.
+void FtpSession::queue(Event event) {
+    m_events.push_back(std::move(event));
+    if (!m_flushQueued) {
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, &FtpSession::flush, Qt::QueuedConnection);
+    }
+}
+
+void FtpSession::flush() {
+    m_flushQueued = false;
+    while (!m_events.empty()) {
+        const Event e = std::move(m_events.front());
+        m_events.pop_front();
+        switch (e.kind) {
+        case Event::Line:
+            Q_EMIT display(e.line);
+            break;
+        case Event::Progress:
+            Q_EMIT progress(e.a, e.b);
+            break;
+        case Event::Done:
+            Q_EMIT requestDone(e.request, e.error);
+            break;
+        }
+    }
+}

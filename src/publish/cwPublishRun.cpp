@@ -1,0 +1,308 @@
+#include "publish/cwPublishRun.h"
+
+#include "model/dwWebSite.h"
+#include "model/gwCommonFunc.h"
+
+#include <stdexcept>
+
+const char* const kPreparingText = "Preparing to Connect ...";
+const char* const kConnectFailedText = "Unable to establish a connection to server: ";
+const char* const kCwdFailedText = "Change to Remote Folder failed";
+const char* const kUploadFailedText = "Upload file failed";
+const char* const kFileNotExistsText = "File not exists : ";
+const char* const kCompletedText = "Publishing Completed ! ";
+const char* const kFailedText = "Publishing Failed ! ";
+const char* const kMaskedPassText = "> PASS *******";
+
+namespace {
+// Error codes below this are the server's own reply codes.
+bool IsServerReply(int error) {
+    return error > 0 && error < 1000;
+}
+} // namespace
+
+TPublishRun::TPublishRun(TXMLWebSite& site, const TPublishRunOptions& options, QObject* parent)
+    : QObject(parent), m_site(site), m_options(options), m_export(TPublishExport::Standard()),
+      m_session(new FtpSession(this)) {
+    m_options.imageFolder = PublishImageFolder(m_options.imageFolder);
+    m_session->configure(m_options.profile);
+    m_session->setTimeoutMs(m_options.timeoutMs);
+    m_session->setCaFile(m_options.caFile);
+    connect(m_session, &FtpSession::requestDone, this, &TPublishRun::onRequestDone);
+    connect(m_session, &FtpSession::display, this, &TPublishRun::onDisplay);
+}
+
+TPublishRun::~TPublishRun() {
+    if (isRunning()) {
+        m_ended = true;
+        m_session->abort();
+    }
+}
+
+void TPublishRun::addLog(const QString& line) {
+    m_log << line;
+    Q_EMIT logLine(line);
+}
+
+void TPublishRun::setProgress(int value) {
+    m_progress = qBound(0, value, m_progressMax);
+    Q_EMIT progressChanged(m_progress, m_progressMax);
+}
+
+void TPublishRun::start() {
+    if (isRunning())
+        return;
+    m_started = true;
+    m_success = false;
+    m_ended = false;
+    m_pages.clear();
+    m_resources.clear();
+    m_backupPairs.clear();
+    m_progressMax = 0;
+    setProgress(0);
+
+    const QString work = IncludeTrailingSlash(m_options.workFolder);
+    const QString siteName = ExtractFileName(m_options.siteFilePath);
+    m_backupFile = work + (siteName.isEmpty() ? QStringLiteral("untitled.wss") : siteName);
+    try {
+        m_pages = ExportPagesForPublish(m_export, m_site, m_options.allPages, work,
+                                        m_options.imageFolder, m_resources);
+        if (m_options.backup)
+            m_site.SavePackedCopy(m_backupFile, m_options.imageFolder, false, m_backupPairs,
+                                  m_resources);
+    } catch (const std::exception& e) {
+        // Nothing was sent; the reason is the run's last word before the end.
+        addLog(QString::fromUtf8(e.what()).trimmed());
+        endRun();
+        return;
+    }
+
+    int max = 5 + int(m_pages.size());
+    if (m_options.backup) {
+        max += 1;
+        if (!m_backupPairs.isEmpty())
+            max += int(m_backupPairs.size() / 2) + 2;
+    }
+    if (m_options.allFiles && !m_resources.isEmpty())
+        max += int(m_resources.size() / 2) + 2;
+    m_progressMax = max;
+    setProgress(0);
+
+    m_phase = 0;
+    m_position = -1;
+    addLog(QString::fromLatin1(kPreparingText));
+    m_session->open();
+}
+
+void TPublishRun::stop() {
+    if (!isRunning())
+        return;
+    m_session->abort();
+    m_success = false;
+    endRun();
+}
+
+void TPublishRun::onDisplay(const QString& line) {
+    if (m_ended)
+        return;
+    addLog(line.contains(QLatin1String("PASS")) ? QString::fromLatin1(kMaskedPassText) : line);
+}
+
+void TPublishRun::onRequestDone(FtpRequest request, int error) {
+    if (m_ended)
+        return;
+    error &= 0xFFFF;
+    if (error != 0) {
+        failRequest(request, error);
+        return;
+    }
+    switch (request) {
+    case FtpRequest::Open:
+        m_session->user();
+        break;
+    case FtpRequest::User:
+        m_session->pass();
+        break;
+    case FtpRequest::Pass:
+        if (!m_options.profile.RemoteFolder.isEmpty())
+            m_session->cwd(m_options.profile.RemoteFolder);
+        else
+            nextStep();
+        break;
+    case FtpRequest::Cwd:
+    case FtpRequest::Put:
+    case FtpRequest::Type:
+        nextStep();
+        break;
+    case FtpRequest::Quit:
+        endRun();
+        break;
+    case FtpRequest::Mkd:
+        // Made or not (it may exist already), the folder is entered next.
+        if (m_mkdThenCwd) {
+            m_mkdThenCwd = false;
+            m_session->cwd(m_options.imageFolder);
+        }
+        break;
+    default:
+        addLog(QStringLiteral("Unexpected RqType %1").arg(int(request)));
+        break;
+    }
+}
+
+void TPublishRun::failRequest(FtpRequest request, int error) {
+    switch (request) {
+    case FtpRequest::Open:
+    case FtpRequest::User:
+    case FtpRequest::Pass:
+        addLog(QString::fromLatin1(kConnectFailedText));
+        break;
+    case FtpRequest::Cwd:
+        addLog(QString::fromLatin1(kCwdFailedText));
+        break;
+    case FtpRequest::Put:
+        addLog(QString::fromLatin1(kUploadFailedText));
+        break;
+    case FtpRequest::Mkd:
+        if (IsServerReply(error)) {
+            // Refused, typically because the folder exists: carry on.
+            onRequestDone(FtpRequest::Mkd, 0);
+            return;
+        }
+        break; // the session itself failed: only its reason is logged
+    default:
+        addLog(QStringLiteral("Error #%1").arg(error));
+        break;
+    }
+    // The server's own refusals are already in the log as its reply lines;
+    // anything else (time-out, certificate, lost connection) is said plainly.
+    if (!IsServerReply(error) && !m_session->lastErrorText().isEmpty())
+        addLog(m_session->lastErrorText());
+    m_session->abort();
+    endRun();
+}
+
+void TPublishRun::nextStep() {
+    if (m_ended)
+        return;
+    setProgress(m_progress + 1);
+    switch (m_phase) {
+    case 0:
+        if (m_position == -1) {
+            m_position = 0;
+            m_session->setType(true);
+        } else if (m_position >= m_pages.size()) {
+            m_phase = 1;
+            m_position = -1;
+            nextStep();
+        } else {
+            const QString path = m_pages[m_position];
+            ++m_position;
+            m_session->put(path, ExtractFileName(path));
+        }
+        break;
+    case 1:
+        if (m_options.backup && m_position == -1) {
+            m_position = 0;
+            m_session->put(m_backupFile, ExtractFileName(m_backupFile));
+        } else {
+            m_phase = 2;
+            m_position = -1;
+            nextStep();
+        }
+        break;
+    case 2:
+        stepPhase2();
+        break;
+    default:
+        stepPhase3();
+        break;
+    }
+}
+
+void TPublishRun::enterImageFolder() {
+    if (m_options.imageFolder.isEmpty()) {
+        nextStep();
+        return;
+    }
+    m_mkdThenCwd = true;
+    m_session->mkd(m_options.imageFolder);
+}
+
+void TPublishRun::stepPhase2() {
+    if (!m_options.allFiles || m_resources.isEmpty()) {
+        m_phase = 3;
+        m_position = -1;
+        nextStep();
+        return;
+    }
+    if (m_position == -1) {
+        m_position = 0;
+        enterImageFolder();
+    } else if (m_position == 0) {
+        m_position = 1;
+        m_session->setType(false);
+    } else if (m_position > m_resources.size() / 2) {
+        m_phase = 3;
+        m_position = -1;
+        nextStep();
+    } else {
+        putPair(m_resources, m_position++);
+    }
+}
+
+void TPublishRun::stepPhase3() {
+    if (!m_options.backup || m_backupPairs.isEmpty()) {
+        finish();
+        return;
+    }
+    if (m_position == -1) {
+        m_position = 0;
+        // After the resource files the session is in the image folder already.
+        // Without them it goes there too: the backup refers to its files
+        // inside the image folder.
+        if (m_options.allFiles && !m_resources.isEmpty())
+            nextStep();
+        else
+            enterImageFolder();
+    } else if (m_position == 0) {
+        m_position = 1;
+        m_session->setType(false);
+    } else if (m_position > m_backupPairs.size() / 2) {
+        finish();
+    } else {
+        putPair(m_backupPairs, m_position++);
+    }
+}
+
+void TPublishRun::putPair(const QStringList& pairs, int k) {
+    const QString source = pairs[2 * k - 2];
+    const QString target = pairs[2 * k - 1];
+    if (FileExists(source)) {
+        m_session->put(source, target);
+    } else {
+        addLog(QString::fromLatin1(kFileNotExistsText) + source);
+        nextStep();
+    }
+}
+
+void TPublishRun::finish() {
+    m_phase = 0;
+    m_position = -1;
+    m_success = true;
+    m_session->quit();
+}
+
+void TPublishRun::endRun() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    addLog(QString());
+    if (m_success) {
+        addLog(QString::fromLatin1(kCompletedText));
+    } else {
+        addLog(QString::fromLatin1(kFailedText));
+        setProgress(0);
+    }
+    Q_EMIT finished(m_success);
+}

@@ -1,0 +1,48 @@
+#include "PublishTestSite.h"
+
+#include "model/dwWebPage.h"
+
+#include <QImage>
+
+PublishTestSite::PublishTestSite(TestEnvironment& env) : site(env.context()), m_env(env) {
+    site.NewSite();
+}
+
+TXMLWebPage* PublishTestSite::addPage(const QString& name) {
+    auto p = site.NewPage();
+    p->SetName(name);
+    return site.PageAt(site.AddPage(std::move(p)));
+}
+
+TXMLWebComponent* PublishTestSite::addImage(TXMLWebPage* page, const QString& file,
+                                            const QString& preview) {
+    auto c = page->NewComponent(ctImage);
+    c->SetAttr("left", "10");
+    c->SetAttr("top", "20");
+    c->SetAttr("width", "8");
+    c->SetAttr("height", "8");
+    c->SetAttr("src", file);
+    c->SetAttr("previewfile", preview.isEmpty() ? file : preview);
+    return page->ComponentAt(page->AddComponent(std::move(c)));
+}
+
+QString PublishTestSite::picture(const QString& relativePath, QColor color, int size) {
+    const QString path = m_env.tempPath(relativePath);
+    WriteAll(path, QByteArray()); // makes the folder
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(path, "PNG");
+    return path;
+}
+
+void PublishTestSite::standard(bool saved) {
+    logo = picture("pictures/logo.png", Qt::red);
+    photo = picture("pictures/photo.png", Qt::blue, 16);
+    addImage(addPage("index"), logo);
+    addImage(addPage("about"), photo);
+    if (saved) {
+        sitePath = m_env.tempPath("site/mysite.wss");
+        WriteAll(sitePath, QByteArray());
+        site.SaveToFile(sitePath);
+    }
+}

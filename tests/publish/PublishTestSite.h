@@ -1,0 +1,32 @@
+// A small site for the publishing tests, built in code: pages with picture
+// components whose files live in the test's temporary folder.
+#pragma once
+
+#include "TestSupport.h"
+
+#include "model/dwWebSite.h"
+
+#include <QColor>
+
+class PublishTestSite {
+public:
+    explicit PublishTestSite(TestEnvironment& env);
+
+    TXMLWebPage* addPage(const QString& name);
+    // A picture component showing file; the design preview is preview when
+    // given (the site file keeps file, the export sends preview).
+    TXMLWebComponent* addImage(TXMLWebPage* page, const QString& file,
+                               const QString& preview = QString());
+    // Writes a PNG picture of its own colour under the test folder.
+    QString picture(const QString& relativePath, QColor color, int size = 8);
+    // Two pages, index (logo.png) and about (photo.png); the site is saved
+    // as site/mysite.wss unless unsaved.
+    void standard(bool saved = true);
+
+    TXMLWebSite site;
+    QString sitePath; // '' while never saved
+    QString logo, photo;
+
+private:
+    TestEnvironment& m_env;
+};
