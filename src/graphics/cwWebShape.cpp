@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 int MulDiv(int a, int b, int c) {
     if (c == 0)
@@ -215,6 +216,79 @@ void StrokeRectangle(QPainter& p, int l, int t, int r, int b, int d, const QColo
     FillBetween(p, right - d, top, right, bottom, color);
 }
 
+// The pixels of an ellipse touching the pixel box x0 .. x1, y0 .. y1 (both
+// inclusive): a closed line in which every pixel touches the next one at
+// least by a corner (the midpoint method, which works for even and odd
+// diameters alike). The painter's own thin ellipses leave gaps in the steep
+// parts of flat ellipses.
+void EllipsePixels(int x0, int y0, int x1, int y1, std::vector<QPoint>& out) {
+    long long a = x1 - x0, b = y1 - y0, b1 = b & 1;
+    double dx = 4.0 * (1 - a) * b * b, dy = 4.0 * (b1 + 1) * a * a;
+    double err = dx + dy + double(b1 * a * a);
+    y0 += int((b + 1) / 2);
+    y1 = y0 - int(b1);
+    const double stepA = 8.0 * a * a, stepB = 8.0 * b * b;
+    do {
+        out.push_back(QPoint(x1, y0));
+        out.push_back(QPoint(x0, y0));
+        out.push_back(QPoint(x0, y1));
+        out.push_back(QPoint(x1, y1));
+        const double e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0;
+            --y1;
+            err += dy += stepA;
+        }
+        if (e2 >= dx || 2 * err > dy) {
+            ++x0;
+            --x1;
+            err += dx += stepB;
+        }
+    } while (x0 <= x1);
+    // Very flat ellipses stop early: finish their tips.
+    while (y0 - y1 <= b) {
+        out.push_back(QPoint(x0 - 1, y0));
+        out.push_back(QPoint(x1 + 1, y0++));
+        out.push_back(QPoint(x0 - 1, y1));
+        out.push_back(QPoint(x1 + 1, y1--));
+    }
+}
+
+// The one-pixel outline of an ellipse or of a rounded rectangle whose corner
+// ellipses are radius wide and high, in the pixel box x0 .. x1, y0 .. y1.
+std::vector<QPoint> OutlinePixels(bool ellipse, int radius, int x0, int y0, int x1, int y1) {
+    std::vector<QPoint> out;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w <= 0 || h <= 0)
+        return out;
+    if (ellipse) {
+        EllipsePixels(x0, y0, x1, y1, out);
+        return out;
+    }
+    // Corners: the quarters of a radius x radius ellipse moved into the
+    // corners; straight edges join them.
+    const int ew = std::min(radius, w), eh = std::min(radius, h);
+    if (ew >= 2 && eh >= 2) {
+        std::vector<QPoint> corner;
+        EllipsePixels(0, 0, ew - 1, eh - 1, corner);
+        for (const QPoint& c : corner) {
+            const int x = c.x() < ew / 2 ? x0 + c.x() : x1 - (ew - 1 - c.x());
+            const int y = c.y() < eh / 2 ? y0 + c.y() : y1 - (eh - 1 - c.y());
+            out.push_back(QPoint(x, y));
+        }
+    }
+    const int hx = ew >= 2 ? ew / 2 : 0, hy = eh >= 2 ? eh / 2 : 0;
+    for (int x = x0 + hx; x <= x1 - hx; ++x) {
+        out.push_back(QPoint(x, y0));
+        out.push_back(QPoint(x, y1));
+    }
+    for (int y = y0 + hy; y <= y1 - hy; ++y) {
+        out.push_back(QPoint(x0, y));
+        out.push_back(QPoint(x1, y));
+    }
+    return out;
+}
+
 // Outline of an ellipse (radius 0) or rounded rectangle from (l, t) to
 // (r, b), right and bottom exclusive: a one-pixel line through the pixels l
 // .. r - 1, or a wide pen whose pixels match those of a rectangle border.
@@ -223,14 +297,8 @@ void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, i
     if (r - l < 1 || b - t < 1)
         return;
     if (d <= 1) {
-        p.setPen(QPen(color, 0));
-        p.setBrush(Qt::NoBrush);
-        const QRect box(l, t, r - 1 - l, b - 1 - t);
-        if (ellipse)
-            p.drawEllipse(box);
-        else
-            p.drawRoundedRect(box, radius / 2.0, radius / 2.0);
-        p.setPen(Qt::NoPen);
+        for (const QPoint& q : OutlinePixels(ellipse, radius, l, t, r - 1, b - 1))
+            p.fillRect(QRect(q, QSize(1, 1)), color);
         return;
     }
     // The pen covers the same d pixels as a rectangle border would: from
@@ -248,6 +316,48 @@ void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, i
     stroker.setCapStyle(Qt::FlatCap);
     stroker.setJoinStyle(Qt::MiterJoin);
     p.fillPath(stroker.createStroke(path), color);
+}
+
+// The pixels on and inside the one-pixel outline of an ellipse or rounded
+// rectangle from (0, 0) to (w - 1, h - 1): the outline is drawn as the border
+// of width 1 would be, and everything that the picture's edges reach
+// without crossing it (moving left, right, up or down) is outside. A byte
+// per pixel, non-zero inside.
+QImage OutlineRegion(int w, int h, bool ellipse, int radius) {
+    QImage outline(w, h, QImage::Format_ARGB32_Premultiplied);
+    outline.fill(Qt::transparent);
+    {
+        QPainter p(&outline);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        StrokeRounded(p, ellipse, radius, 0, 0, w - 1, h - 1, 1, QColor(Qt::black));
+    }
+    QImage inside(w, h, QImage::Format_Grayscale8);
+    inside.fill(1);
+    std::vector<QPoint> stack;
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || !inside.constScanLine(y)[x] ||
+            qAlpha(outline.pixel(x, y)) != 0)
+            return;
+        inside.scanLine(y)[x] = 0;
+        stack.push_back(QPoint(x, y));
+    };
+    for (int x = 0; x < w; ++x) {
+        visit(x, 0);
+        visit(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        visit(0, y);
+        visit(w - 1, y);
+    }
+    while (!stack.empty()) {
+        const QPoint q = stack.back();
+        stack.pop_back();
+        visit(q.x() - 1, q.y());
+        visit(q.x() + 1, q.y());
+        visit(q.x(), q.y() - 1);
+        visit(q.x(), q.y() + 1);
+    }
+    return inside;
 }
 
 } // namespace
@@ -371,17 +481,6 @@ QImage TWebShape::RenderImage(bool* transparent) const {
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
-        if (rounded) {
-            // The outline region spans the pixels 0 .. width - 2 (and likewise
-            // down), the same pixels a one-pixel border passes through.
-            QPainterPath clip;
-            const QRectF box(0, 0, w - 1, h - 1);
-            if (ShapeType == skEllipse)
-                clip.addEllipse(box);
-            else
-                clip.addRoundedRect(box, radius / 2.0, radius / 2.0);
-            p.setClipPath(clip);
-        }
         const QRect fillBox(0, 0, w, h);
         if (FillStyle > 0) {
             const GradientStyle style = GradientStyleOf(FillStyle);
@@ -402,8 +501,24 @@ QImage TWebShape::RenderImage(bool* transparent) const {
         } else if (!(noFillColor && rounded)) {
             p.fillRect(fillBox, QColor(ToQRgb(from)));
         }
-        p.setClipping(false);
-
+    }
+    if (rounded) {
+        // The fill is clipped to the outline region: the pixels a one-pixel
+        // border passes through (0 .. width - 2 and likewise down) and what
+        // they enclose, so no fill pixel ever shows outside a border.
+        const QImage inside = OutlineRegion(w, h, ShapeType == skEllipse, radius);
+        for (int y = 0; y < h; ++y) {
+            const uchar* in = inside.constScanLine(y);
+            QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (!in[x])
+                    line[x] = 0;
+        }
+    }
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
         if (HasBorder) {
             const int d = std::max(1, BorderWidth);
             const int g = d / 2, f = (d - 1) / 2;

@@ -224,6 +224,51 @@ TEST(WebShapeTest, KeyColourRuleReadBackFromTheGif) {
     }
 }
 
+// The fill of a bordered ellipse or rounded rectangle stays inside the
+// one-pixel border: on every row and column, nothing but transparency lies
+// beyond the outermost border pixels, and the centre is filled.
+TEST(WebShapeTest, FillNeverShowsOutsideAOnePixelBorder) {
+    const QRgb border = qRgb(0, 0, 0), fill = qRgb(200, 40, 40);
+    const QSize sizes[] = {{7, 5}, {40, 30}, {128, 28}, {300, 41}, {61, 200}};
+    for (int kind : {skRoundRect, skEllipse})
+        for (const QSize& size : sizes)
+            for (int radius : {4, 12, 28, 200}) {
+                TWebShape s = Shape(kind, size.width(), size.height(), 0, "#c82828", "");
+                s.Radius = radius;
+                s.HasBorder = true;
+                s.BorderColor = clBlack;
+                bool transparent = false;
+                const QImage img = s.RenderImage(&transparent);
+                ASSERT_TRUE(transparent);
+                const QRgb key = Rgb(s.KeyColor());
+                const std::string where =
+                    "kind " + std::to_string(kind) + " " + std::to_string(size.width()) + "x" +
+                    std::to_string(size.height()) + " r " + std::to_string(radius);
+                EXPECT_EQ(img.pixel(size.width() / 2, size.height() / 2), fill) << where;
+                auto check = [&](bool rows) {
+                    const int lines = rows ? size.height() : size.width();
+                    const int length = rows ? size.width() : size.height();
+                    for (int l = 0; l < lines; ++l) {
+                        auto at = [&](int i) { return rows ? img.pixel(i, l) : img.pixel(l, i); };
+                        int first = -1, last = -1;
+                        for (int i = 0; i < length; ++i)
+                            if (at(i) == border) {
+                                if (first < 0)
+                                    first = i;
+                                last = i;
+                            }
+                        for (int i = 0; i < length; ++i)
+                            if ((first < 0 || i < first || i > last) && at(i) != key)
+                                ADD_FAILURE()
+                                    << where << (rows ? " row " : " column ") << l << " at " << i
+                                    << ": " << Describe(at(i)).toStdString();
+                    }
+                };
+                check(true);
+                check(false);
+            }
+}
+
 // A wide border of an ellipse or rounded rectangle covers the same pixels
 // across the middle as a rectangle border of that width: d pixels on each
 // side, from the outer edge in.
