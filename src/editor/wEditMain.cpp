@@ -1,6 +1,7 @@
 #include "editor/wEditMain.h"
 
 #include "editor/ui/SurfaceView.h"
+#include "model/cwV1Import.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "model/gwMessages.h"
@@ -285,9 +286,40 @@ void TfrmEditMain::OpenFile(const QString& path) {
     if (result == 1) {
         m_site->SetSiteName(BareName(path));
         BuildPagesList();
-    } else {
-        StartNewSite();
+        return;
     }
+    StartNewSite();
+    if (result == 2 &&
+        AskUser("This is an old version Quillon file, \r\nimport it to current site now? ",
+                MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok)
+        ImportOldPage(path);
+}
+
+bool TfrmEditMain::ImportOldPage(const QString& path) {
+    if (!m_site)
+        return false;
+    const V1ImportResult result = ImportV1File(*m_site, path);
+    if (!result.page)
+        return false;
+    m_changed = true;
+    if (!result.reused) {
+        m_fillingLists = true;
+        if (QTreeWidgetItem* root = pagesRoot())
+            addPageLine(root, result.page);
+        m_fillingLists = false;
+    }
+    switch (FollowUpOfV1Import(result, false, m_currentPage)) {
+    case V1ImportFollowUp::SelectPage:
+        SelectPageLine(m_site->IndexOfPage(result.page));
+        break;
+    case V1ImportFollowUp::ShowAgain:
+        m_design->LoadPageIntoSurface(*result.page);
+        break;
+    case V1ImportFollowUp::Nothing:
+        break;
+    }
+    m_design->ApplyLinkStyles(m_site->CssStyle());
+    return true;
 }
 
 bool TfrmEditMain::SaveSite() {
@@ -371,18 +403,20 @@ void TfrmEditMain::BuildPagesList() {
     auto* root = new QTreeWidgetItem(m_pagesList, QStringList{m_site ? m_site->SiteName() : ""});
     root->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (m_site) {
-        for (int i = 0; i < m_site->PageCount(); ++i) {
-            TXMLWebPage* page = m_site->PageAt(i);
-            auto* line = new QTreeWidgetItem(root, QStringList{page->Name()});
-            line->setData(0, kIdRole, page->Id());
-            line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        }
+        for (int i = 0; i < m_site->PageCount(); ++i)
+            addPageLine(root, m_site->PageAt(i));
     }
     m_pagesList->expandAll();
     m_pagesList->setCurrentItem(nullptr);
     m_fillingLists = false;
     if (m_site && m_site->PageCount() > 0)
         SelectPageLine(0);
+}
+
+void TfrmEditMain::addPageLine(QTreeWidgetItem* root, TXMLWebPage* page) {
+    auto* line = new QTreeWidgetItem(root, QStringList{page->Name()});
+    line->setData(0, kIdRole, page->Id());
+    line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
 }
 
 bool TfrmEditMain::SelectPageLine(int index) {

@@ -45,6 +45,11 @@ public:
     // Open after the file dialog: a site that cannot be opened leaves a new
     // empty site.
     void OpenFile(const QString& path);
+    // Imports one old-format page file into the open site as the import
+    // command does with a single file: the page is shown (or shown again
+    // when it is the current one) and the link styles are applied. False
+    // when the import failed (the importer told the user).
+    bool ImportOldPage(const QString& path);
     // Saves into path; false when the save failed (the saver told the user).
     bool SaveSiteTo(const QString& path);
     // The save dialog, then SaveSiteTo; false when cancelled or failed.
@@ -112,6 +117,7 @@ private:
     void fillPageMenu();
     void storePanelState();
     QTreeWidgetItem* pagesRoot() const;
+    void addPageLine(QTreeWidgetItem* root, TXMLWebPage* page);
 
     AppContext* m_context;
     TSurfaceDocument m_surfaceDoc;

@@ -461,6 +461,65 @@ TEST_F(EditorWindowTest, PagesSwitchFromTheSiteContentsPanel) {
               left + 50);
 }
 
+TEST_F(EditorWindowTest, AnOldPageFileOnTheCommandLineIsImportedIntoANewSite) {
+    struct Case {
+        const char* file;
+        MsgAnswer answer;
+        QStringList pages;
+        const char* shown;
+    } cases[] = {
+        {"home.qlv", MsgAnswer::Ok, {"index", "home"}, "home"},
+        {"index.qlv", MsgAnswer::Ok, {"index"}, "index"}, // the new site's empty page
+        {"home.qlv", MsgAnswer::Cancel, {"index"}, "index"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.answer == MsgAnswer::Ok ? " ok" : " cancel"));
+        const QString path = env.tempPath(c.file);
+        WriteAll(path, "<document><body bgcolor=\"#ffe0e0\"></body></document>");
+        if (!first) {
+            messages.prepareAnswer(MsgAnswer::No); // the changed site is not saved
+            ASSERT_TRUE(window.CloseSite());
+        }
+        messages.clear();
+        messages.prepareAnswer(c.answer);
+        if (first)
+            window.Start(path);
+        else
+            window.OpenFile(path);
+        first = false;
+        ASSERT_EQ(messages.count(), 1) << messages.texts().join("|").toStdString();
+        EXPECT_EQ(messages.texts().front(),
+                  "This is an old version Quillon file, \r\nimport it to current site now? ");
+        TXMLWebSite* site = window.CurrentSite();
+        ASSERT_NE(site, nullptr);
+        QStringList names;
+        for (int i = 0; i < site->PageCount(); ++i)
+            names << site->PageAt(i)->Name();
+        EXPECT_EQ(names, c.pages);
+        QTreeWidgetItem* root = window.PagesList()->topLevelItem(0);
+        ASSERT_EQ(root->childCount(), site->PageCount());
+        EXPECT_EQ(root->child(site->PageCount() - 1)->text(0), c.pages.back());
+        ASSERT_NE(window.CurrentPage(), nullptr);
+        EXPECT_EQ(window.CurrentPage()->Name(), c.shown);
+        EXPECT_EQ(window.PagesList()->currentItem()->text(0), c.shown);
+        EXPECT_EQ(window.windowTitle(), QString("Untitled - ") + c.shown);
+        EXPECT_EQ(window.SiteFileName(), "");
+        EXPECT_EQ(window.Changed(), c.answer == MsgAnswer::Ok);
+        if (c.answer == MsgAnswer::Ok) {
+            // The imported page is on the surface, and its first showing is
+            // on record.
+            EXPECT_EQ(window.Surface().bodyProperty(BodyProperty::BgColor),
+                      window.CurrentPage()->GetBodyAttr("backgroundcolor"));
+            EXPECT_EQ(window.CurrentPage()
+                          ->History()
+                          .Entry(window.CurrentPage()->History().Count() - 1)
+                          .Caption,
+                      "Load Page");
+        }
+    }
+}
+
 TEST_F(EditorWindowTest, ScreenshotOfTheWindowOnTheSampleSite) {
     const QString path = SampleSite(env.context(), env.tempPath("sample.wss"));
     window.Start(path);
