@@ -1,0 +1,415 @@
+// Benchmarks of the site model against bare pugixml and plain file writes,
+// measured in the same process and run:
+//   bench_core sizes 5x20 50x100 300x200   load, save, export, memory per size
+//   bench_core snapshot 100 1000 5000      one undo snapshot per edit
+//   bench_core memory <site.wss> model|pugixml   (child process of "sizes")
+// Results are ROW lines for bench/run; progress goes to standard error.
+#include "BenchSupport.h"
+#include "SiteGenerator.h"
+
+#include "html/cwSiteExport.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
+#include "model/gwMessages.h"
+#include "model/XmlDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned kParse = pugi::parse_default;
+constexpr unsigned kFormat = pugi::format_raw | pugi::format_no_declaration;
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+std::string local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Messages of the model (a failed load or save) go to standard error and end
+// the benchmark: a figure measured on a failure would mean nothing.
+class FailingMessages : public MessageHandler {
+public:
+    void showInfo(const QString&, const QString& text) override {
+        std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+    }
+    MsgAnswer askUser(const QString&, const QString& text, MsgIcon, MsgButtons) override {
+        std::fprintf(stderr, "question: %s\n", text.toUtf8().constData());
+        return MsgAnswer::Yes;
+    }
+};
+
+struct SizeSpec {
+    int pages = 0;
+    int components = 0;
+    QString label() const { return QStringLiteral("%1 x %2").arg(pages).arg(components); }
+};
+
+bool parseSize(const QString& text, SizeSpec& spec) {
+    const QStringList parts = text.toLower().split(QLatin1Char('x'));
+    bool ok1 = false, ok2 = false;
+    if (parts.size() == 2) {
+        spec.pages = parts[0].toInt(&ok1);
+        spec.components = parts[1].toInt(&ok2);
+    }
+    return ok1 && ok2 && spec.pages > 0 && spec.components > 0;
+}
+
+// How often to repeat a measure on a file of this size: small files often
+// (their times are short and noisy), large ones a few times.
+int runsFor(qint64 bytes, int most) {
+    const qint64 mb = bytes / (1024 * 1024);
+    if (mb >= 40)
+        return std::min(most, 3);
+    if (mb >= 8)
+        return std::min(most, 5);
+    if (mb >= 1)
+        return std::min(most, 9);
+    return most;
+}
+
+// Writes the same number of files with the same sizes as the tree the export
+// left, with plain writes into one sub-folder: what the disk alone costs.
+void plainWrites(const QString& folder, const std::vector<qint64>& sizes) {
+    QDir().mkpath(folder + "/images");
+    std::string buffer;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const QString path =
+            folder +
+            (i % 2 ? QStringLiteral("/images/f%1.gif") : QStringLiteral("/f%1.html")).arg(i);
+        if (buffer.size() < size_t(sizes[i]))
+            buffer.assign(size_t(sizes[i]), 'x');
+        std::FILE* f = std::fopen(local(path).c_str(), "wb");
+        if (!f)
+            throw std::runtime_error("cannot write " + path.toStdString());
+        std::fwrite(buffer.data(), 1, size_t(sizes[i]), f);
+        std::fclose(f);
+    }
+}
+
+// ---------------------------------------------------------------- memory
+
+int runMemory(const QString& path, const QString& kind) {
+    BenchEnvironment env;
+    const long before = ResidentKb();
+    const bool reset = ResetPeakResident();
+    long after = 0;
+    if (kind == QLatin1String("pugixml")) {
+        pugi::xml_document doc;
+        if (!doc.load_file(local(path).c_str(), kParse))
+            return 2;
+        after = PeakResidentKb();
+    } else {
+        TXMLWebSite site(env.context());
+        site.LoadFromFile(path);
+        after = PeakResidentKb();
+    }
+    std::printf("MEM\t%ld\t%ld\t%d\n", before, after, reset ? 1 : 0);
+    return 0;
+}
+
+// Peak growth in KB of a child process that loads path one way.
+long childPeakGrowth(const QString& path, const QString& kind, long* peakOut) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {"memory", path, kind});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        throw std::runtime_error("the memory measure failed for " + kind.toStdString());
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split('\t');
+    if (parts.size() < 3 || parts[0] != "MEM")
+        throw std::runtime_error("unexpected output of the memory measure");
+    const long before = parts[1].toLong();
+    const long peak = parts[2].toLong();
+    if (peakOut)
+        *peakOut = peak;
+    return peak - before;
+}
+
+// ---------------------------------------------------------------- sizes
+
+void benchSize(const SizeSpec& spec, std::uint32_t seed) {
+    const QString label = spec.label();
+    Progress(QStringLiteral("size %1: generating").arg(label));
+    BenchEnvironment env;
+    SiteGeneratorOptions options;
+    options.seed = seed;
+    options.pages = spec.pages;
+    options.components = spec.components;
+    QString sitePath;
+    const double genMs =
+        TimeMs([&] { sitePath = GenerateSiteFile(env.context(), options, env.path("site")); });
+    const qint64 fileBytes = QFileInfo(sitePath).size();
+    const QString sizeText = QStringLiteral("%1 (%2)").arg(label, FormatBytes(fileBytes));
+    Progress(QStringLiteral("size %1: %2 written in %3")
+                 .arg(label, FormatBytes(fileBytes), FormatMs(genMs)));
+
+    // (1) load
+    {
+        const int runs = runsFor(fileBytes, 15);
+        std::unique_ptr<TXMLWebSite> site;
+        pugi::xml_document doc;
+        const PairedTimes t = TimePaired(
+            runs, [&] { site->LoadFromFile(sitePath); },
+            [&] {
+                if (!doc.load_file(local(sitePath).c_str(), kParse))
+                    throw std::runtime_error("pugixml cannot parse the generated site");
+            },
+            [&] {
+                site.reset();
+                site = std::make_unique<TXMLWebSite>(env.context());
+            },
+            [&] { doc.reset(); });
+        EmitRow("load: LoadFromFile / pugixml parse", sizeText, FormatMs(t.ours.median),
+                FormatMs(t.base.median), t.ours.median / t.base.median,
+                QStringLiteral("median of %1").arg(runs));
+    }
+
+    // (2) save
+    {
+        const int runs = runsFor(fileBytes, 15);
+        TXMLWebSite site(env.context());
+        site.LoadFromFile(sitePath);
+        pugi::xml_document doc;
+        doc.load_file(local(sitePath).c_str(), kParse);
+        const QString ours = env.path("saved-model.wss");
+        const QString base = env.path("saved-pugixml.wss");
+        const PairedTimes t = TimePaired(
+            runs, [&] { site.SaveToFile(ours); },
+            [&] {
+                if (!doc.save_file(local(base).c_str(), "", kFormat, pugi::encoding_utf8))
+                    throw std::runtime_error("pugixml cannot save");
+            });
+        QString note = QStringLiteral("median of %1").arg(runs);
+        if (QFileInfo(ours).size() != QFileInfo(base).size())
+            note += QStringLiteral("; sizes differ: %1 / %2")
+                        .arg(QFileInfo(ours).size())
+                        .arg(QFileInfo(base).size());
+        EmitRow("save: SaveToFile / pugixml save_file", sizeText, FormatMs(t.ours.median),
+                FormatMs(t.base.median), t.ours.median / t.base.median, note);
+        QFile::remove(ours);
+        QFile::remove(base);
+    }
+
+    // (3) export: every run starts from a freshly loaded site, as after
+    // opening the file, so the pictures are drawn as the first export does.
+    {
+        const int runs = runsFor(fileBytes * 4, 5);
+        const QString outOurs = env.path("export");
+        const QString outBase = env.path("plain");
+        std::unique_ptr<TXMLWebSite> site;
+        TreeSize tree;
+        std::vector<double> ours, base, pictures;
+        for (int i = 0; i < runs; ++i) {
+            RemoveTree(outOurs);
+            site.reset();
+            site = std::make_unique<TXMLWebSite>(env.context());
+            site->LoadFromFile(sitePath);
+            QStringList pairs;
+            ours.push_back(TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
+            tree = SizeOfTree(outOurs);
+            RemoveTree(outBase);
+            base.push_back(TimeMs([&] { plainWrites(outBase, tree.sizes); }));
+            // The share of drawing: the same pictures again, alone.
+            if (i == 0) {
+                site.reset();
+                site = std::make_unique<TXMLWebSite>(env.context());
+                site->LoadFromFile(sitePath);
+                pictures.push_back(TimeMs([&] {
+                    for (int p = 0; p < site->PageCount(); ++p)
+                        site->PageAt(p)->BuildPreviews();
+                }));
+            }
+        }
+        const TimeStats o = Summarise(ours), b = Summarise(base), d = Summarise(pictures);
+        EmitRow("export: ExportSite / plain writes", sizeText, FormatMs(o.median),
+                FormatMs(b.median), o.median / b.median,
+                QStringLiteral("%1 files, %2; drawing pictures alone %3; median of %4")
+                    .arg(tree.files)
+                    .arg(FormatBytes(tree.bytes), FormatMs(d.median))
+                    .arg(runs));
+        site.reset();
+        RemoveTree(outOurs);
+        RemoveTree(outBase);
+    }
+
+    // (7) memory, each in a fresh process
+    {
+        long peakModel = 0, peakPugi = 0;
+        const long model = childPeakGrowth(sitePath, "model", &peakModel);
+        const long pugi = childPeakGrowth(sitePath, "pugixml", &peakPugi);
+        const double fileKb = double(fileBytes) / 1024;
+        EmitRow("memory: peak RSS growth on load / file size", sizeText,
+                FormatBytes(qint64(model) * 1024), FormatBytes(fileBytes), double(model) / fileKb,
+                QStringLiteral("bare pugixml %1 (%2 x file); process peak %3")
+                    .arg(FormatBytes(qint64(pugi) * 1024))
+                    .arg(double(pugi) / fileKb, 0, 'f', 2)
+                    .arg(FormatBytes(qint64(peakModel) * 1024)));
+    }
+}
+
+// ---------------------------------------------------------------- snapshot
+
+void benchSnapshot(int components, int edits, std::uint32_t seed) {
+    Progress(QStringLiteral("snapshot: page of %1 components").arg(components));
+    BenchEnvironment env;
+    const QString media = WriteSiteMedia(env.path("site"), seed);
+    TXMLWebSite site(env.context());
+    SiteGeneratorOptions options;
+    options.seed = seed;
+    options.pages = 1;
+    options.components = components;
+    BuildGeneratedSite(site, options, media);
+    TXMLWebPage& page = *site.PageAt(0);
+
+    // The same page element in a bare pugixml document, edited alike.
+    const QByteArray pageXml = page.PageNode().xml().toUtf8();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(pageXml.constData(), size_t(pageXml.size()), kParse))
+        throw std::runtime_error("pugixml cannot parse the page");
+    const pugi::xml_node root = doc.first_child();
+    std::vector<pugi::xml_node> bare;
+    for (pugi::xml_node c = root.child("body").first_child(); c; c = c.next_sibling())
+        bare.push_back(c);
+    if (int(bare.size()) != page.ComponentCount())
+        throw std::runtime_error("the page copies differ");
+
+    BenchRandom rnd(seed + 7);
+    std::vector<double> ours, base;
+    size_t snapshotBytes = 0;
+    page.RecordChange("Load Page");
+    for (int i = 0; i < edits; ++i) {
+        // One drag: a component moves.
+        const int k = rnd.range(0, page.ComponentCount() - 1);
+        const int left = rnd.range(0, 760);
+        page.ComponentAt(k)->SetIntAttr("left", left);
+        bare[size_t(k)].attribute("left").set_value(left);
+        auto timeOurs = [&] { ours.push_back(TimeMs([&] { page.RecordChange("Move"); })); };
+        auto timeBase = [&] {
+            StringWriter w;
+            base.push_back(TimeMs([&] { root.print(w, "", kFormat, pugi::encoding_utf8); }));
+            snapshotBytes = w.out.size();
+        };
+        if (i % 2) {
+            timeOurs();
+            timeBase();
+        } else {
+            timeBase();
+            timeOurs();
+        }
+    }
+    // Where the time goes: the steps of a snapshot done one by one.
+    std::vector<double> copy, serialise, write, sync;
+    const QString scratch = env.path("snapshot-steps");
+    for (int i = 0; i < std::max(10, edits / 4); ++i) {
+        XmlDocument snapshot;
+        copy.push_back(TimeMs([&] { snapshot.setDocumentElement(page.PageNode()); }));
+        QByteArray bytes;
+        serialise.push_back(TimeMs([&] { bytes = snapshot.toBytes(); }));
+        QFile f(scratch);
+        write.push_back(TimeMs([&] {
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                f.write(bytes) != bytes.size() || !f.flush())
+                throw std::runtime_error("cannot write the scratch snapshot");
+        }));
+        sync.push_back(TimeMs([&] { ::fdatasync(f.handle()); }));
+        f.close();
+    }
+    QFile::remove(scratch);
+
+    const TimeStats o = Summarise(ours), b = Summarise(base);
+    EmitRow(QStringLiteral("snapshot: RecordChange / page to memory"),
+            QStringLiteral("%1 components (%2)")
+                .arg(components)
+                .arg(FormatBytes(qint64(snapshotBytes))),
+            QStringLiteral("%1 (p95 %2)").arg(FormatMs(o.median), FormatMs(o.p95)),
+            QStringLiteral("%1 (p95 %2)").arg(FormatMs(b.median), FormatMs(b.p95)),
+            o.median / b.median,
+            QStringLiteral("%1 edits; steps: copy %2, serialise %3, write %4, sync %5")
+                .arg(edits)
+                .arg(FormatMs(Summarise(copy).median), FormatMs(Summarise(serialise).median),
+                     FormatMs(Summarise(write).median), FormatMs(Summarise(sync).median)));
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: bench_core sizes PxC... [--seed N]\n"
+                         "       bench_core snapshot N... [--edits N] [--seed N]\n"
+                         "       bench_core memory <site.wss> model|pugixml\n");
+    return 64;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+
+    if (command == QLatin1String("memory")) {
+        // No GUI here: only what loading needs is counted.
+        QCoreApplication app(argc, argv);
+        if (args.size() != 2)
+            return usage();
+        return runMemory(args[0], args[1]);
+    }
+
+    QGuiApplication app(argc, argv); // fonts for buttons and rich text
+    FailingMessages messages;
+    SetMessageHandler(&messages);
+    std::uint32_t seed = 20261212;
+    int edits = 200;
+    QStringList items;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
+            seed = args[++i].toUInt();
+        else if (args[i] == QLatin1String("--edits") && i + 1 < args.size())
+            edits = args[++i].toInt();
+        else
+            items << args[i];
+    }
+    try {
+        if (command == QLatin1String("sizes")) {
+            for (const QString& item : items) {
+                SizeSpec spec;
+                if (!parseSize(item, spec))
+                    return usage();
+                benchSize(spec, seed);
+            }
+            return 0;
+        }
+        if (command == QLatin1String("snapshot")) {
+            for (const QString& item : items) {
+                const int n = item.toInt();
+                if (n <= 0)
+                    return usage();
+                benchSnapshot(n, edits, seed);
+            }
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_core: %s\n", e.what());
+        return 1;
+    }
+    return usage();
+}
