@@ -54,8 +54,8 @@ const CliCommand kCommands[] = {
      "when it does not exist. Pictures embedded in a file are written into the Import\n"
      "folder of the user folder. When a file cannot be imported nothing is saved.\n",
      RunImport},
-    {"publish", kPublishArguments, "publish the site to a server profile or a folder",
-     kPublishHelp, RunPublish},
+    {"publish", kPublishArguments, "publish the site to a server profile or a folder", kPublishHelp,
+     RunPublish},
 };
 
 const char* const kGeneralHelp =
