@@ -4,7 +4,10 @@
 #include "model/gwCommonFunc.h"
 #include "model/XmlDocument.h"
 
+#include <QFile>
+
 #include <atomic>
+#include <cstdio>
 
 namespace {
 std::atomic<int> g_nextTag{1};
@@ -21,6 +24,30 @@ QString fileNamePart(const QString& name) {
     }
     // Keep file names well below the usual 255-byte limit.
     return out.left(64);
+}
+
+// Snapshots are scratch files that go with the work folder at exit, so they
+// skip the flush to disk a user's file gets on saving (it cost more than all
+// the rest of a snapshot). A new name is written directly; an existing file
+// (of an entry cut off by this push) is replaced through a temporary name, so
+// a failed write leaves it whole.
+void writeScratchFile(const QString& path, const QByteArray& bytes) {
+    const bool replacing = QFile::exists(path);
+    const QString temp = replacing ? path + QStringLiteral(".part") : path;
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() ||
+        !f.flush()) {
+        const QString reason = f.errorString();
+        f.close();
+        QFile::remove(temp);
+        throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+    }
+    f.close();
+    if (replacing && std::rename(QFile::encodeName(temp).constData(),
+                                 QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temp);
+        throw XmlError(QStringLiteral("Cannot write %1").arg(path).toStdString());
+    }
 }
 } // namespace
 
@@ -43,7 +70,7 @@ void THistoryManage::Push(const QString& caption, int kind, const TXMLWebPage& p
 
     XmlDocument snapshot;
     snapshot.setDocumentElement(page.PageNode());
-    snapshot.saveFile(record.SnapshotFile);
+    writeScratchFile(record.SnapshotFile, snapshot.toBytes());
 
     m_entries.resize(size_t(index));
     m_entries.push_back(record);

@@ -106,6 +106,18 @@ TEST_F(HistoryTest, NewChangeAfterUndoCutsOffRedo) {
     EXPECT_EQ(page->ComponentCount(), 1);
 }
 
+TEST_F(HistoryTest, PushOverACutOffEntryReplacesItsFileWhole) {
+    threeChanges();
+    THistoryManage& h = page->History();
+    h.Undo(*page);
+    const QString reused = h.Entry(3).SnapshotFile;
+    page->SetBodyAttr("title", "Replaced");
+    page->RecordChange("Edit Body Property");
+    ASSERT_EQ(h.Entry(3).SnapshotFile, reused);
+    EXPECT_TRUE(ReadAll(reused).contains("title=\"Replaced\""));
+    EXPECT_TRUE(QDir(env.folders().workFolder).entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
 TEST_F(HistoryTest, UndoKeepsThePagePlaceAndObjectInTheSite) {
     threeChanges();
     page->History().Undo(*page);
