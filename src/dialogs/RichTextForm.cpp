@@ -349,8 +349,11 @@ void ReadBlock(QTextCursor& cursor, const QJsonObject& o, bool fresh, LoadContex
 
 void ReadTable(QTextCursor& cursor, const QJsonObject& o, LoadContext& ctx) {
     Require(ctx.depth < 8);
+    // The grid size and each cell's place are required; their defaults are
+    // out of range on purpose.
     const int rows = IntOf(o, "rows", 0, 1, 999);
     const int columns = IntOf(o, "columns", 0, 1, 999);
+    Require(rows >= 1 && columns >= 1);
     ctx.cells += (long long)rows * columns;
     Require(ctx.cells <= kMaxTableCells);
     const QJsonValue pv = o.value("props");
@@ -384,6 +387,7 @@ void ReadTable(QTextCursor& cursor, const QJsonObject& o, LoadContext& ctx) {
         const QJsonObject co = cells[i].toObject();
         const int r = IntOf(co, "row", -1, 0, rows - 1);
         const int c = IntOf(co, "column", -1, 0, columns - 1);
+        Require(r >= 0 && c >= 0);
         const int rs = IntOf(co, "rowSpan", 1, 1, rows - r);
         const int cs = IntOf(co, "columnSpan", 1, 1, columns - c);
         for (int y = r; y < r + rs; ++y) {

@@ -62,6 +62,34 @@ void appendText(const pugi::xml_node& root, std::string& out) {
     }
 }
 
+bool isBlank(const char* text) {
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+            return false;
+    return true;
+}
+
+// The parser drops text of plain blanks between elements, but not blanks
+// written as character references ("&#13;&#10;"). Drop those too, so that the
+// children of an element are the same whichever way the file spelt them.
+void dropBlankText(pugi::xml_document& doc) {
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        pugi::xml_node next;
+        if (n.first_child()) {
+            next = n.first_child();
+        } else {
+            pugi::xml_node up = n;
+            while (up && !up.next_sibling())
+                up = up.parent();
+            next = up ? up.next_sibling() : pugi::xml_node();
+        }
+        if (n.type() == pugi::node_pcdata && isBlank(n.value()))
+            n.parent().remove_child(n);
+        n = next;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- XmlElement
@@ -333,6 +361,7 @@ int XmlDocument::loadBytes(const QByteArray& bytes) {
         m_doc->reset();
         return int(r.status) == 0 ? -1 : int(r.status);
     }
+    dropBlankText(*m_doc);
     if (!documentElement()) {
         *m_error = QStringLiteral("No document element");
         m_doc->reset();

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QUrl>
 
 // ---------------------------------------------------------------- colours
 
@@ -325,3 +327,36 @@ TEST(PlatformLookups, EngineCountsAsVersionSixOrHigher) { EXPECT_GE(IEMajorVersi
 TEST(PlatformLookups, LocalFileUrlIsAValidFileUrl) {
     EXPECT_EQ(LocalFileUrl("/tmp/a b/c.html"), "file:///tmp/a%20b/c.html");
 }
+
+// Catches what would be handed to the system's browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() {
+        for (const char* scheme : {"file", "http"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"file", "http"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST(PlatformLookups, OpenInBrowserHandsLocalFilesAndAddressesToTheBrowser) {
+    TestEnvironment env;
+    const QString page = env.tempPath("my page.html");
+    WriteAll(page, "<html></html>");
+    UrlCatcher catcher;
+    EXPECT_TRUE(OpenInBrowser(page));
+    EXPECT_TRUE(OpenInBrowser("http://example.org/a b.html"));
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(page));
+    EXPECT_EQ(catcher.opened[1].host(), "example.org");
+    EXPECT_EQ(catcher.opened[1].path(), "/a b.html");
+    EXPECT_FALSE(OpenInBrowser(""));
+}
+
+#include "CommonFuncTest.moc"

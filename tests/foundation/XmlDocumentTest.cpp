@@ -63,6 +63,22 @@ TEST(XmlDocument, WhitespaceOnlyTextBetweenElementsIsDropped) {
     EXPECT_EQ(body.childAt(1).getAttribute("id"), "b");
 }
 
+// Found by fuzzing: blanks spelt as character references stayed as a text
+// child, so a body's children were no longer just its components (and the
+// next save and load dropped them, changing the document).
+TEST(XmlDocument, BlankTextWrittenAsReferencesIsDroppedToo) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadText("<body>&#13;&#10;<Component id=\"a\"/>&#32;&#9;<Component id=\"b\">"
+                           "&#10;</Component></body>"),
+              0);
+    const XmlElement body = doc.documentElement();
+    ASSERT_EQ(body.childCount(), 2);
+    EXPECT_TRUE(body.childAt(0).isElement());
+    EXPECT_TRUE(body.childAt(1).isElement());
+    EXPECT_EQ(body.childAt(1).childCount(), 0);
+    EXPECT_EQ(doc.xml(), R"(<body><Component id="a"/><Component id="b"/></body>)");
+}
+
 TEST(XmlDocument, MissingAttributeReadsAsNull) {
     XmlDocument doc;
     ASSERT_EQ(doc.loadText("<a x=\"\"/>"), 0);

@@ -141,6 +141,12 @@ TEST(RichTextFormTest, DamagedOrForeignFormsLoadNothing) {
              "\"rows\":1,\"columns\":2,\"cells\":[{\"row\":0,\"column\":0}]}]}"),
         Json("{\"format\":\"quillon-richtext\",\"version\":1,\"body\":[{\"type\":\"table\","
              "\"rows\":100000,\"columns\":2,\"cells\":[]}]}"),
+        // found by fuzzing: a cell without its row was placed at row -1
+        Json("{\"format\":\"quillon-richtext\",\"version\":1,\"body\":[{\"type\":\"table\","
+             "\"rows\":2,\"columns\":1,\"cells\":[{\"row\":0,\"column\":0,\"rowSpan\":2},"
+             "{\"column\":0}]}]}"),
+        Json("{\"format\":\"quillon-richtext\",\"version\":1,\"body\":[{\"type\":\"table\","
+             "\"columns\":2,\"cells\":[]}]}"),
         // one cell spanning a grid of a million cells
         Json("{\"format\":\"quillon-richtext\",\"version\":1,\"body\":[{\"type\":\"table\","
              "\"rows\":999,\"columns\":999,\"cells\":[{\"row\":0,\"column\":0,"
