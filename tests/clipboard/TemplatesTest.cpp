@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 
 namespace {
@@ -199,6 +200,39 @@ TEST_F(TemplatesTest, OnlyPlainNamesMakeATemplateFolder) {
     EXPECT_EQ(TemplateFolderFor(mine(), "Blue Sky"), mine() + "Blue Sky");
     for (const char* bad : {"", " ", ".", "..", "../Business", "a/b", "a\\b", "c:x"})
         EXPECT_EQ(TemplateFolderFor(mine(), bad), "") << bad;
+}
+
+TEST_F(TemplatesTest, ShippedTemplatesListAndOpenWithTheirFiles) {
+    const QString shippedRoot = ShippedDataDir() + "/Templates/";
+    const auto categories = TemplateCategories(shippedRoot, mine());
+    ASSERT_GE(categories.size(), 2u);
+    int count = 0;
+    for (const TemplateCategory& category : categories) {
+        if (category.name == "MyTemplates")
+            continue;
+        const auto items = ListTemplates(category);
+        EXPECT_FALSE(items.empty()) << category.name;
+        for (const TemplateItem& item : items) {
+            ++count;
+            // A real thumbnail, not just the white cell.
+            EXPECT_NE(item.thumbnail.pixel(65, 66), qRgb(255, 255, 255)) << item.path;
+            TXMLWebSite site(env.context());
+            OpenTemplateAsNewSite(site, item.path);
+            EXPECT_EQ(site.SiteName(), "New Site");
+            EXPECT_GE(site.PageCount(), 1) << item.path;
+            const QString folder = QFileInfo(item.path).absolutePath();
+            for (int i = 0; i < site.PageCount(); ++i)
+                for (const TResourceRef& ref : site.PageAt(i)->ResourceRefs()) {
+                    const QString path = GetAttr(ref.element, ref.attr);
+                    if (path.isEmpty())
+                        continue;
+                    EXPECT_TRUE(path.startsWith(folder + "/")) << path.toStdString();
+                    EXPECT_TRUE(FileExists(path)) << path.toStdString();
+                }
+        }
+    }
+    EXPECT_GE(count, 3);
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(TemplatesTest, OpeningSomethingElseFailsWithTheLoadMessage) {
