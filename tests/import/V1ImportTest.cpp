@@ -73,6 +73,18 @@ QStringList FilesUnder(const QString& folder) {
     return files;
 }
 
+// Rich text with a link in the old marker form.
+QString OldRichText() {
+    TRichTextDocument doc;
+    QTextCursor c(doc.document());
+    c.insertText("see ");
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref("http://x.org/a&20b.html[link]_blank[linkcss]nav");
+    c.insertText("here", link);
+    return EncodeRichTextForm(doc);
+}
+
 class V1ImportTest : public ::testing::Test {
 protected:
     V1ImportTest() : site(env.context()) {
@@ -224,6 +236,45 @@ TEST_F(V1ImportTest, BadFilesFailWithoutAMessageAndAddNothing) {
         }
     }
     EXPECT_EQ(ImportV1File(site, env.tempPath("missing.qlv")).page, nullptr);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(V1ImportTest, DamagedFilesNeverBreakTheSite) {
+    V1File file;
+    SetAttr(file.body(), "bgimage", "back.gif");
+    SetAttr(file.body(), "bgimagedata", Embedded("GIF89a-back"));
+    file.add(ctImage, {{"src", "a/logo.gif"}, {"previewdata", Embedded("GIF89a-logo")}});
+    file.add(ctNav, {{"navcount", "2"}, {"navtarget0", "1"}}, Embedded("GIF89a-nav"));
+    file.add(ctText, {}, OldRichText());
+    file.addLinkStyle("nav", "#123456");
+    const QString whole = env.tempPath("whole.qlv");
+    file.save(whole);
+    const QByteArray bytes = ReadAll(whole);
+    // Every cut and a flipped byte at many places: the import either works
+    // or fails cleanly, and the site still saves and loads.
+    for (int at = 0; at < bytes.size(); at += 23) {
+        for (const QByteArray& damaged :
+             {bytes.left(at),
+              QByteArray(bytes).replace(at, 1, QByteArray(1, char(bytes[at] ^ 0x20)))}) {
+            const QString path = env.tempPath("damaged/page.qlv");
+            WriteAll(path, damaged);
+            const V1ImportResult r = ImportV1File(site, path);
+            if (r.page) {
+                for (int i = 0; i < r.page->ComponentCount(); ++i)
+                    EXPECT_TRUE(r.page->ComponentAt(i)->HasNode());
+            }
+        }
+    }
+    // Flipped bytes in text and data still import; most cuts do not.
+    EXPECT_GT(site.PageCount(), 10);
+    EXPECT_LT(site.PageCount(), 1 + 2 * (bytes.size() / 23 + 1));
+    const QString wss = env.tempPath("after.wss");
+    site.SaveToFile(wss);
+    TXMLWebSite loaded(env.context());
+    ASSERT_EQ(loaded.LoadFromFile(wss), kLoadedSite);
+    EXPECT_EQ(loaded.PageCount(), site.PageCount());
+    for (const QString& f : FilesUnder(importFolder()))
+        EXPECT_TRUE(f.startsWith("page/")) << f;
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -494,17 +545,6 @@ TEST_F(V1ImportTest, NavigationBarTargetsMarginsAndPicture) {
 }
 
 // ---------------------------------------------------- rich text and styles
-
-QString OldRichText() {
-    TRichTextDocument doc;
-    QTextCursor c(doc.document());
-    c.insertText("see ");
-    QTextCharFormat link;
-    link.setAnchor(true);
-    link.setAnchorHref("http://x.org/a&20b.html[link]_blank[linkcss]nav");
-    c.insertText("here", link);
-    return EncodeRichTextForm(doc);
-}
 
 TEST_F(V1ImportTest, RichTextIsRebuiltInThePagesTextColour) {
     V1File file;
