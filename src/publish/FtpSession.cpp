@@ -35,16 +35,27 @@ long Seconds(int ms) {
 constexpr int kPollMs = 2;
 
 // Notes of libcurl worth showing in the conversation; the rest is its own
-// bookkeeping.
-bool IsShownNote(const QString& line) {
+// bookkeeping. QUILLON_FTP_TRACE set in the environment shows every note, to
+// diagnose a server that misbehaves.
+bool IsShownNote(const QString& line, bool opening) {
     if (qEnvironmentVariableIsSet("QUILLON_FTP_TRACE"))
         return true;
+    // libcurl names the control connection again after every data connection.
+    if (!opening && line.startsWith(QLatin1String("Connected to ")))
+        return false;
     static const char* const kShown[] = {"Trying ", "Connected to ", "SSL connection using ",
                                          "SSL certificate ", "Connecting to "};
     for (const char* prefix : kShown)
         if (line.startsWith(QLatin1String(prefix)))
             return true;
     return false;
+}
+
+// libcurl 7.87 and 7.88 lost the TLS layer of active-mode data connections
+// (fixed in 8.0).
+bool ActiveTlsBroken() {
+    const unsigned version = curl_version_info(CURLVERSION_NOW)->version_num;
+    return version >= 0x075700 && version < 0x080000;
 }
 
 bool CarriesLineBreak(const QString& text) {
@@ -73,7 +84,7 @@ struct FtpCallbacks {
             } else if (type == CURLINFO_HEADER_IN) {
                 self->noteReply(line);
                 self->queue({FtpSession::Event::Line, QStringLiteral("< ") + line});
-            } else if (IsShownNote(line)) {
+            } else if (IsShownNote(line, self->m_current == FtpRequest::Open)) {
                 self->queue({FtpSession::Event::Line, QStringLiteral("! ") + line});
             }
         }
@@ -271,10 +282,20 @@ void FtpSession::open() {
         fail(FtpRequest::Open, kFtpTransportError, QStringLiteral("The FTP library failed."));
         return;
     }
+    bool passive = m_passive;
+    if (!passive && m_security != FtpSecurity::None && ActiveTlsBroken()) {
+        // These libcurl versions send active-mode data without TLS: never
+        // let file data leave unprotected on a secure session.
+        passive = true;
+        queue({Event::Line,
+               QStringLiteral("! Active data connections cannot be protected by "
+                              "TLS with libcurl %1; passive mode is used.")
+                   .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version))});
+    }
     CURL* easy = Easy(m_easy);
     curl_easy_setopt(easy, CURLOPT_USERNAME, m_userName.toUtf8().constData());
     curl_easy_setopt(easy, CURLOPT_PASSWORD, m_password.toUtf8().constData());
-    curl_easy_setopt(easy, CURLOPT_FTPPORT, m_passive ? nullptr : "-");
+    curl_easy_setopt(easy, CURLOPT_FTPPORT, passive ? nullptr : "-");
     curl_easy_setopt(easy, CURLOPT_USE_SSL,
                      m_security == FtpSecurity::None ? long(CURLUSESSL_NONE)
                                                      : long(CURLUSESSL_ALL));

@@ -384,6 +384,23 @@ TEST_F(PublishRunTest, DestroyingTheRunDuringASessionDropsIt) {
     EXPECT_LT(size, 4 * 1024 * 1024);
 }
 
+TEST_F(PublishRunTest, ActiveModeOnASecureSessionKeepsTheDataProtected) {
+    FtpServerOptions so;
+    so.tls = "explicit";
+    ASSERT_TRUE(startServer(so));
+    fixture.standard();
+    TPublishRunOptions o = options();
+    o.profile.Security = FtpSecurity::ExplicitTls;
+    o.profile.Passive = false;
+    o.caFile = server.certificate();
+    TPublishRun run(fixture.site, o);
+    ASSERT_TRUE(runToEnd(run));
+    // The server takes data only over TLS: whole files prove they were protected.
+    EXPECT_TRUE(run.succeeded()) << run.log().join("\n").toStdString();
+    EXPECT_EQ(server.stored("www/index.html"), ReadAll(env.folders().workFolder + "index.html"));
+    EXPECT_EQ(server.stored("www/images/photo.png"), ReadAll(fixture.photo));
+}
+
 struct SecureCase {
     const char* name;
     const char* serverMode;
