@@ -3,6 +3,7 @@
 #include "app/IniFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 AppSettings LoadSettings(const QString& configFile, const AppFolders& folders,
                          const QString& documentsFolder) {
@@ -81,9 +82,17 @@ QStringList DefaultCustomColors() {
 
 QStringList LoadCustomColors(const QString& configFile) {
     const QString value = IniFile::load(configFile).readString("Misc", "CustomColor", "");
-    if (value.isEmpty())
-        return DefaultCustomColors();
-    return value.split(QLatin1Char(','));
+    QStringList list = DefaultCustomColors();
+    // Every well-formed entry takes its letter's place; a hand-edited or cut
+    // list still gives the colour dialog its 16 colours.
+    static const QRegularExpression entry(QStringLiteral("^Color([A-P])=[0-9A-F]{1,8}$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (const QString& item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = entry.match(item.trimmed());
+        if (m.hasMatch())
+            list[m.captured(1).toUpper().front().unicode() - 'A'] = item.trimmed();
+    }
+    return list;
 }
 
 void SaveCustomColors(const QString& configFile, const QStringList& colors) {

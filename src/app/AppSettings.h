@@ -43,7 +43,8 @@ AppSettings LoadSettings(const QString& configFile, const AppFolders& folders,
 // Writes the Path and Editor keys, keeping every other section and key.
 void SaveSettings(const QString& configFile, const AppSettings& settings);
 
-// The 16 custom colours of the colour dialog: "ColorA=FFFFFF" ... "ColorP=...".
+// The 16 custom colours of the colour dialog: "ColorA=FFFFFF" ... "ColorP=...";
+// always 16 entries in letter order, white where the stored list has none.
 QStringList LoadCustomColors(const QString& configFile);
 void SaveCustomColors(const QString& configFile, const QStringList& colors);
 QStringList DefaultCustomColors();

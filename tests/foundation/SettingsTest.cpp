@@ -76,6 +76,23 @@ TEST(Settings, FirstRunDefaults) {
     EXPECT_FALSE(written.hasSection("Export")); // never written
 }
 
+TEST(Settings, CustomColorsAreSixteenInLetterOrder) {
+    TestEnvironment env;
+    const QString path = env.folders().configFile();
+    QStringList stored = DefaultCustomColors();
+    stored[2] = "ColorC=0000FF";
+    SaveCustomColors(path, stored);
+    EXPECT_EQ(LoadCustomColors(path), stored);
+    // A damaged list keeps what it can and fills the rest with white.
+    WriteAll(path, "[Misc]\r\nCustomColor=ColorB=00FF00,junk,ColorA=123456,ColorZ=1\r\n");
+    const QStringList read = LoadCustomColors(path);
+    ASSERT_EQ(read.size(), 16);
+    EXPECT_EQ(read[0], "ColorA=123456");
+    EXPECT_EQ(read[1], "ColorB=00FF00");
+    EXPECT_EQ(read[2], "ColorC=FFFFFF");
+    EXPECT_EQ(read[15], "ColorP=FFFFFF");
+}
+
 TEST(Settings, MissingDocumentsFolderKeepsItsPathAndCreatesIt) {
     TestEnvironment env;
     const QString docs = env.tempPath("NoDocs");

@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "a:hover{background:#ffff00;}\r\n"},
         CssCase{"DecorationsInFixedOrder", "x", csVisited, decoOnly("BU"),
                 "a.x:visited{text-decoration: underline blink;}\r\n"},
+        CssCase{"DecorationsStoredTheOtherWay", "x", csVisited, decoOnly("UB"),
+                "a.x:visited{text-decoration: underline blink;}\r\n"},
+        CssCase{"LowerCaseLettersAreIgnored", "x", csLink, decoOnly("uU"),
+                "a.x:link{text-decoration: underline;}\r\n"},
         CssCase{"AllDecorations", "x", csActive, decoOnly("BLTUN"),
                 "a.x:active{text-decoration: none underline line-through overline blink;}\r\n"},
         CssCase{"NothingSet", "x", csLink, TCssFontInfo{}, ""}),
@@ -166,6 +170,29 @@ TEST_F(CssTest, MergingADifferentMenuTwiceAddsItOnce) {
     EXPECT_EQ(foreign.xml(), foreignXml);
     // The merged styles live in the site's own document.
     EXPECT_TRUE(site.CssStyle().Item(1)->Node().ownerDocument() == site.Document());
+}
+
+// The same name, as the site's: "menu" -> "menu1", then nothing.
+TEST_F(CssTest, MergingTheSameNameTwiceAddsMenu1Once) {
+    addStyle("menu", {{csLink, font("Arial", 12, RGBColor(0, 0, 255), "U")}});
+    TXMLWebSite other(env.context());
+    other.NewSite();
+    addStyle("menu", {{csLink, font("Arial", 14, RGBColor(0, 0, 255), "U")}}, &other);
+    for (int round = 0; round < 2; ++round) {
+        site.MergeStyles(other.CssStyle().Node());
+        ASSERT_EQ(site.CssStyle().Count(), 2) << round;
+        EXPECT_EQ(site.CssStyle().Item(0)->Name(), "menu");
+        EXPECT_EQ(site.CssStyle().Item(0)->State(csLink).size, 12);
+        EXPECT_EQ(site.CssStyle().Item(1)->Name(), "menu1");
+        EXPECT_EQ(site.CssStyle().Item(1)->State(csLink).size, 14);
+    }
+    EXPECT_EQ(site.CssText(),
+              "<style type=\"text/css\">\r\n"
+              "a.menu:link{font-family:Arial;font-size:12px;color:#0000ff;text-decoration: "
+              "underline;}\r\n"
+              "a.menu1:link{font-family:Arial;font-size:14px;color:#0000ff;text-decoration: "
+              "underline;}\r\n"
+              "</style>\r\n");
 }
 
 TEST_F(CssTest, AssignReplacesTheElementAndLeavesTheSourceWhole) {
