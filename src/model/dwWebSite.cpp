@@ -133,6 +133,12 @@ void TXMLWebSite::NewSite() {
 }
 
 int TXMLWebSite::LoadFromFile(const QString& path) {
+    // Only a plain file of a sane size: a device such as /dev/zero would be
+    // read without end.
+    constexpr qint64 kMaxSiteFileBytes = qint64(1) << 30;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxSiteFileBytes)
+        failLoad();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         failLoad();

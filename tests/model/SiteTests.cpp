@@ -182,6 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"DeepNesting", deeplyNested(100000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SiteTest, FoldersAndDevicesAreNotReadAsSiteFiles) {
+    QDir().mkpath(env.tempPath("folder.wss"));
+    for (const QString& path : {env.tempPath("folder.wss"), QString("/dev/zero")}) {
+        messages.clear();
+        EXPECT_THROW(site.LoadFromFile(path), SiteFileError) << path;
+        EXPECT_EQ(messages.texts(), QStringList({"Invalid Quillon File! Load Failed!  "}));
+    }
+    EXPECT_EQ(site.SiteName(), "New Site");
+}
+
 TEST_F(SiteTest, MissingOptionalPartsGiveAUsableSite) {
     const QString path =
         file("partial.wss", "<site><page id=\"p1\" name=\"index\"/>"
