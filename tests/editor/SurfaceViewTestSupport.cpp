@@ -18,10 +18,16 @@ void PumpEvents(int ms) {
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
+    // Checked after every event that arrives, so the wait ends as soon as
+    // done() holds; the tick keeps the wait from outlasting the deadline
+    // when nothing else happens.
+    QTimer tick;
+    tick.start(10);
+    QEventLoop loop;
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        PumpEvents(5);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

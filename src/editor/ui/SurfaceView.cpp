@@ -27,10 +27,16 @@ void Pump(int ms) {
 // Pumps events until done() holds or the time is up.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
+    // Checked after every event that arrives, so the wait ends as soon as
+    // done() holds; the tick keeps the wait from outlasting the deadline
+    // when nothing else happens.
+    QTimer tick;
+    tick.start(10);
+    QEventLoop loop;
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        Pump(5);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
