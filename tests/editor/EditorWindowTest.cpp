@@ -520,6 +520,40 @@ TEST_F(EditorWindowTest, AnOldPageFileOnTheCommandLineIsImportedIntoANewSite) {
     }
 }
 
+TEST_F(EditorWindowTest, TheGridAndTheGuideShowOnTheSurface) {
+    AppSettings& s = env.context().settings;
+    s.ShowGrid = true;
+    s.GridSize = 20;
+    s.GridColor = RGBColor(0, 0, 255);
+    s.ShowGuide = true;
+    s.GuideWidth = 300;
+    s.GuideHeight = 5;
+    window.Start(QString());
+    Settle();
+    PumpEvents(200);
+    const QImage shot = window.SurfaceView()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // Lines along the left and top edge of every 20-pixel cell, white between.
+    const QColor blue(0, 0, 255);
+    for (const QPoint p : {QPoint(400, 405), QPoint(405, 400), QPoint(620, 333)}) {
+        EXPECT_EQ(shot.pixelColor(p), blue) << p.x() << "," << p.y();
+    }
+    for (const QPoint p : {QPoint(410, 410), QPoint(633, 350)}) {
+        EXPECT_EQ(shot.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
+    }
+    // The guide: at least 10 pixels tall, with its border outside.
+    const TSurfaceElement guide = window.Surface().item("Guide");
+    ASSERT_TRUE(guide);
+    const QVariantMap live = Live(window.SurfaceView(), guide.key());
+    EXPECT_EQ(live["left"].toInt(), 1);
+    EXPECT_EQ(live["width"].toInt(), 302);
+    EXPECT_EQ(live["height"].toInt(), 12);
+    EXPECT_EQ(live["borderStyle"].toString(), "dashed");
+    const TSurfaceElement grid = window.Surface().item("GRIDDIV");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(Live(window.SurfaceView(), grid.key())["height"].toInt(), 3001);
+}
+
 TEST_F(EditorWindowTest, ScreenshotOfTheWindowOnTheSampleSite) {
     const QString path = SampleSite(env.context(), env.tempPath("sample.wss"));
     window.Start(path);
