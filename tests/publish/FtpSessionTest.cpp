@@ -141,6 +141,35 @@ TEST_F(FtpSessionTest, RefusedCommandsReportTheReplyAndKeepTheSession) {
     EXPECT_EQ(server.wire({"USER"}).size(), 1);
 }
 
+TEST_F(FtpSessionTest, LostControlConnectionIsNeverReplacedBehindTheRunsBack) {
+    FtpServerOptions o;
+    o.closeAfter = "TYPE";
+    ASSERT_TRUE(startServer(o));
+    QDir().mkpath(server.root() + "/www");
+    const QString file = env.tempPath("a.html");
+    WriteAll(file, "page");
+    ASSERT_TRUE(login());
+    EXPECT_EQ(run([&] { session.cwd("www"); }), 0);
+    EXPECT_EQ(run([&] { session.setType(true); }), 0);
+    // A new connection would start in the login folder: the upload must fail
+    // instead of landing there.
+    EXPECT_EQ(run([&] { session.put(file, "a.html"); }), kFtpConnectionLost)
+        << session.lastErrorText().toStdString() << lines.join("\n").toStdString();
+    EXPECT_FALSE(server.exists("a.html"));
+    EXPECT_FALSE(server.exists("www/a.html"));
+    EXPECT_TRUE(server.wire({"STOR"}).isEmpty());
+}
+
+TEST_F(FtpSessionTest, FileNamesTravelAsTheyAre) {
+    ASSERT_TRUE(startServer());
+    const QString file = env.tempPath("x.html");
+    WriteAll(file, "named");
+    ASSERT_TRUE(login());
+    EXPECT_EQ(run([&] { session.put(file, "my page #1 100%.html"); }), 0);
+    EXPECT_EQ(server.stored("my page #1 100%.html"), "named");
+    EXPECT_TRUE(server.commands().contains("STOR my page #1 100%.html"));
+}
+
 TEST_F(FtpSessionTest, OperationsWithoutASessionFailAtOnce) {
     EXPECT_EQ(run([&] { session.cwd("x"); }), kFtpNotConnected);
     EXPECT_EQ(run([&] { session.user(); }), kFtpNotConnected);

@@ -34,6 +34,8 @@ bool FtpTestServer::start(const FtpServerOptions& o) {
         args << "--cert" << certificate() << "--make-cert";
     if (!o.stall.isEmpty())
         args << "--stall" << o.stall;
+    if (!o.closeAfter.isEmpty())
+        args << "--close-after" << o.closeAfter;
     if (o.dropAfter >= 0)
         args << "--drop-after" << QString::number(o.dropAfter);
     if (o.readLimit > 0)

@@ -15,6 +15,7 @@ struct FtpServerOptions {
     QString password = "secret";
     QString tls = "none"; // "explicit", "implicit"
     QString stall;        // a command the server never answers
+    QString closeAfter;   // a command after whose reply the control connection closes
     int dropAfter = -1;   // close the connections once an upload sent this many bytes
     int readLimit = 0;    // receive at most this many bytes a second
 };

@@ -331,6 +331,22 @@ TEST_F(PublishRunTest, TimeOutOfAnAwaitedOperationEndsTheRunWithAReason) {
     EXPECT_EQ(end.mid(2), QStringList({"", "Publishing Failed ! "}));
 }
 
+TEST_F(PublishRunTest, FailedQuitAfterTheLastUploadStillCompletes) {
+    FtpServerOptions so;
+    so.stall = "QUIT";
+    ASSERT_TRUE(startServer(so));
+    fixture.standard();
+    TPublishRunOptions o = options();
+    o.timeoutMs = 800;
+    o.backup = false;
+    TPublishRun run(fixture.site, o);
+    ASSERT_TRUE(runToEnd(run));
+    EXPECT_TRUE(run.succeeded());
+    EXPECT_TRUE(run.log().contains("Error #10060"));
+    EXPECT_EQ(tail(run, 2), QStringList({"", "Publishing Completed ! "}));
+    EXPECT_TRUE(server.exists("www/images/photo.png"));
+}
+
 TEST_F(PublishRunTest, HostWithSchemeAndActiveMode) {
     ASSERT_TRUE(startServer());
     fixture.standard();

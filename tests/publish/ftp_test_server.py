@@ -54,6 +54,8 @@ def main():
     p.add_argument("--make-cert", action="store_true",
                    help="write a new self-signed certificate to --cert first")
     p.add_argument("--stall", default="", help="never answer this command")
+    p.add_argument("--close-after", default="",
+                   help="close the control connection after answering this command")
     p.add_argument("--drop-after", type=int, default=-1,
                    help="close every connection once an upload has sent this many bytes")
     p.add_argument("--read-limit", type=int, default=0, help="receive at most bytes/s")
@@ -111,6 +113,10 @@ def main():
             if args.stall and cmd == args.stall.upper():
                 return  # no reply at all
             super().pre_process_command(line, cmd, arg)
+            if args.close_after and cmd == args.close_after.upper():
+                if log:
+                    log.write("*CLOSE\n")
+                self.close_when_done()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
