@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -113,9 +114,18 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// CPU time of this thread: the mirror's own work, whatever else the machine
+// is doing.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct LoadTimes {
-    double render = 0;   // LoadPageIntoSurface itself (mirror and previews)
-    double complete = 0; // until the engine has applied everything
+    double renderCpu = 0; // the same in CPU time of the editor's thread
+    double render = 0;    // LoadPageIntoSurface itself (mirror and previews)
+    double complete = 0;  // until the engine has applied everything
 };
 
 // Lets the engine finish what it does after a change (painting, decoding
@@ -130,9 +140,11 @@ LoadTimes TimeLoad(TDesignSurface& surface, TSurfaceView& view, TXMLWebPage& pag
     Settle(300);
     QElapsedTimer t;
     t.start();
+    const double cpu0 = ThreadCpuMs();
     surface.LoadPageIntoSurface(page);
     LoadTimes times;
     times.render = t.nsecsElapsed() / 1e6;
+    times.renderCpu = ThreadCpuMs() - cpu0;
     if (!view.waitUntilApplied(120000)) {
         std::fprintf(stderr, "the page did not apply the batch in time\n");
         std::exit(1);
@@ -220,16 +232,18 @@ int main(int argc, char** argv) {
     TimeLoad(surface, view, empty);
     TimeLoad(surface, view, full);
 
-    std::vector<double> emptyRender, emptyComplete, fullRender, fullComplete;
+    std::vector<double> emptyRender, emptyComplete, fullRender, fullComplete, emptyCpu, fullCpu;
     // Each measured load starts from an empty page already shown and a quiet
     // engine, so that neither side pays for taking the large page down.
     for (int r = 0; r < repeats; ++r) {
         TimeLoad(surface, view, empty);
         LoadTimes e = TimeLoad(surface, view, empty);
         emptyRender.push_back(e.render);
+        emptyCpu.push_back(e.renderCpu);
         emptyComplete.push_back(e.complete);
         LoadTimes f = TimeLoad(surface, view, full);
         fullRender.push_back(f.render);
+        fullCpu.push_back(f.renderCpu);
         fullComplete.push_back(f.complete);
     }
     const int boxes = int(doc.tags("DIV").size());
@@ -263,6 +277,9 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10s %10s %8s\n", "", "empty ms", "full ms", "ratio");
     std::printf("%-44s %10.2f %10.2f %8.1f\n", "LoadPageIntoSurface (mirror, previews)", eR, fR,
                 fR / std::max(eR, 0.001));
+    const double eU = Median(emptyCpu), fU = Median(fullCpu);
+    std::printf("%-44s %10.2f %10.2f %8.1f\n", "  the same, CPU time of the editor thread", eU, fU,
+                fU / std::max(eU, 0.001));
     std::printf("%-44s %10.2f %10.2f %8.1f\n", "LoadPageIntoSurface -> DOM complete", eC, fC,
                 fC / std::max(eC, 0.001));
     std::printf("%-44s %10.2f %10.2f %8.2f\n", "one small batch round trip", eB, fB,
