@@ -1,6 +1,7 @@
 #include "publish/FtpSession.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -632,7 +633,9 @@ void FtpSession::queue(Event event) {
 
 void FtpSession::flush() {
     m_flushQueued = false;
-    while (!m_events.empty()) {
+    // A receiver may delete the session (its owner's end) while it is told.
+    const QPointer<FtpSession> alive(this);
+    while (alive && !m_events.empty()) {
         const Event e = std::move(m_events.front());
         m_events.pop_front();
         switch (e.kind) {

@@ -134,6 +134,42 @@ TEST_F(PublishRunTest, HtmlOnlyWithoutBackupSendsTypeAndPagesAlone) {
     EXPECT_FALSE(server.exists("www/mysite.wss"));
 }
 
+TEST_F(PublishRunTest, HtmlOnlyWithBackupLeavesThePagesFilesToAnEarlierRun) {
+    ASSERT_TRUE(startServer());
+    fixture.standard();
+    TPublishRunOptions o = options();
+    o.allFiles = false;
+    TPublishRun run(fixture.site, o);
+    ASSERT_TRUE(runToEnd(run));
+    EXPECT_TRUE(run.succeeded());
+    // The pictures are known from the pages' list, so the backup adds none of
+    // its own; with HTML only, none is sent.
+    EXPECT_TRUE(run.backupList().isEmpty());
+    EXPECT_EQ(WithoutRepeatedTypes(server.wire(kSignificant)),
+              QStringList({"USER", "PASS", "CWD www", "TYPE A", "STOR index.html",
+                           "STOR about.html", "STOR mysite.wss", "QUIT"}));
+    EXPECT_EQ(run.progressMaximum(), 5 + 2 + 1);
+}
+
+TEST_F(PublishRunTest, BackupFilesWithoutPageFilesStillGoIntoTheImageFolder) {
+    ASSERT_TRUE(startServer());
+    // The page shows a picture from the web; the site file keeps a local
+    // original of it, which only the backup needs.
+    const QString original = fixture.picture("pictures/original.png", Qt::green);
+    fixture.addImage(fixture.addPage("index"), original, "http://example.com/p/web.png");
+    fixture.sitePath = env.tempPath("site/web.wss");
+    WriteAll(fixture.sitePath, QByteArray());
+    fixture.site.SaveToFile(fixture.sitePath);
+    TPublishRun run(fixture.site, options());
+    ASSERT_TRUE(runToEnd(run));
+    EXPECT_TRUE(run.succeeded());
+    EXPECT_TRUE(run.resourceList().isEmpty());
+    EXPECT_EQ(run.backupList(), QStringList({original, "original.png"}));
+    // The backup refers to images\original.png, so that is where it goes.
+    EXPECT_EQ(server.stored("www/images/original.png"), ReadAll(original));
+    EXPECT_TRUE(server.stored("www/web.wss").contains("DOV://images\\original.png"));
+}
+
 TEST_F(PublishRunTest, EmptyRemoteFolderStaysInTheLoginFolder) {
     ASSERT_TRUE(startServer());
     fixture.standard();
