@@ -8,6 +8,8 @@
 #include "model/gwBase64.h"
 #include "model/gwMessages.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -37,15 +39,30 @@ QString NamedWorkFile(const TXMLWebComponent& c, const QString& workFolder, cons
     return IncludeTrailingSlash(workFolder) + name + ext;
 }
 
+// The address of a local picture on the surface. Pictures drawn again under
+// the same name (the grid cell after new grid settings, a page background)
+// would be taken from the engine's cache: the address carries the file's
+// time of change and size.
+QString FreshFileUrl(const QString& path, bool mustExist) {
+    QString url = LocalFileUrl(path, mustExist);
+    if (url.startsWith("file:")) {
+        const QFileInfo info(path);
+        if (info.exists())
+            url +=
+                QString("?v=%1-%2").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size());
+    }
+    return url;
+}
+
 // The body's background attribute: local pictures as file addresses.
 QString BackgroundAddress(const QString& path) {
     if (path.isEmpty())
         return QString();
-    return LocalFileUrl(path, true);
+    return FreshFileUrl(path, true);
 }
 
 QString CssUrl(const QString& path) {
-    QString url = LocalFileUrl(path, false);
+    QString url = FreshFileUrl(path, false);
     url.replace('"', "%22");
     return "url(\"" + url + "\")";
 }

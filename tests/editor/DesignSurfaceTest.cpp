@@ -332,7 +332,7 @@ TEST_F(DesignSurfaceTest, LoadingAPageRunsItsStepsInOrder) {
     EXPECT_EQ(doc.bodyProperty(BodyProperty::Link), "#000003");
     EXPECT_EQ(doc.bodyProperty(BodyProperty::VLink), "#000004");
     EXPECT_EQ(doc.bodyProperty(BodyProperty::ALink), "#000005");
-    EXPECT_EQ(doc.bodyProperty(BodyProperty::Background), LocalFileUrl(bg, true));
+    EXPECT_TRUE(doc.bodyProperty(BodyProperty::Background).startsWith(LocalFileUrl(bg) + "?v="));
 
     // The grid layer is the body's first child, as large as the page.
     TSurfaceElement grid = doc.item("GRIDDIV");
@@ -474,7 +474,8 @@ TEST_F(DesignSurfaceTest, WithTheOldEngineTheGridIsTheBodyBackground) {
     page->SetBodyAttr("bgpreview", "/no/such/bg.gif");
     surface.LoadPageIntoSurface(*page);
     EXPECT_TRUE(doc.item("GRIDDIV").isNull());
-    EXPECT_TRUE(doc.bodyProperty(BodyProperty::Background).endsWith("qlvbg.gif"));
+    EXPECT_TRUE(doc.bodyProperty(BodyProperty::Background)
+                    .startsWith(LocalFileUrl(env.folders().gridImagePath) + "?v="));
     surface.HideGridLayer(page);
     EXPECT_EQ(doc.bodyProperty(BodyProperty::Background), "/no/such/bg.gif");
 }

@@ -438,6 +438,27 @@ TEST_F(EditorWindowTest, PagesSwitchFromTheSiteContentsPanel) {
     line->setText(0, "ABOUT");
     EXPECT_EQ(second->Name(), "ABOUT");
 
+    // Every page shows its background picture.
+    for (int i = 0; i < site->PageCount(); ++i) {
+        if (site->PageAt(i)->GetBodyAttr("bgpreview").isEmpty())
+            continue;
+        SCOPED_TRACE(site->PageAt(i)->Name().toStdString());
+        ASSERT_TRUE(window.SelectPageLine(i));
+        Settle();
+        RunScript(window.SurfaceView(), R"JS((function(){
+            window.__bg = -1;
+            var i = new Image();
+            i.onload = function() { window.__bg = i.naturalWidth; };
+            i.onerror = function() { window.__bg = 0; };
+            i.src = document.body.getAttribute("background");
+            return 1; })())JS");
+        int width = -1;
+        PumpUntil(
+            [&] { return (width = RunScript(window.SurfaceView(), "window.__bg").toInt()) >= 0; },
+            10000);
+        EXPECT_GT(width, 0) << window.Surface().bodyProperty(BodyProperty::Background);
+    }
+
     // Back to the first page, then undo and redo repaint it. "Load Page" was
     // recorded at the first showing only.
     ASSERT_TRUE(window.SelectPageLine(0));
@@ -552,6 +573,16 @@ TEST_F(EditorWindowTest, TheGridAndTheGuideShowOnTheSurface) {
     const TSurfaceElement grid = window.Surface().item("GRIDDIV");
     ASSERT_TRUE(grid);
     EXPECT_EQ(Live(window.SurfaceView(), grid.key())["height"].toInt(), 3001);
+
+    // New grid settings draw the picture again; the surface shows the new one.
+    s.GridColor = RGBColor(255, 0, 0);
+    ASSERT_TRUE(WriteGridImage(env.folders().gridImagePath, s.GridSize, s.GridColor));
+    window.Design().HideGridLayer(window.CurrentPage());
+    window.Design().ShowGridLayer(window.CurrentPage());
+    Settle();
+    PumpEvents(200);
+    const QImage again = window.SurfaceView()->grab().toImage();
+    EXPECT_EQ(again.pixelColor(400, 405), QColor(255, 0, 0));
 }
 
 TEST_F(EditorWindowTest, ScreenshotOfTheWindowOnTheSampleSite) {
