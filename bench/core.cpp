@@ -2,6 +2,8 @@
 // measured in the same process and run:
 //   bench_core sizes 5x20 50x100 300x200   load, save, export, memory per size
 //   bench_core snapshot 100 1000 5000      one undo snapshot per edit
+//   bench_core publish 10x12               FTP publish run against curl -T
+//   bench_core profile load <site.wss> 50  a loop to run under a profiler
 //   bench_core memory <site.wss> model|pugixml   (child process of "sizes")
 // Results are ROW lines for bench/run; progress goes to standard error.
 #include "BenchSupport.h"
@@ -12,9 +14,12 @@
 #include "model/dwWebSite.h"
 #include "model/gwMessages.h"
 #include "model/XmlDocument.h"
+#include "publish/cwPublishRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -86,8 +91,9 @@ int runsFor(qint64 bytes, int most) {
 }
 
 // Writes the same number of files with the same sizes as the tree the export
-// left, with plain writes into one sub-folder: what the disk alone costs.
-void plainWrites(const QString& folder, const std::vector<qint64>& sizes) {
+// left, with plain writes into one sub-folder: what the disk alone costs;
+// flushToDisk waits for each file to reach the disk, as a durable save does.
+void plainWrites(const QString& folder, const std::vector<qint64>& sizes, bool flushToDisk) {
     QDir().mkpath(folder + "/images");
     std::string buffer;
     for (size_t i = 0; i < sizes.size(); ++i) {
@@ -100,9 +106,15 @@ void plainWrites(const QString& folder, const std::vector<qint64>& sizes) {
         if (!f)
             throw std::runtime_error("cannot write " + path.toStdString());
         std::fwrite(buffer.data(), 1, size_t(sizes[i]), f);
+        if (flushToDisk) {
+            std::fflush(f);
+            ::fdatasync(fileno(f));
+        }
         std::fclose(f);
     }
 }
+
+int usage();
 
 // ---------------------------------------------------------------- memory
 
@@ -195,8 +207,26 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
             [&] {
                 if (!doc.save_file(local(base).c_str(), "", kFormat, pugi::encoding_utf8))
                     throw std::runtime_error("pugixml cannot save");
-            });
-        QString note = QStringLiteral("median of %1").arg(runs);
+            },
+            {}, [&] { QFile::remove(base); });
+        // The same bare save waiting for the disk, as a durable save must.
+        std::vector<double> synced;
+        for (int i = 0; i < runs; ++i) {
+            QFile::remove(base);
+            synced.push_back(TimeMs([&] {
+                std::FILE* f = std::fopen(local(base).c_str(), "wb");
+                if (!f)
+                    throw std::runtime_error("cannot write " + base.toStdString());
+                pugi::xml_writer_file writer(f);
+                doc.save(writer, "", kFormat, pugi::encoding_utf8);
+                std::fflush(f);
+                ::fdatasync(fileno(f));
+                std::fclose(f);
+            }));
+        }
+        QString note = QStringLiteral("pugixml save flushed to disk %1; median of %2")
+                           .arg(FormatMs(Summarise(synced).median))
+                           .arg(runs);
         if (QFileInfo(ours).size() != QFileInfo(base).size())
             note += QStringLiteral("; sizes differ: %1 / %2")
                         .arg(QFileInfo(ours).size())
@@ -210,40 +240,47 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
     // (3) export: every run starts from a freshly loaded site, as after
     // opening the file, so the pictures are drawn as the first export does.
     {
-        const int runs = runsFor(fileBytes * 4, 5);
+        const qint64 mb = fileBytes / (1024 * 1024);
+        const int runs = mb >= 32 ? 1 : mb >= 2 ? 3 : 5;
         const QString outOurs = env.path("export");
         const QString outBase = env.path("plain");
         std::unique_ptr<TXMLWebSite> site;
         TreeSize tree;
-        std::vector<double> ours, base, pictures;
-        for (int i = 0; i < runs; ++i) {
-            RemoveTree(outOurs);
+        std::vector<double> ours, base;
+        auto freshSite = [&] {
             site.reset();
             site = std::make_unique<TXMLWebSite>(env.context());
             site->LoadFromFile(sitePath);
+        };
+        for (int i = 0; i < runs; ++i) {
+            RemoveTree(outOurs);
+            freshSite();
             QStringList pairs;
             ours.push_back(TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
             tree = SizeOfTree(outOurs);
             RemoveTree(outBase);
-            base.push_back(TimeMs([&] { plainWrites(outBase, tree.sizes); }));
-            // The share of drawing: the same pictures again, alone.
-            if (i == 0) {
-                site.reset();
-                site = std::make_unique<TXMLWebSite>(env.context());
-                site->LoadFromFile(sitePath);
-                pictures.push_back(TimeMs([&] {
-                    for (int p = 0; p < site->PageCount(); ++p)
-                        site->PageAt(p)->BuildPreviews();
-                }));
-            }
+            base.push_back(TimeMs([&] { plainWrites(outBase, tree.sizes, false); }));
         }
-        const TimeStats o = Summarise(ours), b = Summarise(base), d = Summarise(pictures);
+        const TimeStats o = Summarise(ours), b = Summarise(base);
+        QString note = QStringLiteral("%1 files, %2").arg(tree.files).arg(FormatBytes(tree.bytes));
+        // Where the time goes, when that does not cost minutes: the same
+        // files written durably (as the export's atomic saves do), and the
+        // pictures drawn alone.
+        if (o.median < 30000) {
+            RemoveTree(outBase);
+            const double synced = TimeMs([&] { plainWrites(outBase, tree.sizes, true); });
+            freshSite();
+            const double drawing = TimeMs([&] {
+                for (int p = 0; p < site->PageCount(); ++p)
+                    site->PageAt(p)->BuildPreviews();
+            });
+            note += QStringLiteral("; plain writes each flushed to disk %1; drawing the pictures "
+                                   "alone %2")
+                        .arg(FormatMs(synced), FormatMs(drawing));
+        }
+        note += QStringLiteral("; median of %1").arg(runs);
         EmitRow("export: ExportSite / plain writes", sizeText, FormatMs(o.median),
-                FormatMs(b.median), o.median / b.median,
-                QStringLiteral("%1 files, %2; drawing pictures alone %3; median of %4")
-                    .arg(tree.files)
-                    .arg(FormatBytes(tree.bytes), FormatMs(d.median))
-                    .arg(runs));
+                FormatMs(b.median), o.median / b.median, note);
         site.reset();
         RemoveTree(outOurs);
         RemoveTree(outBase);
@@ -314,7 +351,9 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
             timeOurs();
         }
     }
-    // Where the time goes: the steps of a snapshot done one by one.
+    // Where the time goes: the steps of a snapshot done one by one, and what
+    // waiting for the disk would add (snapshots do not wait since they are
+    // scratch files).
     std::vector<double> copy, serialise, write, sync;
     const QString scratch = env.path("snapshot-steps");
     for (int i = 0; i < std::max(10, edits / 4); ++i) {
@@ -322,12 +361,14 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
         copy.push_back(TimeMs([&] { snapshot.setDocumentElement(page.PageNode()); }));
         QByteArray bytes;
         serialise.push_back(TimeMs([&] { bytes = snapshot.toBytes(); }));
+        QFile::remove(scratch);
         QFile f(scratch);
         write.push_back(TimeMs([&] {
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                f.write(bytes) != bytes.size() || !f.flush())
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
                 throw std::runtime_error("cannot write the scratch snapshot");
+            f.close();
         }));
+        f.open(QIODevice::WriteOnly | QIODevice::Append);
         sync.push_back(TimeMs([&] { ::fdatasync(f.handle()); }));
         f.close();
     }
@@ -341,15 +382,190 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(o.median), FormatMs(o.p95)),
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(b.median), FormatMs(b.p95)),
             o.median / b.median,
-            QStringLiteral("%1 edits; steps: copy %2, serialise %3, write %4, sync %5")
+            QStringLiteral("%1 edits; steps: copy %2, serialise %3, write %4; a flush to disk "
+                           "would add %5")
                 .arg(edits)
                 .arg(FormatMs(Summarise(copy).median), FormatMs(Summarise(serialise).median),
                      FormatMs(Summarise(write).median), FormatMs(Summarise(sync).median)));
 }
 
+// ---------------------------------------------------------------- publish
+
+// The benchmark's FTP server (bench/ftp_server.py under Debian's python).
+class FtpServer {
+public:
+    explicit FtpServer(const QString& root) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(QUILLON_SOURCE_DIR) + "/bench/ftp_server.py", "--root", root});
+        if (!m_process.waitForStarted(10000))
+            throw std::runtime_error("cannot start /usr/bin/python3 for the FTP server");
+        while (m_port == 0 && m_process.waitForReadyRead(20000)) {
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith("PORT "))
+                m_port = line.mid(5).toInt();
+        }
+        if (m_port == 0)
+            throw std::runtime_error("the FTP server did not start (is python3-pyftpdlib there?)");
+    }
+    ~FtpServer() {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+struct PublishTimes {
+    double whole = 0;  // start to finished
+    double upload = 0; // from the first connection on
+};
+
+PublishTimes publishOnce(TXMLWebSite& site, const QString& sitePath, int port,
+                         const QString& remote, const QString& work) {
+    QDir().mkpath(work);
+    TPublishRunOptions o;
+    o.profile.Name = QStringLiteral("bench");
+    o.profile.Host = QStringLiteral("127.0.0.1");
+    o.profile.Port = port;
+    o.profile.UserName = QStringLiteral("bench");
+    o.profile.Password = QStringLiteral("bench");
+    o.profile.RemoteFolder = remote;
+    o.profile.Passive = true;
+    o.backup = true;
+    o.allPages = true;
+    o.allFiles = true;
+    o.imageFolder = QStringLiteral("images");
+    o.siteFilePath = sitePath;
+    o.workFolder = work;
+    o.timeoutMs = 60000;
+    TPublishRun run(site, o);
+    QEventLoop loop;
+    double connectAt = 0;
+    QObject::connect(&run, &TPublishRun::logLine, [&](const QString& line) {
+        if (connectAt == 0 && line == QLatin1String(kPreparingText))
+            connectAt = NowMs();
+    });
+    QObject::connect(&run, &TPublishRun::finished, &loop, &QEventLoop::quit);
+    const double start = NowMs();
+    run.start();
+    if (!run.hasEnded())
+        loop.exec();
+    const double end = NowMs();
+    if (!run.succeeded())
+        throw std::runtime_error("the publish run failed: " +
+                                 run.log().join(QStringLiteral(" | ")).toStdString());
+    return {end - start, end - (connectAt > 0 ? connectAt : start)};
+}
+
+// The same files sent by one curl process over one connection.
+double curlOnce(const QString& sourceRoot, const QStringList& files, int port,
+                const QString& remote) {
+    QStringList args = {"-s", "-S", "--ftp-pasv", "--ftp-create-dirs", "-u", "bench:bench"};
+    for (const QString& f : files)
+        args << "-T" << sourceRoot + "/" + f
+             << QStringLiteral("ftp://127.0.0.1:%1%2/%3").arg(port).arg(remote, f);
+    QProcess curl;
+    curl.setProcessChannelMode(QProcess::ForwardedChannels);
+    const double ms = TimeMs([&] {
+        curl.start(QStringLiteral("curl"), args);
+        curl.waitForFinished(-1);
+    });
+    if (curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0)
+        throw std::runtime_error("curl failed to upload the files");
+    return ms;
+}
+
+QStringList filesUnder(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+void benchPublish(int pages, int components, int runs, std::uint32_t seed) {
+    Progress(QStringLiteral("publish: site of %1 x %2").arg(pages).arg(components));
+    BenchEnvironment env;
+    SiteGeneratorOptions options;
+    options.seed = seed;
+    options.pages = pages;
+    options.components = components;
+    const QString sitePath = GenerateSiteFile(env.context(), options, env.path("site"));
+    TXMLWebSite site(env.context());
+    site.LoadFromFile(sitePath);
+
+    const QString root = env.path("ftproot");
+    QDir().mkpath(root);
+    FtpServer server(root);
+    std::vector<double> whole, upload, curl;
+    QStringList files;
+    qint64 bytes = 0;
+    for (int i = 0; i < runs; ++i) {
+        const QString ours = QStringLiteral("/ours%1").arg(i);
+        const QString theirs = QStringLiteral("/curl%1").arg(i);
+        QDir().mkpath(root + ours);
+        auto runOurs = [&] {
+            const PublishTimes t =
+                publishOnce(site, sitePath, server.port(), ours, env.path("work%1").arg(i));
+            whole.push_back(t.whole);
+            upload.push_back(t.upload);
+        };
+        if (i == 0) {
+            runOurs(); // the file list comes from the first run
+            files = filesUnder(root + ours);
+            bytes = SizeOfTree(root + ours).bytes;
+            curl.push_back(curlOnce(root + ours, files, server.port(), theirs));
+        } else {
+            curl.push_back(curlOnce(root + "/ours0", files, server.port(), theirs));
+            runOurs();
+        }
+        if (filesUnder(root + theirs) != files)
+            throw std::runtime_error("curl did not upload the same files");
+    }
+    const TimeStats w = Summarise(whole), u = Summarise(upload), c = Summarise(curl);
+    // curl 7.88 now and then waits a whole second before it opens a passive
+    // data connection, so the best run of each stands for what it can do.
+    EmitRow("publish: FTP upload of the run / curl -T",
+            QStringLiteral("%1 files (%2)").arg(files.size()).arg(FormatBytes(bytes)),
+            FormatMs(u.min), FormatMs(c.min), u.min / c.min,
+            QStringLiteral("best of %1; medians %2 / %3; whole run with export %4")
+                .arg(runs)
+                .arg(FormatMs(u.median), FormatMs(c.median), FormatMs(w.min)));
+}
+
+// A loop of one operation for a profiler (perf record / valgrind --tool=
+// callgrind): load or save the site file count times.
+int runProfileLoop(const QString& what, const QString& path, int count) {
+    BenchEnvironment env;
+    TXMLWebSite site(env.context());
+    site.LoadFromFile(path);
+    for (int i = 0; i < count; ++i) {
+        if (what == QLatin1String("load")) {
+            TXMLWebSite again(env.context());
+            again.LoadFromFile(path);
+        } else if (what == QLatin1String("save")) {
+            site.SaveToFile(env.path("saved.wss"));
+        } else {
+            return usage();
+        }
+    }
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: bench_core sizes PxC... [--seed N]\n"
                          "       bench_core snapshot N... [--edits N] [--seed N]\n"
+                         "       bench_core publish PxC [--seed N]\n"
+                         "       bench_core profile load|save <site.wss> <count>\n"
                          "       bench_core memory <site.wss> model|pugixml\n");
     return 64;
 }
@@ -396,6 +612,18 @@ int main(int argc, char** argv) {
                     return usage();
                 benchSize(spec, seed);
             }
+            return 0;
+        }
+        if (command == QLatin1String("profile")) {
+            if (items.size() != 3)
+                return usage();
+            return runProfileLoop(items[0], items[1], items[2].toInt());
+        }
+        if (command == QLatin1String("publish")) {
+            SizeSpec spec;
+            if (items.size() != 1 || !parseSize(items[0], spec))
+                return usage();
+            benchPublish(spec.pages, spec.components, 5, seed);
             return 0;
         }
         if (command == QLatin1String("snapshot")) {
