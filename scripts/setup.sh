@@ -10,7 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   python3-pyftpdlib python3-openssl
   chromium fonts-liberation fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev libbenchmark-dev imagemagick curl
+  clang libclang-rt-14-dev libbenchmark-dev imagemagick curl valgrind linux-perf
 )
 
 missing=()
