@@ -121,6 +121,7 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     RecordingHandler.authorizer = authorizer
+    RecordingHandler.auth_failed_timeout = 0.1  # refuse a wrong login at once
     RecordingHandler.passive_ports = None
     RecordingHandler.permit_privileged_ports = True
 
