@@ -4,6 +4,7 @@
 #include "model/gwMessages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -79,6 +80,36 @@ QString walk(TXMLWebSite& site, const QString& siteFolder) {
     return QString();
 }
 
+// The editor's first showing of a loaded page, one change, undo and redo:
+// the page comes back as it was (line ends in element text as LF, as after
+// any save), and the change comes back with redo.
+QString undoRoundTrip(TXMLWebSite& site) {
+    if (site.PageCount() == 0)
+        return QString();
+    TXMLWebPage* page = site.PageAt(0);
+    QString before = page->PageNode().xml();
+    before.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QString problem;
+    try {
+        page->RecordChange("Load Page");
+        page->AddComponent(page->NewComponent(ctText));
+        page->SetBodyAttr("title", "changed");
+        page->RecordChange("Insert Component");
+        if (page->History().Undo(*page))
+            problem = "undo past the first entry is possible";
+        else if (page->PageNode().xml() != before)
+            problem = "undo did not restore the page";
+        else if (page->History().Redo(*page) || page->GetBodyAttr("title") != "changed" ||
+                 page->ComponentCount() == 0)
+            problem = "redo did not bring the change back";
+    } catch (const std::exception& e) {
+        problem = QStringLiteral("undo or redo failed: ") + QString::fromUtf8(e.what());
+    }
+    for (int i = 0; i < page->History().Count(); ++i)
+        QFile::remove(page->History().Entry(i).SnapshotFile);
+    return problem;
+}
+
 QString runOne(const QByteArray& bytes, const QString& path) {
     CountingHandler messages;
     MessageHandler* previous = SetMessageHandler(&messages);
@@ -105,6 +136,10 @@ QString runOne(const QByteArray& bytes, const QString& path) {
         return "an unknown load result";
 
     QString problem = walk(site, QFileInfo(path).absolutePath());
+    if (!problem.isEmpty())
+        return problem;
+
+    problem = undoRoundTrip(site);
     if (!problem.isEmpty())
         return problem;
 

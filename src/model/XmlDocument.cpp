@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QUtf8StringView>
 
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -69,10 +72,31 @@ bool isBlank(const char* text) {
     return true;
 }
 
-// The parser drops text of plain blanks between elements, but not blanks
-// written as character references ("&#13;&#10;"). Drop those too, so that the
-// children of an element are the same whichever way the file spelt them.
-void dropBlankText(pugi::xml_document& doc) {
+// A name or value with bytes that are not UTF-8 (a file that says it is UTF-8
+// and is not) becomes its readable form, invalid sequences replaced by U+FFFD:
+// everything after the load sees the text through QString, and it must read
+// back and write back the same.
+template <typename Setter> void repairUtf8(const char* text, Setter set) {
+    if (!QUtf8StringView(text).isValidUtf8())
+        set(QString::fromUtf8(text).toUtf8().constData());
+}
+
+bool hasDuplicateAttribute(const pugi::xml_node& element) {
+    std::unordered_set<std::string_view> seen;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        if (!seen.insert(std::string_view(a.name())).second)
+            return true;
+    return false;
+}
+
+// What the parser leaves to its caller. Text that is not UTF-8 is repaired
+// (above). The parser drops text of plain blanks between elements, but not
+// blanks written as character references ("&#13;&#10;"): those are dropped
+// here, so that the children of an element are the same whichever way the
+// file spelt them. It accepts an attribute given twice, which XML forbids (and
+// which reads and writes could not tell apart): that is reported, as a
+// malformed file. Returns false for such a document.
+bool finishParse(pugi::xml_document& doc) {
     pugi::xml_node n = doc.first_child();
     while (n) {
         pugi::xml_node next;
@@ -84,10 +108,22 @@ void dropBlankText(pugi::xml_document& doc) {
                 up = up.parent();
             next = up ? up.next_sibling() : pugi::xml_node();
         }
-        if (n.type() == pugi::node_pcdata && isBlank(n.value()))
+        if (n.type() == pugi::node_pcdata && isBlank(n.value())) {
             n.parent().remove_child(n);
+        } else if (n.type() == pugi::node_element) {
+            repairUtf8(n.name(), [&n](const char* t) { n.set_name(t); });
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                repairUtf8(a.name(), [&a](const char* t) { a.set_name(t); });
+                repairUtf8(a.value(), [&a](const char* t) { a.set_value(t); });
+            }
+            if (hasDuplicateAttribute(n))
+                return false;
+        } else {
+            repairUtf8(n.value(), [&n](const char* t) { n.set_value(t); });
+        }
         n = next;
     }
+    return true;
 }
 
 } // namespace
@@ -361,7 +397,11 @@ int XmlDocument::loadBytes(const QByteArray& bytes) {
         m_doc->reset();
         return int(r.status) == 0 ? -1 : int(r.status);
     }
-    dropBlankText(*m_doc);
+    if (!finishParse(*m_doc)) {
+        *m_error = QStringLiteral("An attribute is given twice");
+        m_doc->reset();
+        return int(pugi::status_bad_attribute);
+    }
     if (!documentElement()) {
         *m_error = QStringLiteral("No document element");
         m_doc->reset();

@@ -178,10 +178,33 @@ TEST(XmlDocument, TextPutReplacesAllContentWithOneTextNode) {
     EXPECT_EQ(c.xml(), "<c>x &lt; y &amp; z</c>");
 }
 
+// Found by fuzzing: a name or value with bytes that are not UTF-8 read back
+// under another name, so undo lost the attribute. Such text is repaired once,
+// at load, and then reads and writes the same.
+TEST(XmlDocument, TextThatIsNotUtf8IsRepairedAtLoad) {
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadBytes("<c a\xff=\"x\xfey\">t\xc3</c>"), 0);
+    const XmlElement root = doc.documentElement();
+    const QString name = QStringLiteral("a\ufffd");
+    ASSERT_EQ(root.attributeNames(), QStringList{name});
+    EXPECT_EQ(root.getAttribute(name), QStringLiteral("x\ufffdy"));
+    EXPECT_EQ(root.text(), QStringLiteral("t\ufffd"));
+    XmlDocument copy;
+    ASSERT_EQ(copy.loadText("<c/>"), 0);
+    copy.documentElement().setAttribute(name, root.getAttribute(name));
+    EXPECT_EQ(copy.documentElement().getAttribute(name), root.getAttribute(name));
+    // Text in another declared encoding is converted, not repaired.
+    XmlDocument latin;
+    ASSERT_EQ(latin.loadBytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c a=\"\xe9\"/>"), 0);
+    EXPECT_EQ(latin.documentElement().getAttribute("a"), QStringLiteral("\u00e9"));
+}
+
 TEST(XmlDocument, MalformedInputIsAFailureTheCallerCanSee) {
     TestEnvironment env;
-    const char* cases[] = {"", "<site>", "<site></page>", "not xml at all",
-                           "\x01\x02\x03"};
+    const char* cases[] = {"", "<site>", "<site></page>", "not xml at all", "\x01\x02\x03",
+                           // found by fuzzing: an attribute given twice (the
+                           // second copy was lost by the next undo)
+                           "<site><page name=\"a\" id=\"p1\" name=\"b\"/></site>"};
     for (const char* text : cases) {
         XmlDocument doc;
         const QString path = env.tempPath("bad.xml");
