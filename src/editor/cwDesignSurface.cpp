@@ -24,10 +24,14 @@ const char* const kPartnerColor = "#DDA0DD";
 // At most this many link styles reach the surface (sheets 1 .. 31).
 constexpr int kMaxLinkSheetIndex = 30;
 
+// Previews are scratch files of the work folder: written without the sync.
 void WriteDecoded(const QString& base64, const QString& path) {
-    if (!DecodeBase64ToFile(base64, path))
+    try {
+        GifWriter::saveBytes(DecodeBase64Loose(base64), path, GifWriter::Mode::Scratch);
+    } catch (const std::runtime_error&) {
         throw std::runtime_error(
             QString("The preview file %1 could not be written.").arg(path).toStdString());
+    }
 }
 
 // A scratch file named after the component's "filename", or a generated name
@@ -88,13 +92,13 @@ void RefreshComponentPreviews(TXMLWebComponent& c, const QString& workFolder) {
         c.SetAttr("previewfile", path);
         TWebShape shape;
         shape.LoadFromComponent(c);
-        shape.RenderShape(path);
+        shape.RenderShape(path, GifWriter::Mode::Scratch);
         break;
     }
     case ctNav: {
         TNavBar bar;
         bar.LoadFromComponent(c);
-        c.SetAttr("preview", bar.RenderButtons(workFolder));
+        c.SetAttr("preview", bar.RenderButtons(workFolder, GifWriter::Mode::Scratch));
         break;
     }
     case ctFlash: {

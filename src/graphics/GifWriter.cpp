@@ -1,11 +1,15 @@
 #include "graphics/GifWriter.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSaveFile>
 
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -235,16 +239,18 @@ QByteArray GifWriter::encode(const QImage& source, std::optional<QRgb> keyColor)
     return ok ? out : QByteArray();
 }
 
-bool GifWriter::write(const QImage& image, const QString& path, std::optional<QRgb> keyColor) {
+bool GifWriter::write(const QImage& image, const QString& path, std::optional<QRgb> keyColor,
+                      Mode mode) {
     try {
-        save(image, path, keyColor);
+        save(image, path, keyColor, mode);
         return true;
     } catch (const std::runtime_error&) {
         return false;
     }
 }
 
-void GifWriter::save(const QImage& image, const QString& path, std::optional<QRgb> keyColor) {
+void GifWriter::save(const QImage& image, const QString& path, std::optional<QRgb> keyColor,
+                     Mode mode) {
     const QByteArray bytes = encode(image, keyColor);
     if (bytes.isEmpty())
         throw std::runtime_error(
@@ -253,8 +259,55 @@ void GifWriter::save(const QImage& image, const QString& path, std::optional<QRg
                 .arg(image.height())
                 .arg(path)
                 .toStdString());
+    saveBytes(bytes, path, mode);
+}
+
+namespace {
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
+    throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+}
+
+void saveDurable(const QByteArray& bytes, const QString& path) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+    // commit() does not notice a failed flush of the last buffer.
+    const bool written =
+        f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    if (!written)
+        f.cancelWriting();
+    if (!written || !f.commit())
+        cannotWrite(path, f.errorString());
+}
+
+void saveScratch(const QByteArray& bytes, const QString& path) {
+    // A leftover of an interrupted run under the temporary name is simply
+    // overwritten: the work folder is ours alone.
+    const QString temp = path + QStringLiteral(".part");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        cannotWrite(path, f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString reason = f.errorString();
+        f.close();
+        QFile::remove(temp);
+        cannotWrite(path, reason);
+    }
+    f.close();
+    // rename() replaces an existing target in one step; QFile::rename would
+    // refuse it.
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temp);
+        cannotWrite(path, reason);
+    }
+}
+
+} // namespace
+
+void GifWriter::saveBytes(const QByteArray& bytes, const QString& path, Mode mode) {
+    if (mode == Mode::Scratch)
+        saveScratch(bytes, path);
+    else
+        saveDurable(bytes, path);
 }

@@ -11,6 +11,18 @@
 
 class GifWriter {
 public:
+    // How a picture file reaches the disk.
+    enum class Mode {
+        // A file in one of the user's folders: written through QSaveFile,
+        // whose commit syncs it to disk before it replaces the old file.
+        Durable,
+        // A scratch file of the work folder, deleted at exit: written to a
+        // temporary name in the same folder and renamed over the target
+        // without the sync, which costs more than drawing the picture. The
+        // target name still never holds a partial file.
+        Scratch,
+    };
+
     // Encodes image (alpha ignored). With a key colour, the pixels of exactly
     // that colour, and only those, take the transparent index; every other
     // pixel keeps its colour when there are at most 255 other colours (256
@@ -19,7 +31,12 @@ public:
     static QByteArray encode(const QImage& image, std::optional<QRgb> keyColor);
     // encode() written to path through a temporary file that replaces it;
     // false on failure.
-    static bool write(const QImage& image, const QString& path, std::optional<QRgb> keyColor);
+    static bool write(const QImage& image, const QString& path, std::optional<QRgb> keyColor,
+                      Mode mode = Mode::Durable);
     // write() that throws std::runtime_error with a readable text on failure.
-    static void save(const QImage& image, const QString& path, std::optional<QRgb> keyColor);
+    static void save(const QImage& image, const QString& path, std::optional<QRgb> keyColor,
+                     Mode mode = Mode::Durable);
+    // Writes bytes (a picture made elsewhere, such as one decoded from a
+    // document) to path as save() does; throws std::runtime_error on failure.
+    static void saveBytes(const QByteArray& bytes, const QString& path, Mode mode);
 };

@@ -236,7 +236,7 @@ TColor TNavBar::KeyColor() const {
     return (m_fontColor == kMagenta || m_activeColor == kMagenta) ? clWhite : kMagenta;
 }
 
-QString TNavBar::RenderButtons(const QString& folder) const {
+QString TNavBar::RenderButtons(const QString& folder, GifWriter::Mode mode) const {
     const QString base = GenerateName(folder, "Nav", QString());
     const TColor key = KeyColor();
     const QRgb keyRgb = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
@@ -262,7 +262,7 @@ QString TNavBar::RenderButtons(const QString& folder) const {
                 }
             }
             GifWriter::save(flat, base + QString::number(i) + (state == 0 ? "i.gif" : "a.gif"),
-                            keyRgb);
+                            keyRgb, mode);
         }
     }
     return base;

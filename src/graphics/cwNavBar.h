@@ -3,6 +3,7 @@
 // and the two GIF pictures (normal and mouse-over) of every button.
 #pragma once
 
+#include "graphics/GifWriter.h"
 #include "model/dwWebComponent.h"
 #include "model/gwCommonFunc.h"
 
@@ -112,8 +113,10 @@ public:
     // Writes base + i + "i.gif" (normal) and base + i + "a.gif" (mouse-over)
     // for every button i, base = GenerateName(folder, "Nav", ""), and returns
     // base, also when there is no button (then nothing is written). Throws
-    // std::runtime_error when a picture cannot be written.
-    QString RenderButtons(const QString& folder) const;
+    // std::runtime_error when a picture cannot be written. The work folder's
+    // pictures are written in GifWriter::Mode::Scratch.
+    QString RenderButtons(const QString& folder,
+                          GifWriter::Mode mode = GifWriter::Mode::Durable) const;
 
 private:
     void CheckIndex(int index) const;

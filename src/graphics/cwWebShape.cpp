@@ -563,7 +563,7 @@ QImage TWebShape::RenderImage(bool* transparent) const {
     return out;
 }
 
-bool TWebShape::RenderShape(const QString& path) {
+bool TWebShape::RenderShape(const QString& path, GifWriter::Mode mode) {
     if (ShapeType == skRectangle && FillStyle < 0) {
         m_component.SetAttr("previewfile", m_component.GetAttr("fillimage"));
         return true;
@@ -571,6 +571,6 @@ bool TWebShape::RenderShape(const QString& path) {
     bool transparent = false;
     const QImage image = RenderImage(&transparent);
     GifWriter::save(image, path,
-                    transparent ? std::optional<QRgb>(ToQRgb(KeyColor())) : std::nullopt);
+                    transparent ? std::optional<QRgb>(ToQRgb(KeyColor())) : std::nullopt, mode);
     return false;
 }

@@ -3,6 +3,7 @@
 // written as a GIF whose outside corners are transparent.
 #pragma once
 
+#include "graphics/GifWriter.h"
 #include "model/dwWebComponent.h"
 #include "model/gwCommonFunc.h"
 
@@ -62,8 +63,9 @@ public:
     // its "fillimage", nothing is written and the result is true. Otherwise
     // the result is false after the file is written. Throws
     // std::runtime_error with a readable text when the fill picture cannot be
-    // read or the GIF cannot be written.
-    bool RenderShape(const QString& path);
+    // read or the GIF cannot be written. Pictures of the work folder are
+    // written in GifWriter::Mode::Scratch.
+    bool RenderShape(const QString& path, GifWriter::Mode mode = GifWriter::Mode::Durable);
 
     // The picture RenderShape writes (24 bits), and whether its KeyColor
     // pixels are transparent (rounded rectangles and ellipses).

@@ -10,10 +10,14 @@
 
 namespace {
 
+// The pictures go into the work folder: scratch files, not synced to disk.
 void WriteDecoded(const QString& base64, const QString& path) {
-    if (!DecodeBase64ToFile(base64, path))
+    try {
+        GifWriter::saveBytes(DecodeBase64Loose(base64), path, GifWriter::Mode::Scratch);
+    } catch (const std::runtime_error&) {
         throw std::runtime_error(
             QStringLiteral("The preview file %1 could not be written.").arg(path).toStdString());
+    }
 }
 
 // Decodes base64 into path; there is nothing to write for an empty text.
@@ -45,13 +49,13 @@ void BuildShapePreview(TXMLWebComponent& c, const QString& workFolder) {
     c.SetAttr("previewfile", path);
     TWebShape shape;
     shape.LoadFromComponent(c);
-    shape.RenderShape(path);
+    shape.RenderShape(path, GifWriter::Mode::Scratch);
 }
 
 void BuildNavBarPreview(TXMLWebComponent& c, const QString& workFolder) {
     TNavBar bar;
     bar.LoadFromComponent(c);
-    c.SetAttr("preview", bar.RenderButtons(workFolder));
+    c.SetAttr("preview", bar.RenderButtons(workFolder, GifWriter::Mode::Scratch));
 }
 
 void BuildScriptPreview(TXMLWebComponent& c, const QString& workFolder) {

@@ -4,11 +4,16 @@
 #include "graphics/GifWriter.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -135,5 +140,122 @@ TEST(GifWriterTest, WriteReplacesFileAndSaveReportsAnUnwritablePath) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(bad)) << e.what();
     }
 }
+
+// Both ways of writing a picture file: the durable one for a user's folders and
+// the scratch one for the work folder.
+struct ModeCase {
+    const char* name;
+    GifWriter::Mode mode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GifWriteModeTest : public ::testing::TestWithParam<ModeCase> {
+protected:
+    TestEnvironment env;
+    QString folder;
+
+    void SetUp() override {
+        folder = env.tempPath("pictures");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    QStringList FilesInFolder() const {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+// Noise, so that the picture is far larger than the file size limit below.
+QImage Noise(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            img.setPixel(x, y, seed >> 8);
+        }
+    return img;
+}
+
+// Files written while it lives stop growing at `bytes`: a disk that runs full
+// in the middle of a picture.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+    bool m_active = false;
+};
+
+TEST_P(GifWriteModeTest, ReplacesAFileWholeAndLeavesNothingBeside) {
+    const QImage img = Noise(60, 40);
+    const QString path = folder + "/a.gif";
+    WriteAll(path, "old contents");
+    GifWriter::save(img, path, std::nullopt, GetParam().mode);
+    EXPECT_EQ(ReadAll(path), GifWriter::encode(img, std::nullopt));
+    EXPECT_EQ(FilesInFolder(), QStringList{"a.gif"});
+
+    const QString fresh = folder + "/b.gif";
+    ASSERT_TRUE(GifWriter::write(img, fresh, qRgb(0, 0, 0), GetParam().mode));
+    EXPECT_EQ(ReadAll(fresh), GifWriter::encode(img, qRgb(0, 0, 0)));
+    EXPECT_EQ(ReadPicture(fresh).size(), QSize(60, 40));
+    EXPECT_EQ(FilesInFolder(), (QStringList{"a.gif", "b.gif"}));
+}
+
+TEST_P(GifWriteModeTest, AWriteCutShortLeavesNoPartialFileUnderTheName) {
+    const QImage img = Noise(120, 120);
+    ASSERT_GT(GifWriter::encode(img, std::nullopt).size(), 8192);
+    const QString existing = folder + "/old.gif";
+    const QString fresh = folder + "/new.gif";
+    WriteAll(existing, "old contents");
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        EXPECT_THROW(GifWriter::save(img, existing, std::nullopt, GetParam().mode),
+                     std::runtime_error);
+        EXPECT_FALSE(GifWriter::write(img, fresh, std::nullopt, GetParam().mode));
+    }
+    EXPECT_EQ(ReadAll(existing), "old contents");
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(FilesInFolder(), QStringList{"old.gif"});
+}
+
+TEST_P(GifWriteModeTest, UnwritableTargetsAreReportedWithTheirPath) {
+    QImage img(3, 3, QImage::Format_RGB32);
+    img.fill(qRgb(10, 20, 30));
+    // A folder that is not there, and a name taken by a folder.
+    const QString missing = folder + "/no/such/b.gif";
+    const QString taken = folder + "/taken.gif";
+    ASSERT_TRUE(QDir().mkpath(taken + "/inside"));
+    for (const QString& path : {missing, taken}) {
+        try {
+            GifWriter::save(img, path, std::nullopt, GetParam().mode);
+            ADD_FAILURE() << "save did not throw for " << path.toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(path)) << e.what();
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(taken + "/inside"));
+    EXPECT_TRUE(FilesInFolder().isEmpty()) << FilesInFolder().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GifWriteModeTest,
+                         ::testing::Values(ModeCase{"Durable", GifWriter::Mode::Durable},
+                                           ModeCase{"Scratch", GifWriter::Mode::Scratch}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
