@@ -6,9 +6,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 
 namespace {
 
@@ -81,12 +81,16 @@ template <typename Setter> void repairUtf8(const char* text, Setter set) {
         set(QString::fromUtf8(text).toUtf8().constData());
 }
 
-bool hasDuplicateAttribute(const pugi::xml_node& element) {
-    std::unordered_set<std::string_view> seen;
+// names is a buffer reused from element to element: a set made per element
+// cost as much as the whole parse.
+bool hasDuplicateAttribute(const pugi::xml_node& element, std::vector<std::string_view>& names) {
+    names.clear();
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        if (!seen.insert(std::string_view(a.name())).second)
-            return true;
-    return false;
+        names.emplace_back(a.name());
+    if (names.size() < 2)
+        return false;
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
 // What the parser leaves to its caller. Text that is not UTF-8 is repaired
@@ -97,6 +101,7 @@ bool hasDuplicateAttribute(const pugi::xml_node& element) {
 // which reads and writes could not tell apart): that is reported, as a
 // malformed file. Returns false for such a document.
 bool finishParse(pugi::xml_document& doc) {
+    std::vector<std::string_view> names;
     pugi::xml_node n = doc.first_child();
     while (n) {
         pugi::xml_node next;
@@ -116,7 +121,7 @@ bool finishParse(pugi::xml_document& doc) {
                 repairUtf8(a.name(), [&a](const char* t) { a.set_name(t); });
                 repairUtf8(a.value(), [&a](const char* t) { a.set_value(t); });
             }
-            if (hasDuplicateAttribute(n))
+            if (hasDuplicateAttribute(n, names))
                 return false;
         } else {
             repairUtf8(n.value(), [&n](const char* t) { n.set_value(t); });
