@@ -790,8 +790,15 @@ QString DesignHtml(const TXMLWebComponent& c, const QString& componentFolder) {
                Unquoted(QStringLiteral(" loop="), A(c, "loop")) +
                QStringLiteral(" width=100% height=100%>") + A(c, "html") +
                QStringLiteral("</marquee>");
-    case ctJs:
-        return I(c, "jspaser") == 4 ? Stretched(A(c, "jspreview")) : Natural(A(c, "previewfile"));
+    case ctJs: {
+        // A script whose picture is missing (one that came without it, or a
+        // scratch file that is gone) shows its framed id, not a broken picture.
+        const bool stretched = I(c, "jspaser") == 4;
+        const QString picture = A(c, stretched ? "jspreview" : "previewfile");
+        if (!picture.contains(QLatin1String("://")) && !FileExists(picture))
+            return FramedId(c);
+        return stretched ? Stretched(picture) : Natural(picture);
+    }
     case ctHr: {
         if (I(c, "usimage") == 1)
             return Natural(A(c, "previewfile"));

@@ -298,12 +298,7 @@ TEST_F(EditorWindowTest, ShowsTheOpenedSiteAsTheSurfaceDocumentSays) {
         }
         // The design HTML is there, and every picture in it was found.
         EXPECT_EQ(live["children"].toInt() > 0, !box.innerHTML().isEmpty());
-        // A script that came without its preview picture has none to show.
-        const bool noPicture = c->Type() == ctJs && c->GetIntAttr("jspaser") != 4 &&
-                               c->GetAttr("previewdata").isEmpty();
-        if (!noPicture) {
-            EXPECT_EQ(live["broken"].toInt(), 0) << box.innerHTML();
-        }
+        EXPECT_EQ(live["broken"].toInt(), 0) << box.innerHTML();
     }
 
     // The components list: one line per component, top of the stack first.

@@ -5,10 +5,12 @@
 
 #include "graphics/GifWriter.h"
 #include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 #include "model/gwBase64.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,34 @@ TEST_F(BuildPreviewsTest, UnwritableWorkFolderIsReported) {
     env.context().folders.workFolder = env.tempPath("blocked/");
     WriteAll(env.tempPath("blocked"), "file");
     EXPECT_THROW(page->BuildPreviews(), std::runtime_error);
+}
+
+// The shipped demo site's scripts carry their design pictures as scripts from
+// the library do, so that the surface shows the effect rather than nothing;
+// the pictures land whole in the work folder, with no temporary file left.
+TEST_F(BuildPreviewsTest, ShippedDemoScriptsGetTheirPictures) {
+    TXMLWebSite site(env.context());
+    ASSERT_EQ(site.LoadFromFile(ShippedDataDir() + "/demo/demo.wss"), 1);
+    int scripts = 0;
+    for (int i = 0; i < site.PageCount(); ++i) {
+        TXMLWebPage* demoPage = site.PageAt(i);
+        demoPage->BuildPreviews();
+        for (int k = 0; k < demoPage->ComponentCount(); ++k) {
+            const TXMLWebComponent& c = *demoPage->ComponentAt(k);
+            if (c.Type() != ctJs)
+                continue;
+            ++scripts;
+            const QString picture =
+                c.GetAttr(c.GetIntAttr("jspaser") == 4 ? "jspreview" : "previewfile");
+            EXPECT_TRUE(InWork(picture)) << c.Id().toStdString();
+            const QImage image = QImageReader(picture).read();
+            EXPECT_FALSE(image.isNull()) << c.Id().toStdString();
+            EXPECT_LE(image.width(), c.Width()) << c.Id().toStdString();
+            EXPECT_LE(image.height(), c.Height()) << c.Id().toStdString();
+        }
+    }
+    EXPECT_GT(scripts, 0);
+    EXPECT_TRUE(QDir(work).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace

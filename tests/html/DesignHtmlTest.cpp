@@ -1,5 +1,6 @@
 // The inner HTML of design-time boxes, one row per type and form item kind.
 #include "HtmlTestSupport.h"
+#include "TestSupport.h"
 
 #include "html/cwComponentPaser.h"
 
@@ -87,12 +88,6 @@ std::vector<DesignCase> DesignCases() {
           {"loop", "3"}},
          "<marquee behavior=scroll direction=up scrollamount=2 scrolldelay=90 loop=3 width=100% "
          "height=100%></marquee>"},
-        {"ScriptPictureWithSizeStretched",
-         {{"type", "8"}, {"jspaser", "4"}, {"jspreview", "/w/j.gif"}, {"previewfile", "/w/p.gif"}},
-         P("/w/j.gif")},
-        {"ScriptOtherNatural",
-         {{"type", "8"}, {"jspaser", "2"}, {"jspreview", "/w/j.gif"}, {"previewfile", "/w/p.gif"}},
-         Qn("/w/p.gif")},
         {"RulePicture",
          {{"type", "9"}, {"usimage", "1"}, {"previewfile", "/w/h.gif"}},
          Qn("/w/h.gif")},
@@ -180,6 +175,58 @@ TEST_P(DesignFragment, MatchesTable) {
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, DesignFragment, ::testing::ValuesIn(DesignCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Scripts show their picture only when it is there; without it, the framed id.
+struct ScriptCase {
+    const char* name;
+    const char* kind;
+    const char* jspreview;   // "j" names an existing file, "-" a missing one
+    const char* previewfile; // as jspreview, "" for none
+    const char* shows;       // "P" jspreview stretched, "Q" previewfile natural, "F" framed id
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScriptDesign : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptDesign, ShowsItsPictureOrItsFramedId) {
+    const ScriptCase sc = GetParam();
+    TestEnvironment env;
+    const QString there = env.tempPath("js1.gif");
+    WriteAll(there, "GIF89a");
+    auto path = [&](const QString& v) {
+        return v == "j" ? there : v == "-" ? env.tempPath("gone.gif") : v;
+    };
+    ComponentFixture f;
+    const TXMLWebComponent c = f.make({{"type", "8"},
+                                       {"id", "js7"},
+                                       {"jspaser", sc.kind},
+                                       {"jspreview", path(sc.jspreview)},
+                                       {"previewfile", path(sc.previewfile)}});
+    const QString shows = sc.shows;
+    const QString expected =
+        shows == "P"   ? P(path(sc.jspreview))
+        : shows == "Q" ? Qn(path(sc.previewfile))
+        : shows == "F"
+            ? "<TABLE BORDER=1 CELLSPACING=0 CELLPADDING=0 WIDTH=100% Height=100%><TR><TD "
+              "height=25 align=center>js7</TD></TR></TD></TR></TABLE>"
+            : shows;
+    EXPECT_EQ(DesignHtml(c, kFolder).toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ScriptDesign,
+    ::testing::Values(ScriptCase{"LinkImageStretched", "4", "j", "-", "P"},
+                      ScriptCase{"LinkImageMissing", "4", "-", "j", "F"},
+                      ScriptCase{"LinkImageWithoutPicture", "4", "", "j", "F"},
+                      ScriptCase{"OtherKindNatural", "2", "j", "j", "Q"},
+                      ScriptCase{"OtherKindMissing", "2", "j", "-", "F"},
+                      ScriptCase{"TextKindWithoutPicture", "1", "", "", "F"},
+                      ScriptCase{"AddressIsKept", "4", "http://example.com/a.gif", "",
+                                 "<img width=100% height=100% src=\"http://example.com/a.gif\">"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesignHtml, ComponentFolderWithoutTrailingSlash) {
     ComponentFixture f;

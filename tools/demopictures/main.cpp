@@ -1,8 +1,12 @@
 // Draws the pictures of the demo site from code: nothing is taken from
-// elsewhere. GIFs with a transparent key keep their corners clear.
+// elsewhere. GIFs with a transparent key keep their corners clear. Given the
+// site file as well, it embeds the design picture of the greeting script in
+// it, as a script taken from the library carries one.
 #include "graphics/GifWriter.h"
+#include "model/gwBase64.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -123,14 +127,68 @@ QImage Tile() {
     return img;
 }
 
+// The greeting script (js1) as a browser shows it in the morning: its text in
+// the chosen colour, in Arial's metrics at the page's 10 pt, on the key colour
+// so that the box shows through.
+QImage GreetingPreview() {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(13);
+    f.setStyleStrategy(QFont::NoAntialias);
+    const QString text = QStringLiteral("Hello, good morning!");
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter measure(&probe);
+    measure.setFont(f);
+    const QRect bounds = measure.boundingRect(QRect(0, 0, 1000, 100), Qt::AlignLeft, text);
+    measure.end();
+    QImage img = Canvas(bounds.width() + 4, bounds.height() + 4, kKey);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(QColor(0x80, 0x40, 0x20));
+    p.drawText(QRect(2, 2, bounds.width(), bounds.height()), Qt::AlignLeft, text);
+    return img;
+}
+
+// Sets the "previewdata" of the component with the given id in the site file's
+// text to base64 (CR LF line ends written as character references, as the
+// site writer does). Only that attribute changes; the file is otherwise kept
+// byte for byte.
+bool EmbedPreview(const QString& siteFile, const QString& id, const QString& base64) {
+    QFile in(siteFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(in.readAll());
+    in.close();
+    const QString marker = QStringLiteral(" id=\"%1\" ").arg(id);
+    const qsizetype at = text.indexOf(marker);
+    const qsizetype start = text.lastIndexOf(QStringLiteral("<Component "), at);
+    const qsizetype end = text.indexOf(QStringLiteral("/>"), at);
+    if (at < 0 || start < 0 || end < 0)
+        return false;
+    QString element = text.mid(start, end - start);
+    QString value = base64;
+    value.replace(QStringLiteral("\r"), QStringLiteral("&#13;"))
+        .replace(QStringLiteral("\n"), QStringLiteral("&#10;"));
+    const QString attr = QStringLiteral(" previewdata=\"");
+    const qsizetype old = element.indexOf(attr);
+    if (old >= 0) {
+        const qsizetype close = element.indexOf(QLatin1Char('"'), old + attr.size());
+        element.remove(old, close + 1 - old);
+    }
+    element += attr + value + QLatin1Char('"');
+    text.replace(start, end - start, element);
+    QFile out(siteFile);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(text.toUtf8()) == text.toUtf8().size() && out.flush();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_demo_pictures OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_demo_pictures OUTPUT_FOLDER [SITE_FILE]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -170,6 +228,19 @@ int main(int argc, char** argv) {
             ok = GifWriter::write(img, path, item.keyed ? std::optional<QRgb>(kKey) : std::nullopt);
         if (!ok) {
             std::fprintf(stderr, "make_demo_pictures: cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    if (argc == 3) {
+        // Framed as a file embedded by the script dialog: every line ends
+        // with CR LF.
+        const QByteArray gif = GifWriter::encode(GreetingPreview(), kKey);
+        QString base64 = EncodeBase64Lines(gif);
+        if (!base64.endsWith(QLatin1String("\r\n")))
+            base64 += QLatin1String("\r\n");
+        if (gif.isEmpty() || !EmbedPreview(QString::fromLocal8Bit(argv[2]), "js1", base64)) {
+            std::fprintf(stderr, "make_demo_pictures: cannot embed the script picture in %s\n",
+                         argv[2]);
             ++failures;
         }
     }
