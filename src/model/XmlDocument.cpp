@@ -77,7 +77,11 @@ bool isBlank(const char* text) {
 // everything after the load sees the text through QString, and it must read
 // back and write back the same.
 template <typename Setter> void repairUtf8(const char* text, Setter set) {
-    if (!QUtf8StringView(text).isValidUtf8())
+    // Most text is plain ASCII, valid as it is: only the rest is validated.
+    const char* rest = text;
+    while (*rest && !(static_cast<unsigned char>(*rest) & 0x80))
+        ++rest;
+    if (*rest && !QUtf8StringView(rest).isValidUtf8())
         set(QString::fromUtf8(text).toUtf8().constData());
 }
 
