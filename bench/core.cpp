@@ -188,9 +188,26 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
                 site = std::make_unique<TXMLWebSite>(env.context());
             },
             [&] { doc.reset(); });
+        // Where the time goes: reading the file, the XML layer's parse with
+        // its checks, and (the rest) binding the pages and resolving paths.
+        std::vector<double> read, parse;
+        for (int i = 0; i < runs; ++i) {
+            QByteArray bytes;
+            read.push_back(TimeMs([&] {
+                QFile f(sitePath);
+                if (f.open(QIODevice::ReadOnly))
+                    bytes = f.readAll();
+            }));
+            XmlDocument xml;
+            parse.push_back(TimeMs([&] { xml.loadBytes(bytes); }));
+        }
+        const double r = Summarise(read).median, x = Summarise(parse).median;
         EmitRow("load: LoadFromFile / pugixml parse", sizeText, FormatMs(t.ours.median),
                 FormatMs(t.base.median), t.ours.median / t.base.median,
-                QStringLiteral("median of %1").arg(runs));
+                QStringLiteral("steps: read %1, parse and check %2, pages and paths %3; median "
+                               "of %4")
+                    .arg(FormatMs(r), FormatMs(x), FormatMs(std::max(0.0, t.ours.median - r - x)))
+                    .arg(runs));
     }
 
     // (2) save
@@ -543,7 +560,7 @@ void benchPublish(int pages, int components, int runs, std::uint32_t seed) {
 }
 
 // A loop of one operation for a profiler (perf record / valgrind --tool=
-// callgrind): load or save the site file count times.
+// callgrind): load, save or export the site file count times.
 int runProfileLoop(const QString& what, const QString& path, int count) {
     BenchEnvironment env;
     TXMLWebSite site(env.context());
@@ -554,6 +571,12 @@ int runProfileLoop(const QString& what, const QString& path, int count) {
             again.LoadFromFile(path);
         } else if (what == QLatin1String("save")) {
             site.SaveToFile(env.path("saved.wss"));
+        } else if (what == QLatin1String("export")) {
+            TXMLWebSite fresh(env.context());
+            fresh.LoadFromFile(path);
+            QStringList pairs;
+            RemoveTree(env.path("export"));
+            ExportSite(fresh, env.path("export"), "images", pairs, true);
         } else {
             return usage();
         }
@@ -565,7 +588,7 @@ int usage() {
     std::fprintf(stderr, "usage: bench_core sizes PxC... [--seed N]\n"
                          "       bench_core snapshot N... [--edits N] [--seed N]\n"
                          "       bench_core publish PxC [--seed N]\n"
-                         "       bench_core profile load|save <site.wss> <count>\n"
+                         "       bench_core profile load|save|export <site.wss> <count>\n"
                          "       bench_core memory <site.wss> model|pugixml\n");
     return 64;
 }
