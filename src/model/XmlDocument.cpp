@@ -43,6 +43,18 @@ struct StringWriter : pugi::xml_writer {
     }
 };
 
+// Serialises straight into a file: a whole document built in memory first
+// (and copied once more) cost more than writing it.
+struct DeviceWriter : pugi::xml_writer {
+    explicit DeviceWriter(QIODevice& device) : device(device) {}
+    void write(const void* data, size_t size) override {
+        if (ok && device.write(static_cast<const char*>(data), qint64(size)) != qint64(size))
+            ok = false;
+    }
+    QIODevice& device;
+    bool ok = true;
+};
+
 void appendText(const pugi::xml_node& root, std::string& out) {
     // Iterative walk: documents may nest deeply.
     pugi::xml_node n = root.first_child();
@@ -452,13 +464,16 @@ QByteArray XmlDocument::toBytes() const {
 QString XmlDocument::xml() const { return QString::fromUtf8(toBytes()); }
 
 void XmlDocument::saveFile(const QString& path) const {
-    const QByteArray bytes = toBytes();
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+    DeviceWriter writer(f);
+    for (pugi::xml_node n = m_doc->first_child(); n; n = n.next_sibling())
+        if (!isHolder(n))
+            n.print(writer, "", kFormatFlags, pugi::encoding_utf8);
     // QSaveFile::commit() does not notice a failed flush of its buffer (it
     // would rename a truncated file into place), so flush and check first.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
+    if (!writer.ok || !f.flush()) {
         const QString reason = f.errorString();
         f.cancelWriting();
         throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
