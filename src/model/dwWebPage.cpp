@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 const char* const kPackedPrefix = "DOV://";
 
@@ -120,23 +121,31 @@ TXMLWebComponent* TXMLWebPage::FindComponent(const QString& id) const {
 }
 
 namespace {
-template <typename Taken> QString firstFree(const QString& prefix, Taken taken) {
+// The first prefix + 1, 2, 3 ... that no component has as its id, ignoring
+// case. The ids are gathered once: looking each candidate up on the page took
+// half a second for an insertion on a page of 5000 components.
+QString firstFreeId(const std::vector<std::unique_ptr<TXMLWebComponent>>& components,
+                    const QString& prefix) {
+    QSet<QString> taken;
+    for (const auto& c : components) {
+        const QString id = c->Id();
+        if (id.startsWith(prefix, Qt::CaseInsensitive))
+            taken.insert(id.toCaseFolded());
+    }
     for (long long n = 1;; ++n) {
         const QString candidate = prefix + QString::number(n);
-        if (!taken(candidate))
+        if (!taken.contains(candidate.toCaseFolded()))
             return candidate;
     }
 }
 } // namespace
 
 QString TXMLWebPage::UniqueComponentId(int type) const {
-    return firstFree(ComponentTypeName(type),
-                     [this](const QString& id) { return FindComponent(id) != nullptr; });
+    return firstFreeId(m_components, ComponentTypeName(type));
 }
 
 QString TXMLWebPage::UniqueFormItemName(int formType) const {
-    return firstFree(FormItemTypeName(formType),
-                     [this](const QString& id) { return FindComponent(id) != nullptr; });
+    return firstFreeId(m_components, FormItemTypeName(formType));
 }
 
 // ------------------------------------------------------------------ z-order
