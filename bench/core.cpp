@@ -391,6 +391,12 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
     }
     QFile::remove(scratch);
 
+    // Inserting one more text component: its new id is searched among the
+    // page's components.
+    std::vector<double> inserts;
+    for (int i = 0; i < 10; ++i)
+        inserts.push_back(TimeMs([&] { page.AddComponent(page.NewComponent(ctText)); }));
+
     const TimeStats o = Summarise(ours), b = Summarise(base);
     EmitRow(QStringLiteral("snapshot: RecordChange / page to memory"),
             QStringLiteral("%1 components (%2)")
@@ -400,10 +406,11 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(b.median), FormatMs(b.p95)),
             o.median / b.median,
             QStringLiteral("%1 edits; steps: copy %2, serialise %3, write %4; a flush to disk "
-                           "would add %5")
+                           "would add %5; inserting a text component %6")
                 .arg(edits)
                 .arg(FormatMs(Summarise(copy).median), FormatMs(Summarise(serialise).median),
-                     FormatMs(Summarise(write).median), FormatMs(Summarise(sync).median)));
+                     FormatMs(Summarise(write).median), FormatMs(Summarise(sync).median))
+                .arg(FormatMs(Summarise(inserts).median)));
 }
 
 // ---------------------------------------------------------------- publish

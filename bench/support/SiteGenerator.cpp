@@ -549,10 +549,9 @@ private:
         if (type == ctForm && formType != fiForm && state.formId.isEmpty())
             formType = fiForm;
         // What NewComponent writes, in its order, but with ids counted per
-        // type (the ids it would choose on a page filled in this order; its
-        // own search looks through the page once per candidate, too slow for
-        // thousands of components) and reproducible file names instead of
-        // the tick count.
+        // type (the ids it chooses on a page filled in this order, without
+        // looking through the page for each one) and reproducible file names
+        // instead of the tick count.
         auto c = std::make_unique<TXMLWebComponent>(
             page.BodyNode().ownerDocument().createElement(QStringLiteral("Component")));
         c->SetIntAttr("type", type);
