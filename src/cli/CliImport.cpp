@@ -80,6 +80,11 @@ int RunImport(const QStringList& args) {
         return kExitOk;
     }
     const ImportArgs parsed = ParseImportArgs(args);
+    const QString& written = parsed.output.isEmpty() ? parsed.site : parsed.output;
+    const QString target = Absolute(written);
+    if (DirExists(target))
+        throw CliFailure(
+            QStringLiteral("\"%1\" is a folder, not a site file.").arg(written).toStdString());
     CliEnvironment env;
     auto site = OpenOrCreateSite(env.context(), parsed.site);
 
@@ -106,8 +111,12 @@ int RunImport(const QStringList& args) {
                 .arg(parsed.files.size())
                 .toStdString());
 
-    const QString target = parsed.output.isEmpty() ? parsed.site : parsed.output;
-    site->SaveToFile(Absolute(target));
-    std::printf("Saved %s: %d page(s).\n", qPrintable(target), site->PageCount());
+    // Like pack, a site file may be written into a folder that is not there yet.
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!DirExists(parent) && !ForceDirectories(parent))
+        throw CliFailure(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(parent).toStdString());
+    site->SaveToFile(target);
+    std::printf("Saved %s: %d page(s).\n", qPrintable(written), site->PageCount());
     return kExitOk;
 }

@@ -101,6 +101,28 @@ TEST_F(CliImportTest, AddsToAnExistingSiteOrWritesTheOutputFile) {
     EXPECT_EQ(load(work("site.wss"))->PageAt(2)->Name(), "about2");
 }
 
+TEST_F(CliImportTest, OutputInAFolderNotYetThereIsWrittenAndAFolderIsNoOutput) {
+    writeV1("about.qlv");
+    const CliRun made = run({"sub/new.wss", "about.qlv"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(load(work("sub/new.wss"))->PageAt(1)->Name(), "about");
+
+    const CliRun copied = run({"sub/new.wss", "about.qlv", "-o", "deeper/still/copy.wss"});
+    ASSERT_EQ(copied.exitCode, 0) << copied.err;
+    EXPECT_EQ(load(work("deeper/still/copy.wss"))->PageAt(2)->Name(), "about2");
+
+    // A folder given as the site or the output file is refused before any
+    // import writes pictures, with a message naming it.
+    QDir().mkpath(work("folder.wss"));
+    for (const QStringList& args : {QStringList{"folder.wss", "about.qlv"},
+                                    QStringList{"sub/new.wss", "about.qlv", "-o", "folder.wss"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ');
+        EXPECT_TRUE(r.err.contains("\"folder.wss\" is a folder")) << r.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(work("folder.wss")).isEmpty());
+}
+
 TEST_F(CliImportTest, FailuresExitNonZeroAndSaveNothing) {
     writeV1("good.qlv");
     WriteAll(work("broken.qlv"), "<document><body>");
