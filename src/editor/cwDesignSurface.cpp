@@ -1,11 +1,8 @@
 #include "editor/cwDesignSurface.h"
 
-#include "graphics/cwNavBar.h"
-#include "graphics/cwWebShape.h"
 #include "html/cwComponentPaser.h"
 #include "html/dwWebCssStyle.h"
 #include "model/dwWebPage.h"
-#include "model/gwBase64.h"
 #include "model/gwMessages.h"
 
 #include <QDateTime>
@@ -23,25 +20,6 @@ const char* const kPartnerPrefix = "CMP-";
 const char* const kPartnerColor = "#DDA0DD";
 // At most this many link styles reach the surface (sheets 1 .. 31).
 constexpr int kMaxLinkSheetIndex = 30;
-
-// Previews are scratch files of the work folder: written without the sync.
-void WriteDecoded(const QString& base64, const QString& path) {
-    try {
-        GifWriter::saveBytes(DecodeBase64Loose(base64), path, GifWriter::Mode::Scratch);
-    } catch (const std::runtime_error&) {
-        throw std::runtime_error(
-            QString("The preview file %1 could not be written.").arg(path).toStdString());
-    }
-}
-
-// A scratch file named after the component's "filename", or a generated name
-// when that is not a plain file name.
-QString NamedWorkFile(const TXMLWebComponent& c, const QString& workFolder, const QString& ext) {
-    const QString name = SafeFileName(c.FileName());
-    if (name.isEmpty())
-        return GenerateName(workFolder, "js", ext);
-    return IncludeTrailingSlash(workFolder) + name + ext;
-}
 
 // The address of a local picture on the surface. Pictures drawn again under
 // the same name (the grid cell after new grid settings, a page background)
@@ -81,96 +59,48 @@ QString SurfaceBorderStyleName(int borderStyle) {
     return names[borderStyle];
 }
 
-void RefreshComponentPreviews(TXMLWebComponent& c, const QString& workFolder) {
-    switch (c.Type()) {
-    case ctShape:
-    case ctRoundRect:
-    case ctEllipse: {
-        if (c.Type() == ctShape && c.GetIntAttr("fillstyle") == 0)
-            break;
-        const QString path = GenerateName(workFolder, "shape", ".gif");
+namespace {
+
+// A Flash movie's still and, when its file is gone, the movie it carries. The
+// surface shows these; a page built for the export leaves them alone. No still
+// is drawn for a movie that came without one.
+void RebuildFlashFiles(TXMLWebComponent& c, const QString& workFolder) {
+    const QString still = c.GetAttr("previewdata");
+    if (!still.isEmpty()) {
+        const QString path = GenerateName(workFolder, "swf", ".gif");
+        WritePreviewData(still, path);
         c.SetAttr("previewfile", path);
-        TWebShape shape;
-        shape.LoadFromComponent(c);
-        shape.RenderShape(path, GifWriter::Mode::Scratch);
-        break;
     }
-    case ctNav: {
-        TNavBar bar;
-        bar.LoadFromComponent(c);
-        c.SetAttr("preview", bar.RenderButtons(workFolder, GifWriter::Mode::Scratch));
-        break;
+    const QString src = c.GetAttr("src");
+    const QString movie = c.GetAttr("flashdata");
+    if (!FileExists(src) && !movie.isEmpty()) {
+        const QString path = GenerateName(workFolder, "swf", "") + ExtractFileExt(src);
+        WritePreviewData(movie, path);
+        c.SetAttr("src", path);
     }
-    case ctFlash: {
-        // No still is drawn for a movie that came without one.
-        const QString still = c.GetAttr("previewdata");
-        if (!still.isEmpty()) {
-            const QString path = GenerateName(workFolder, "swf", ".gif");
-            WriteDecoded(still, path);
-            c.SetAttr("previewfile", path);
-        }
-        const QString src = c.GetAttr("src");
-        const QString movie = c.GetAttr("flashdata");
-        if (!FileExists(src) && !movie.isEmpty()) {
-            const QString path = GenerateName(workFolder, "swf", "") + ExtractFileExt(src);
-            WriteDecoded(movie, path);
-            c.SetAttr("src", path);
-        }
-        break;
+}
+
+// A link-image script (kind 4) without a width takes the size of its
+// picture; a picture that cannot be read leaves it as it is.
+void SizeScriptFromPicture(TXMLWebComponent& c) {
+    if (c.Width() != 0)
+        return;
+    QImageReader reader(c.GetAttr("jspreview"));
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        c.SetWidth(size.width());
+        c.SetHeight(size.height());
     }
-    case ctJs: {
-        const int kind = c.GetIntAttr("jspaser");
-        const QString imageSrc = c.GetAttr("jsimagesrc");
-        const QString param = c.GetAttr("paramdata");
-        if (kind == 4) {
-            if (!imageSrc.isEmpty()) {
-                c.SetAttr("jspreview", imageSrc);
-                if (!FileExists(imageSrc) && !param.isEmpty()) {
-                    const QString path =
-                        GenerateName(workFolder, "js", "") + ExtractFileExt(imageSrc);
-                    WriteDecoded(param, path);
-                    c.SetAttr("jspreview", path);
-                }
-            } else {
-                const QString path = NamedWorkFile(c, workFolder, ".gif");
-                c.SetAttr("jspreview", path);
-                if (!param.isEmpty())
-                    WriteDecoded(param, path);
-            }
-            if (c.Width() == 0) {
-                // The picture gives the size; a picture that cannot be read
-                // leaves it as it is.
-                QImageReader reader(c.GetAttr("jspreview"));
-                const QSize size = reader.size();
-                if (size.isValid()) {
-                    c.SetWidth(size.width());
-                    c.SetHeight(size.height());
-                }
-            }
-        } else {
-            const QString path = GenerateName(workFolder, "js", ".gif");
-            const QString still = c.GetAttr("previewdata");
-            if (!still.isEmpty())
-                WriteDecoded(still, path);
-            c.SetAttr("previewfile", path);
-            if (kind == 2) {
-                if (FileExists(imageSrc)) {
-                    c.SetAttr("jspreview", imageSrc);
-                } else {
-                    const QString ext =
-                        imageSrc.isEmpty() ? QString(".gif") : ExtractFileExt(imageSrc);
-                    const QString target = NamedWorkFile(c, workFolder, ext);
-                    if (!param.isEmpty())
-                        WriteDecoded(param, target);
-                    c.SetAttr("jspreview", target);
-                }
-            }
-        }
-        break;
-    }
-    default:
-        break;
-    }
+}
+
+} // namespace
+
+void RefreshComponentPreviews(TXMLWebComponent& c, const QString& workFolder) {
+    RebuildComponentPreview(c, workFolder);
+    if (c.Type() == ctFlash)
+        RebuildFlashFiles(c, workFolder);
+    else if (c.Type() == ctJs && c.GetIntAttr("jspaser") == 4)
+        SizeScriptFromPicture(c);
 }
 
 TDesignSurface::TDesignSurface(TSurfaceDocument& document, const AppContext& context)

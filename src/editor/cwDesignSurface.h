@@ -51,7 +51,8 @@ QString SurfaceBorderStyleName(int borderStyle);
 
 // Regenerates the preview files the design HTML of one component shows
 // (shapes, navigation bars, Flash stills and movies, script pictures), each
-// under a new name in workFolder. Other types are left alone. Throws
+// under a new name in workFolder, and gives a link-image script without a
+// width the size of its picture. Other types are left alone. Throws
 // std::runtime_error with a readable text when a picture cannot be drawn.
 void RefreshComponentPreviews(TXMLWebComponent& component, const QString& workFolder);
 

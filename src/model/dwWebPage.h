@@ -174,3 +174,14 @@ private:
 
 // Whether two files have the same size and the same bytes.
 bool SameFileContent(const QString& a, const QString& b);
+
+// ---- design pictures of one component (dwWebPagePreviews.cpp)
+// Draws or decodes the design pictures of a shape, navigation bar or script
+// component into workFolder, under new names (a script's own picture under
+// its "filename"), and stores their paths in the component; other types are
+// left alone. Throws std::runtime_error with a readable text when a picture
+// cannot be written.
+void RebuildComponentPreview(TXMLWebComponent& component, const QString& workFolder);
+// Decodes base64 into the scratch file path; throws std::runtime_error with a
+// readable text when it cannot be written.
+void WritePreviewData(const QString& base64, const QString& path);

@@ -1,6 +1,6 @@
-// The page's design pictures: shapes, navigation bar buttons and the pictures
-// of script effects, regenerated into the work folder for a page that was
-// loaded but not shown yet.
+// The design pictures of components: shapes, navigation bar buttons and the
+// pictures of script effects, regenerated into the work folder for a page that
+// was loaded but not shown yet, and by the design surface for what it shows.
 #include "graphics/cwNavBar.h"
 #include "graphics/cwWebShape.h"
 #include "model/dwWebPage.h"
@@ -8,10 +8,8 @@
 
 #include <stdexcept>
 
-namespace {
-
 // The pictures go into the work folder: scratch files, not synced to disk.
-void WriteDecoded(const QString& base64, const QString& path) {
+void WritePreviewData(const QString& base64, const QString& path) {
     try {
         GifWriter::saveBytes(DecodeBase64Loose(base64), path, GifWriter::Mode::Scratch);
     } catch (const std::runtime_error&) {
@@ -20,10 +18,12 @@ void WriteDecoded(const QString& base64, const QString& path) {
     }
 }
 
+namespace {
+
 // Decodes base64 into path; there is nothing to write for an empty text.
 void WriteDecodedIfAny(const QString& base64, const QString& path) {
     if (!base64.isEmpty())
-        WriteDecoded(base64, path);
+        WritePreviewData(base64, path);
 }
 
 // workFolder + the component's "filename" + ext. The name comes from the
@@ -73,7 +73,7 @@ void BuildScriptPreview(TXMLWebComponent& c, const QString& workFolder) {
         if (!FileExists(imageSrc) && !param.isEmpty()) {
             const QString path = GenerateName(workFolder, "js", "") + SafeExt(imageSrc);
             c.SetAttr("jspreview", path);
-            WriteDecoded(param, path);
+            WritePreviewData(param, path);
         }
         return;
     }
@@ -94,29 +94,31 @@ void BuildScriptPreview(TXMLWebComponent& c, const QString& workFolder) {
 
 } // namespace
 
+void RebuildComponentPreview(TXMLWebComponent& c, const QString& workFolder) {
+    switch (c.Type()) {
+    case ctShape:
+        if (c.GetIntAttr("fillstyle") != 0)
+            BuildShapePreview(c, workFolder);
+        break;
+    case ctRoundRect:
+    case ctEllipse:
+        BuildShapePreview(c, workFolder);
+        break;
+    case ctNav:
+        BuildNavBarPreview(c, workFolder);
+        break;
+    case ctJs:
+        BuildScriptPreview(c, workFolder);
+        break;
+    default:
+        break;
+    }
+}
+
 void TXMLWebPage::BuildPreviews() {
     RefreshComponents();
     const QString workFolder = Context().folders.workFolder;
     ForceDirectories(workFolder);
-    for (const auto& component : m_components) {
-        TXMLWebComponent& c = *component;
-        switch (c.Type()) {
-        case ctShape:
-            if (c.GetIntAttr("fillstyle") != 0)
-                BuildShapePreview(c, workFolder);
-            break;
-        case ctRoundRect:
-        case ctEllipse:
-            BuildShapePreview(c, workFolder);
-            break;
-        case ctNav:
-            BuildNavBarPreview(c, workFolder);
-            break;
-        case ctJs:
-            BuildScriptPreview(c, workFolder);
-            break;
-        default:
-            break;
-        }
-    }
+    for (const auto& component : m_components)
+        RebuildComponentPreview(*component, workFolder);
 }

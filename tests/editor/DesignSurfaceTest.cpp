@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -544,6 +546,39 @@ TEST_F(DesignSurfaceTest, PreviewsAreMadeOnLoadAndReusedByUndo) {
     EXPECT_EQ(page->FindComponent(ids[0])->GetAttr("previewfile"), shapeFile);
     EXPECT_FALSE(surface.RedoPage(*page));
     EXPECT_EQ(listener.log.filter("list-add").size(), 15); // load and two repaints
+}
+
+// A script picture named after the component's "filename" lands in the work
+// folder whatever the document holds there, as the export's page pictures do.
+TEST_F(DesignSurfaceTest, ScriptPicturesNamedByTheDocumentStayInTheWorkFolder) {
+    const QString work = env.folders().workFolder;
+    const QString parent = QFileInfo(work + "x").dir().absolutePath() + "/../";
+    const char* names[] = {"../escaped", "sub/dir", "..", "", "js7"};
+    std::vector<QString> ids;
+    for (const char* name : names) {
+        ids.push_back(Add(ctJs, 0, 0, 20, 10,
+                          {{"jspaser", "4"}, {"paramdata", GifBase64(3, 2)}, {"filename", name}})
+                          ->Id());
+        ids.push_back(Add(ctJs, 0, 0, 20, 10,
+                          {{"jspaser", "2"},
+                           {"paramdata", GifBase64(4, 4)},
+                           {"jsimagesrc", "/gone/pic.png"},
+                           {"filename", name}})
+                          ->Id());
+    }
+    surface.LoadPageIntoSurface(*page);
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        const QString preview = page->FindComponent(id)->GetAttr("jspreview");
+        EXPECT_EQ(QFileInfo(preview).absolutePath(), QFileInfo(work + "x").absolutePath());
+        EXPECT_TRUE(QImageReader(preview).size().isValid()) << preview.toStdString();
+    }
+    // A plain name is kept; the others get a name of the folder's own.
+    EXPECT_EQ(page->FindComponent(ids[8])->GetAttr("jspreview"), work + "js7.gif");
+    EXPECT_EQ(page->FindComponent(ids[9])->GetAttr("jspreview"), work + "js7.png");
+    EXPECT_FALSE(QFileInfo::exists(parent + "escaped.gif"));
+    EXPECT_FALSE(QFileInfo::exists(work + "dir.gif"));
 }
 
 TEST_F(DesignSurfaceTest, APreviewThatCannotBeWrittenIsToldOnceAndTheBoxesStillCome) {
