@@ -104,15 +104,20 @@ QString Absolute(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Makes folder when it is missing; the message names it as shown.
+void MakeFolder(const QString& folder, const QString& shown) {
+    if (!DirExists(folder) && !ForceDirectories(folder))
+        throw CliFailure(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(shown).toStdString());
+}
+
 // The output folder of export and preview: created when missing; an existing
 // file of that name is refused.
 QString OutputFolder(const QString& path) {
     const QString folder = Absolute(path);
     if (FileExists(folder))
         throw CliFailure(QStringLiteral("\"%1\" is a file, not a folder.").arg(path).toStdString());
-    if (!DirExists(folder) && !ForceDirectories(folder))
-        throw CliFailure(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(path).toStdString());
+    MakeFolder(folder, path);
     return IncludeTrailingSlash(folder);
 }
 
@@ -120,37 +125,58 @@ const CliCommand& Command(const char* name) {
     return *FindCliCommand(QString::fromLatin1(name));
 }
 
-int RunExport(const QStringList& args) {
+// What a command working on one site holds while it runs: its positional
+// arguments, the user's settings and folders, and the site named first.
+struct SiteRun {
     QStringList names;
-    if (!ParseCommandArgs(Command("export"), args, 2, names))
-        return kExitOk;
     CliEnvironment env;
-    auto site = LoadCliSite(env.context(), names[0]);
+    std::unique_ptr<TXMLWebSite> site;
+};
+
+// Parses the arguments of such a command and loads its site; null when the
+// command's help was asked for (and printed).
+std::unique_ptr<SiteRun> StartSiteRun(const char* command, const QStringList& args,
+                                      int positional) {
+    QStringList names;
+    if (!ParseCommandArgs(Command(command), args, positional, names))
+        return nullptr;
+    auto run = std::make_unique<SiteRun>();
+    run->names = names;
+    run->site = LoadCliSite(run->env.context(), names[0]);
+    return run;
+}
+
+int RunExport(const QStringList& args) {
+    const auto run = StartSiteRun("export", args, 2);
+    if (!run)
+        return kExitOk;
+    const QStringList& names = run->names;
+    TXMLWebSite& site = *run->site;
     const QString folder = OutputFolder(names[1]);
-    const QString subDir = env.context().settings.ImagesSubDir;
+    const QString subDir = run->env.context().settings.ImagesSubDir;
     QStringList pairs;
-    ExportSite(*site, folder, subDir, pairs, true);
+    ExportSite(site, folder, subDir, pairs, true);
     CliMessage(QStringLiteral("exported %1 page(s) and %2 file(s) into %3")
-                   .arg(site->PageCount())
+                   .arg(site.PageCount())
                    .arg(pairs.size() / 2)
                    .arg(QDir::toNativeSeparators(folder)));
     return kExitOk;
 }
 
 int RunPreview(const QStringList& args) {
-    QStringList names;
-    if (!ParseCommandArgs(Command("preview"), args, 2, names))
+    const auto run = StartSiteRun("preview", args, 2);
+    if (!run)
         return kExitOk;
-    CliEnvironment env;
-    auto site = LoadCliSite(env.context(), names[0]);
+    const QStringList& names = run->names;
+    TXMLWebSite& site = *run->site;
     const QString folder = OutputFolder(names[1]);
     // Preview pages refer to the drawn shape and button pictures where they
     // are; they must outlive this run.
-    env.KeepDrawnFilesIn(folder + QStringLiteral("drawn"));
-    site->CurrentPageIndex = 0;
-    const QString first = WritePreview(*site, folder);
+    run->env.KeepDrawnFilesIn(folder + QStringLiteral("drawn"));
+    site.CurrentPageIndex = 0;
+    const QString first = WritePreview(site, folder);
     CliMessage(QStringLiteral("wrote %1 preview page(s) into %2")
-                   .arg(site->PageCount())
+                   .arg(site.PageCount())
                    .arg(QDir::toNativeSeparators(folder)));
     if (!first.isEmpty())
         Print(stdout, QDir::toNativeSeparators(first) + QLatin1Char('\n'));
@@ -158,24 +184,22 @@ int RunPreview(const QStringList& args) {
 }
 
 int RunPack(const QStringList& args) {
-    QStringList names;
-    if (!ParseCommandArgs(Command("pack"), args, 2, names))
+    const auto run = StartSiteRun("pack", args, 2);
+    if (!run)
         return kExitOk;
-    CliEnvironment env;
-    auto site = LoadCliSite(env.context(), names[0]);
+    const QStringList& names = run->names;
+    TXMLWebSite& site = *run->site;
     const QString out = Absolute(names[1]);
     if (DirExists(out))
         throw CliFailure(
             QStringLiteral("\"%1\" is a folder, not a site file.").arg(names[1]).toStdString());
     const QString parent = QFileInfo(out).absolutePath();
-    if (!DirExists(parent) && !ForceDirectories(parent))
-        throw CliFailure(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(parent).toStdString());
-    QString folderName = env.context().settings.ImagesSubDir;
+    MakeFolder(parent, parent);
+    QString folderName = run->env.context().settings.ImagesSubDir;
     if (folderName.isEmpty())
         folderName = QStringLiteral("images");
     QStringList newPairs;
-    site->SavePackedCopy(out, folderName, true, newPairs, QStringList());
+    site.SavePackedCopy(out, folderName, true, newPairs, QStringList());
     CliMessage(QStringLiteral("saved %1 with %2 file(s) in its folder \"%3\"")
                    .arg(QDir::toNativeSeparators(out))
                    .arg(newPairs.size() / 2)
@@ -191,17 +215,15 @@ QString CountsText(const std::map<int, int>& counts) {
 }
 
 int RunInfo(const QStringList& args) {
-    QStringList names;
-    if (!ParseCommandArgs(Command("info"), args, 1, names))
+    const auto run = StartSiteRun("info", args, 1);
+    if (!run)
         return kExitOk;
-    CliEnvironment env;
-    auto site = LoadCliSite(env.context(), names[0]);
-    QString s =
-        QStringLiteral("Site: %1\nPages: %2\n").arg(site->SiteName()).arg(site->PageCount());
+    TXMLWebSite& site = *run->site;
+    QString s = QStringLiteral("Site: %1\nPages: %2\n").arg(site.SiteName()).arg(site.PageCount());
     std::map<int, int> total;
     int totalCount = 0;
-    for (int i = 0; i < site->PageCount(); ++i) {
-        const TXMLWebPage& page = *site->PageAt(i);
+    for (int i = 0; i < site.PageCount(); ++i) {
+        const TXMLWebPage& page = *site.PageAt(i);
         std::map<int, int> counts;
         for (int k = 0; k < page.ComponentCount(); ++k) {
             const int type = page.ComponentAt(k)->Type();
@@ -285,9 +307,7 @@ CliEnvironment::CliEnvironment() {
 }
 
 void CliEnvironment::KeepDrawnFilesIn(const QString& folder) {
-    if (!ForceDirectories(folder))
-        throw CliFailure(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(folder).toStdString());
+    MakeFolder(folder, folder);
     m_context.folders.EndWork();
     m_context.folders.workFolder = IncludeTrailingSlash(folder);
 }

@@ -172,75 +172,79 @@ QString SerializeNode(const SurfaceNode& n) {
     return out;
 }
 
+// Reads a style sheet text as a CSS parser does: comments and quoted strings
+// (with their backslash escapes) are stepped over.
+class CssReader {
+public:
+    explicit CssReader(const QString& css) : m_css(css) {}
+
+    // The index of the next character outside comments and strings; -1 at
+    // the end of the text.
+    int Next() {
+        while (m_pos < m_css.size()) {
+            const int i = m_pos++;
+            const QChar c = m_css[i];
+            if (m_inComment) {
+                if (c == '*' && m_pos < m_css.size() && m_css[m_pos] == '/') {
+                    m_inComment = false;
+                    ++m_pos;
+                }
+            } else if (!m_quote.isNull()) {
+                if (c == '\\')
+                    ++m_pos;
+                else if (c == m_quote)
+                    m_quote = QChar();
+                else if (c == '\n')
+                    m_stringCrossedLine = true;
+            } else if (c == '/' && m_pos < m_css.size() && m_css[m_pos] == '*') {
+                m_inComment = true;
+                ++m_pos;
+            } else if (c == '"' || c == '\'') {
+                m_quote = c;
+            } else {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    bool InComment() const { return m_inComment; }
+    bool InString() const { return !m_quote.isNull(); }
+    // A string ran past the end of its line somewhere before the last
+    // character Next gave.
+    bool StringCrossedLine() const { return m_stringCrossedLine; }
+
+private:
+    const QString& m_css;
+    int m_pos = 0;
+    bool m_inComment = false;
+    bool m_stringCrossedLine = false;
+    QChar m_quote;
+};
+
 // Rules of a style sheet text: top-level blocks, so "a{x} b{y}" has two.
 int CountRules(const QString& css) {
+    CssReader reader(css);
     int depth = 0;
     int rules = 0;
-    bool inComment = false;
-    QChar quote;
-    for (int i = 0; i < css.size(); ++i) {
-        const QChar c = css[i];
-        if (inComment) {
-            if (c == '*' && i + 1 < css.size() && css[i + 1] == '/') {
-                inComment = false;
-                ++i;
-            }
-            continue;
-        }
-        if (!quote.isNull()) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
-            inComment = true;
-            ++i;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '{') {
+    for (int i = reader.Next(); i >= 0; i = reader.Next()) {
+        if (css[i] == '{')
             ++depth;
-        } else if (c == '}') {
-            if (depth > 0 && --depth == 0)
-                ++rules;
-        }
+        else if (css[i] == '}' && depth > 0 && --depth == 0)
+            ++rules;
     }
     return rules;
 }
 
 // The text after the first top-level rule.
 QString WithoutFirstRule(const QString& css) {
+    CssReader reader(css);
     int depth = 0;
-    bool inComment = false;
-    QChar quote;
-    for (int i = 0; i < css.size(); ++i) {
-        const QChar c = css[i];
-        if (inComment) {
-            if (c == '*' && i + 1 < css.size() && css[i + 1] == '/') {
-                inComment = false;
-                ++i;
-            }
-            continue;
-        }
-        if (!quote.isNull()) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
-            inComment = true;
-            ++i;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '{') {
+    for (int i = reader.Next(); i >= 0; i = reader.Next()) {
+        if (css[i] == '{')
             ++depth;
-        } else if (c == '}') {
-            if (depth > 0 && --depth == 0)
-                return css.mid(i + 1).trimmed();
-        }
+        else if (css[i] == '}' && depth > 0 && --depth == 0)
+            return css.mid(i + 1).trimmed();
     }
     return QString();
 }
@@ -249,34 +253,18 @@ QString WithoutFirstRule(const QString& css) {
 // comment or string left open, a brace without its partner, or a block
 // without a selector. Such a text would swallow or break the rules after it.
 QString CssTextProblem(const QString& css) {
+    CssReader reader(css);
     int depth = 0;
-    bool inComment = false;
     bool selector = false;
-    QChar quote;
-    for (int i = 0; i < css.size(); ++i) {
+    for (int i = reader.Next();; i = reader.Next()) {
+        // The first fault in the text is told: a broken string comes before
+        // the character the reader stopped at.
+        if (reader.StringCrossedLine())
+            return "a string runs past the end of its line";
+        if (i < 0)
+            break;
         const QChar c = css[i];
-        if (inComment) {
-            if (c == '*' && i + 1 < css.size() && css[i + 1] == '/') {
-                inComment = false;
-                ++i;
-            }
-            continue;
-        }
-        if (!quote.isNull()) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-            else if (c == '\n')
-                return "a string runs past the end of its line";
-            continue;
-        }
-        if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
-            inComment = true;
-            ++i;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '{') {
+        if (c == '{') {
             if (depth == 0 && !selector)
                 return "a block has no selector";
             ++depth;
@@ -289,9 +277,9 @@ QString CssTextProblem(const QString& css) {
             selector = true;
         }
     }
-    if (inComment)
+    if (reader.InComment())
         return "a comment is not closed";
-    if (!quote.isNull())
+    if (reader.InString())
         return "a string is not closed";
     if (depth != 0)
         return "a block is not closed";

@@ -161,8 +161,29 @@ void CheckPageFileName(const TXMLWebPage& page) {
                               .toStdString());
 }
 
+// Checked for every page before anything is written.
+void CheckPageFileNames(const TXMLWebSite& site) {
+    for (int i = 0; i < site.PageCount(); ++i)
+        CheckPageFileName(*site.PageAt(i));
+}
+
 QString Folder(const QString& folder) {
     return IncludeTrailingSlash(QDir::fromNativeSeparators(folder));
+}
+
+// The folder written to, made when missing; with a trailing slash.
+QString MadeFolder(const QString& folder) {
+    const QString out = Folder(folder);
+    if (!DirExists(out) && !ForceDirectories(out))
+        throw ExportError(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
+    return out;
+}
+
+// What every page of one run is written with, the site's style sheet text
+// among it.
+THtmlContext RunHtmlContext(const TXMLWebSite& site) {
+    return SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
 }
 
 // Copies source over target through a temporary file; false on any failure.
@@ -389,10 +410,8 @@ void CopyExportFiles(const QString& folder, const QString& subDir, const QString
     CheckSubDir(subDir);
     if (pairs.isEmpty())
         return;
-    const QString target = Folder(folder) + (subDir.isEmpty() ? QString("") : Folder(subDir));
-    if (!DirExists(target) && !ForceDirectories(target))
-        throw ExportError(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(target).toStdString());
+    const QString target =
+        MadeFolder(Folder(folder) + (subDir.isEmpty() ? QString("") : Folder(subDir)));
     for (int i = 0; i + 1 < pairs.size(); i += 2) {
         const QString name = pairs[i + 1];
         // A copy that fails is skipped; a name that would leave the folder is
@@ -406,15 +425,9 @@ void CopyExportFiles(const QString& folder, const QString& subDir, const QString
 void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
                 bool copyFiles) {
     CheckSubDir(subDir);
-    for (int i = 0; i < site.PageCount(); ++i)
-        CheckPageFileName(*site.PageAt(i));
-    const QString out = Folder(folder);
-    if (!DirExists(out) && !ForceDirectories(out))
-        throw ExportError(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
-
-    const THtmlContext ctx =
-        SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
+    CheckPageFileNames(site);
+    const QString out = MadeFolder(folder);
+    const THtmlContext ctx = RunHtmlContext(site);
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage& page = *site.PageAt(i);
         BuildPreviewsIfNeeded(page);
@@ -431,27 +444,17 @@ QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subD
     CheckPageFileName(page);
     if (!page.Site())
         throw ExportError("The page belongs to no site.");
-    const TXMLWebSite& site = *page.Site();
-    const QString out = Folder(folder);
-    if (!DirExists(out) && !ForceDirectories(out))
-        throw ExportError(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
-    const THtmlContext ctx =
-        SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
+    const QString out = MadeFolder(folder);
+    const THtmlContext ctx = RunHtmlContext(*page.Site());
     BuildPreviewsIfNeeded(page);
     PrepareExportFiles(page, out, subDir, pairs);
     return WritePage(page, true, ctx, out);
 }
 
 QString WritePreview(TXMLWebSite& site, const QString& previewFolder) {
-    for (int i = 0; i < site.PageCount(); ++i)
-        CheckPageFileName(*site.PageAt(i));
-    const QString out = Folder(previewFolder);
-    if (!DirExists(out) && !ForceDirectories(out))
-        throw ExportError(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
-    const THtmlContext ctx =
-        SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
+    CheckPageFileNames(site);
+    const QString out = MadeFolder(previewFolder);
+    const THtmlContext ctx = RunHtmlContext(site);
     QString current;
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage& page = *site.PageAt(i);

@@ -303,6 +303,9 @@ TEST(SurfaceDocument, MalformedStyleSheetTextIsRefusedAndTheSheetKept) {
         {"{color:red}", false},
         {"a:link{color:red} /* left open", false},
         {"a:link{font-family:\"open}", false},
+        {"a:link{content:\"\\\"}\"}", true},             // an escaped quote inside a string
+        {"a:link{content:\"a\\\nb\"}", true},            // an escaped line break
+        {"a:link{font-family:\"Comic\nSans\";}", false}, // a string past its line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.css);
@@ -314,6 +317,14 @@ TEST(SurfaceDocument, MalformedStyleSheetTextIsRefusedAndTheSheetKept) {
             EXPECT_THROW(doc.setStyleSheetText(i, c.css), std::invalid_argument);
             EXPECT_EQ(doc.styleSheetText(i), "a.old:link{color:#000000;}");
         }
+    }
+    // The first fault of the text is the one told: here the broken string,
+    // not the surplus brace after it.
+    try {
+        doc.setStyleSheetText(i, "a{content:\"x\ny\"} }");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "invalid style sheet text: a string runs past the end of its line");
     }
 }
 
