@@ -58,6 +58,7 @@ void TPublishRun::start() {
     m_pages.clear();
     m_resources.clear();
     m_backupPairs.clear();
+    m_backupFolder.clear();
     m_progressMax = 0;
     setProgress(0);
 
@@ -67,9 +68,16 @@ void TPublishRun::start() {
     try {
         m_pages = ExportPagesForPublish(m_export, m_site, m_options.allPages, work,
                                         m_options.imageFolder, m_resources);
-        if (m_options.backup)
-            m_site.SavePackedCopy(m_backupFile, m_options.imageFolder, false, m_backupPairs,
-                                  m_resources);
+        if (m_options.backup) {
+            // The backup refers to its files inside a folder of its own. With
+            // no image folder the pages' files stand beside the pages, where
+            // the backup cannot point: it gets its own copies in "images".
+            m_backupFolder =
+                m_options.imageFolder.isEmpty() ? QStringLiteral("images") : m_options.imageFolder;
+            const bool shared = m_backupFolder == m_options.imageFolder;
+            m_site.SavePackedCopy(m_backupFile, m_backupFolder, false, m_backupPairs,
+                                  shared ? m_resources : QStringList());
+        }
     } catch (const std::exception& e) {
         // Nothing was sent; the reason is the run's last word before the end.
         addLog(QString::fromUtf8(e.what()).trimmed());
@@ -141,7 +149,7 @@ void TPublishRun::onRequestDone(FtpRequest request, int error) {
         // Made or not (it may exist already), the folder is entered next.
         if (m_mkdThenCwd) {
             m_mkdThenCwd = false;
-            m_session->cwd(m_options.imageFolder);
+            m_session->cwd(m_enterFolder);
         }
         break;
     default:
@@ -220,13 +228,14 @@ void TPublishRun::nextStep() {
     }
 }
 
-void TPublishRun::enterImageFolder() {
-    if (m_options.imageFolder.isEmpty()) {
+void TPublishRun::enterFolder(const QString& folder) {
+    if (folder.isEmpty()) {
         nextStep();
         return;
     }
+    m_enterFolder = folder;
     m_mkdThenCwd = true;
-    m_session->mkd(m_options.imageFolder);
+    m_session->mkd(folder);
 }
 
 void TPublishRun::stepPhase2() {
@@ -238,7 +247,7 @@ void TPublishRun::stepPhase2() {
     }
     if (m_position == -1) {
         m_position = 0;
-        enterImageFolder();
+        enterFolder(m_options.imageFolder);
     } else if (m_position == 0) {
         m_position = 1;
         m_session->setType(false);
@@ -258,13 +267,13 @@ void TPublishRun::stepPhase3() {
     }
     if (m_position == -1) {
         m_position = 0;
-        // After the resource files the session is in the image folder already.
-        // Without them it goes there too: the backup refers to its files
-        // inside the image folder.
-        if (m_options.allFiles && !m_resources.isEmpty())
+        // After the resource files the session is in the image folder already
+        // when that is the backup's folder. Otherwise it goes to the backup's
+        // folder: the backup refers to its files inside it.
+        if (m_options.allFiles && !m_resources.isEmpty() && m_backupFolder == m_options.imageFolder)
             nextStep();
         else
-            enterImageFolder();
+            enterFolder(m_backupFolder);
     } else if (m_position == 0) {
         m_position = 1;
         m_session->setType(false);

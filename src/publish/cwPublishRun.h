@@ -78,7 +78,9 @@ private:
     void stepPhase2();
     void stepPhase3();
     void putPair(const QStringList& pairs, int k);
-    void enterImageFolder();
+    // Makes folder (a refusal is no failure) and changes into it; the
+    // change's completion takes the next step. An empty name stays put.
+    void enterFolder(const QString& folder);
     void finish();
     void failRequest(FtpRequest request, int error);
     void endRun();
@@ -94,6 +96,8 @@ private:
     QStringList m_resources;
     QStringList m_backupPairs;
     QString m_backupFile;
+    QString m_backupFolder; // where the backup refers to its files
+    QString m_enterFolder;  // the folder of the make-folder under way
     int m_phase = 0;
     int m_position = -1;
     bool m_success = false;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,41 @@ TEST_F(PublishRunTest, EmptyImageFolderSendsPicturesBesideThePages) {
     EXPECT_EQ(server.wire({"CWD"}), QStringList({"CWD www"}));
     EXPECT_EQ(server.stored("www/logo.png"), ReadAll(fixture.logo));
     EXPECT_TRUE(server.stored("www/index.html").contains("\"logo.png\""));
+}
+
+// A backup can only refer to its files inside a folder of its own: with no
+// image folder the pages' pictures stand beside the pages, so the backup
+// gets its own copies in "images" (as a backup published into a folder does).
+TEST_F(PublishRunTest, EmptyImageFolderStillSendsTheBackupEveryFileItRefersTo) {
+    ASSERT_TRUE(startServer());
+    fixture.standard();
+    TPublishRunOptions o = options();
+    o.imageFolder = "";
+    TPublishRun run(fixture.site, o);
+    ASSERT_TRUE(runToEnd(run));
+    EXPECT_TRUE(run.succeeded()) << run.log().join("\n").toStdString();
+    EXPECT_EQ(server.stored("www/logo.png"), ReadAll(fixture.logo));
+    EXPECT_TRUE(server.stored("www/index.html").contains("\"logo.png\""));
+
+    const QString backup = QString::fromUtf8(server.stored("www/mysite.wss"));
+    static const QRegularExpression address("DOV://([^\"]+)");
+    QStringList referred;
+    for (auto it = address.globalMatch(backup); it.hasNext();)
+        referred << it.next().captured(1).replace('\\', '/');
+    referred.removeDuplicates();
+    EXPECT_EQ(referred, QStringList({"images/logo.png", "images/photo.png"}));
+    for (const QString& path : referred)
+        EXPECT_TRUE(server.exists("www/" + path)) << path.toStdString();
+    EXPECT_EQ(server.stored("www/images/photo.png"), ReadAll(fixture.photo));
+    EXPECT_EQ(run.backupList(),
+              QStringList({fixture.logo, "logo.png", fixture.photo, "photo.png"}));
+    // 5 + 2 pages + backup (1 + 2 pairs + 2) + resources (2 pairs + 2).
+    EXPECT_EQ(run.progressMaximum(), 16);
+    EXPECT_EQ(
+        WithoutRepeatedTypes(server.wire(kSignificant)),
+        QStringList({"USER", "PASS", "CWD www", "TYPE A", "STOR index.html", "STOR about.html",
+                     "STOR mysite.wss", "TYPE I", "STOR logo.png", "STOR photo.png", "MKD images",
+                     "CWD images", "TYPE I", "STOR logo.png", "STOR photo.png", "QUIT"}));
 }
 
 TEST_F(PublishRunTest, TrailingBackslashOfTheImageFolderIsDropped) {
