@@ -88,6 +88,11 @@ public:
     // The component's own file: its "previewfile", named after itself or, with
     // "changefilename", after the component's "filename" (when it has one).
     void picture(TXMLWebComponent& c) { ownFile(c, c.GetAttr("previewfile")); }
+    // A picture drawn from the component (a shape), named after its "filename".
+    void drawnPicture(TXMLWebComponent& c) {
+        c.SetExportFileName(
+            enqueue(c.GetAttr("previewfile"), TargetName(c.FileName() + QStringLiteral(".gif"))));
+    }
     void ownFile(TXMLWebComponent& c, const QString& src) {
         QString dest = c.GetIntAttr("changefilename") != 0 && !c.FileName().isEmpty()
                            ? TargetName(c.FileName() + ExtractFileExt(src))
@@ -279,9 +284,7 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
             break;
         case ctShape:
             if (c.GetIntAttr("fillstyle") != 0)
-                c.SetExportFileName(
-                    namer.enqueue(c.GetAttr("previewfile"),
-                                  ExportNamer::TargetName(c.FileName() + QStringLiteral(".gif"))));
+                namer.drawnPicture(c);
             break;
         case ctNav: {
             const QString base = c.GetAttr("preview");
@@ -348,9 +351,7 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
             break;
         case ctRoundRect:
         case ctEllipse:
-            c.SetExportFileName(
-                namer.enqueue(c.GetAttr("previewfile"),
-                              ExportNamer::TargetName(c.FileName() + QStringLiteral(".gif"))));
+            namer.drawnPicture(c);
             break;
         case ctRollImg: {
             const QString src = c.GetAttr("previewfile");
