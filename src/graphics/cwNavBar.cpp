@@ -45,6 +45,10 @@ void RequireGuiApplication() {
 
 } // namespace
 
+int NavButtonCount(const TXMLWebComponent& component) {
+    return std::clamp(component.GetIntAttr("navcount"), 0, kMaxButtons);
+}
+
 // ------------------------------------------------------------------ buttons
 
 void TNavBar::CheckIndex(int index) const {
@@ -150,7 +154,7 @@ void TNavBar::LoadFromComponent(const TXMLWebComponent& c) {
     SetMouseOverPicture(c.GetAttr("mouseoverimage"));
     SetSoundPath(c.GetAttr("mouseoversound"));
     Clear();
-    const int count = std::min(c.GetIntAttr("navcount"), kMaxButtons);
+    const int count = NavButtonCount(c);
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
         TNavBarRecord r;

@@ -18,6 +18,12 @@ class QPainter;
 // Bits of the stored "fontstyle" value.
 enum NavFontStyle : int { nfsBold = 1, nfsItalic = 2, nfsUnderline = 4, nfsStrikeOut = 8 };
 
+// The buttons a bar's component holds: "navcount", never negative and never
+// more than a bar can have. The renderer and the page writers all go by it, so
+// a damaged count cannot make them run without end, and a page never refers
+// to a button picture that was not drawn.
+int NavButtonCount(const TXMLWebComponent& component);
+
 struct TNavBarRecord {
     QString Caption; // "navtext" + i
     QString Link;    // "navurl" + i, stored link form

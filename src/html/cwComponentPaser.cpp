@@ -1,5 +1,6 @@
 #include "html/cwComponentPaser.h"
 
+#include "graphics/cwNavBar.h"
 #include "html/gwHtmlText.h"
 #include "model/cwLinks.h"
 #include "model/gwBase64.h"
@@ -196,7 +197,7 @@ QString ShapeHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext
 
 QString NavHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx) {
     const QString id = c.Id();
-    const int count = I(c, "navcount");
+    const int count = NavButtonCount(c);
     const bool vertical = I(c, "navstyle") != 0;
     const int w = I(c, "navwidth"), h = I(c, "navheight"), space = I(c, "navspace");
     QString s;
@@ -767,7 +768,7 @@ QString DesignHtml(const TXMLWebComponent& c, const QString& componentFolder) {
     }
     case ctNav: {
         QString s;
-        const int count = I(c, "navcount");
+        const int count = NavButtonCount(c);
         const bool vertical = I(c, "navstyle") != 0;
         for (int i = 0; i < count; ++i) {
             const int x = vertical ? 0 : i * (I(c, "navwidth") + I(c, "navspace"));

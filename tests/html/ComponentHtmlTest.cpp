@@ -3,6 +3,7 @@
 #include "HtmlTestSupport.h"
 #include "TestSupport.h"
 
+#include "graphics/cwNavBar.h"
 #include "html/cwComponentPaser.h"
 #include "html/gwHtmlText.h"
 #include "model/gwBase64.h"
@@ -727,6 +728,40 @@ TEST(Helpers, PageFileTableIgnoresCase) {
     EXPECT_EQ(t.PageFileNameById("p1"), "index.html");
     EXPECT_EQ(t.PageFileNameById("p2"), "#");
     EXPECT_EQ(t.PageFileNameById(""), "#");
+}
+
+// ---- damaged navigation bars
+
+TEST(DamagedNavigationBar, PagesReferToTheButtonsTheBarDrawsAndNoMore) {
+    // A damaged count must neither make the writers run without end nor make
+    // a page refer to button pictures that were never drawn.
+    const struct {
+        const char* navcount;
+        int fewest, most;
+    } cases[] = {{"100000000", 1, 100000},
+                 {"2147483647", 1, 100000},
+                 {"-3", 0, 0},
+                 {"x", 0, 0},
+                 {"2", 2, 2}};
+    for (const auto& k : cases) {
+        ComponentFixture f;
+        const TXMLWebComponent c = Make(f, {{"id", "nav1"},
+                                            {"type", "5"},
+                                            {"navcount", k.navcount},
+                                            {"navwidth", "80"},
+                                            {"exportfilename", "images/nav1"},
+                                            {"preview", "/w/Nav1"}});
+        TNavBar bar;
+        bar.LoadFromComponent(c);
+        const int drawn = bar.Count();
+        EXPECT_GE(drawn, k.fewest) << k.navcount;
+        EXPECT_LE(drawn, k.most) << k.navcount;
+        EXPECT_EQ(PublishedHtml(c, true, SiteContext()).count("<img name=\"nav1"), drawn)
+            << k.navcount;
+        EXPECT_EQ(PublishedHtml(c, false, SiteContext()).count("<img name=\"nav1"), drawn)
+            << k.navcount;
+        EXPECT_EQ(DesignHtml(c, "/data/Component").count("<img border=\"0\""), drawn) << k.navcount;
+    }
 }
 
 } // namespace
