@@ -219,6 +219,46 @@ TEST_F(SiteExportTest, GeneratedPicturesGetAFileNameWhenTheyHaveNone) {
     EXPECT_EQ(pairs, QStringList({drawn, shape->FileName() + ".gif"}));
 }
 
+TEST_F(SiteExportTest, EveryKindOfFileTravelsUnderItsOwnRule) {
+    const QString movie = File("media/intro.swf", "FWS");
+    const QString tune = File("media/a.mid", "MThd");
+    const QString rule = File("pics/rule.png", "PNG-rule");
+    const QString go = File("pics/go.gif", "GIF-go");
+    const QString js2 = File("work/js2.gif", "GIF-js2");
+    const QString js4 = File("work/js4.gif", "GIF-js4");
+    const QString tile = File("work/fill.gif", "GIF-tile");
+    TXMLWebPage* page = site->PageAt(0);
+    struct Row {
+        TXMLWebComponent* c;
+        QString address; // '' when nothing travels
+    };
+    const Row rows[] = {
+        {Add(page, ctFlash, {{"src", movie}}), "images/intro.swf"},
+        {Add(page, ctEmbed, {{"src", tune}, {"filename", "tune"}, {"changefilename", "1"}}),
+         "images/tune.mid"},
+        {Add(page, ctHr, {{"usimage", "1"}, {"previewfile", rule}}), "images/rule.png"},
+        {Add(page, ctHr, {{"usimage", "0"}, {"previewfile", rule}}), ""},
+        {Add(page, ctForm, {{"formtype", "7"}, {"previewfile", go}}), "images/go.gif"},
+        {Add(page, ctForm, {{"formtype", "3"}, {"previewfile", go}}), ""},
+        // A picture script travels under the name of the picture the user
+        // chose, else under its own file name with ".gif".
+        {Add(page, ctJs, {{"jspaser", "2"}, {"jspreview", js2}, {"jsimagesrc", "/orig/photo.jpg"}}),
+         "images/photo.jpg"},
+        {Add(page, ctJs, {{"jspaser", "4"}, {"jspreview", js4}, {"filename", "js7"}}),
+         "images/js7.gif"},
+        {Add(page, ctJs, {{"jspaser", "1"}, {"jspreview", js2}}), ""},
+        // A picture fill travels under the shape's name with ".gif".
+        {Add(page, ctShape, {{"fillstyle", "-1"}, {"previewfile", tile}, {"filename", "shape5"}}),
+         "images/shape5.gif"},
+    };
+    QStringList pairs;
+    PrepareExportFiles(*page, out, "images", pairs);
+    for (const Row& r : rows)
+        EXPECT_EQ(r.c->ExportFileName(), r.address) << r.c->Id().toStdString();
+    EXPECT_EQ(pairs, QStringList({movie, "intro.swf", tune, "tune.mid", rule, "rule.png", go,
+                                  "go.gif", js2, "photo.jpg", js4, "js7.gif", tile, "shape5.gif"}));
+}
+
 TEST_F(SiteExportTest, RolloverPicturesAndSoundAndPageBackground) {
     const QString normal = File("pics/up.gif", "up");
     const QString over = File("pics/over.gif", "over");
