@@ -533,37 +533,45 @@ void benchPublish(int pages, int components, int runs, std::uint32_t seed) {
     std::vector<double> whole, upload, curl;
     QStringList files;
     qint64 bytes = 0;
-    for (int i = 0; i < runs; ++i) {
-        const QString ours = QStringLiteral("/ours%1").arg(i);
+    // curl 7.88 now and then waits a whole second before it opens the data
+    // connection of a transfer on a connection it reuses (more often on a
+    // busy machine), so it gets more runs, and the best run of each side
+    // stands for what it can do.
+    const int curlRuns = runs * 2 - 1;
+    for (int i = 0; i < curlRuns; ++i) {
         const QString theirs = QStringLiteral("/curl%1").arg(i);
-        QDir().mkpath(root + ours);
-        auto runOurs = [&] {
+        if (i < runs) {
+            const QString ours = QStringLiteral("/ours%1").arg(i);
+            QDir().mkpath(root + ours);
             const PublishTimes t =
                 publishOnce(site, sitePath, server.port(), ours, env.path("work%1").arg(i));
             whole.push_back(t.whole);
             upload.push_back(t.upload);
-        };
-        if (i == 0) {
-            runOurs(); // the file list comes from the first run
-            files = filesUnder(root + ours);
-            bytes = SizeOfTree(root + ours).bytes;
-            curl.push_back(curlOnce(root + ours, files, server.port(), theirs));
-        } else {
-            curl.push_back(curlOnce(root + "/ours0", files, server.port(), theirs));
-            runOurs();
+            if (i == 0) {
+                files = filesUnder(root + ours);
+                bytes = SizeOfTree(root + ours).bytes;
+            } else if (filesUnder(root + ours) != files) {
+                throw std::runtime_error("the publish runs sent different files");
+            }
         }
+        curl.push_back(curlOnce(root + "/ours0", files, server.port(), theirs));
         if (filesUnder(root + theirs) != files)
             throw std::runtime_error("curl did not upload the same files");
     }
+    // The same files with one curl process each, as a script would send them.
+    const double perFile = TimeMs([&] {
+        for (const QString& f : files)
+            curlOnce(root + "/ours0", {f}, server.port(), QStringLiteral("/single"));
+    });
     const TimeStats w = Summarise(whole), u = Summarise(upload), c = Summarise(curl);
-    // curl 7.88 now and then waits a whole second before it opens a passive
-    // data connection, so the best run of each stands for what it can do.
     EmitRow("publish: FTP upload of the run / curl -T",
             QStringLiteral("%1 files (%2)").arg(files.size()).arg(FormatBytes(bytes)),
             FormatMs(u.min), FormatMs(c.min), u.min / c.min,
-            QStringLiteral("best of %1; medians %2 / %3; whole run with export %4")
+            QStringLiteral("best of %1 / %2 runs (medians %3 / %4); one curl per file %5; whole "
+                           "run with export %6")
                 .arg(runs)
-                .arg(FormatMs(u.median), FormatMs(c.median), FormatMs(w.min)));
+                .arg(curlRuns)
+                .arg(FormatMs(u.median), FormatMs(c.median), FormatMs(perFile), FormatMs(w.min)));
 }
 
 // A loop of one operation for a profiler (perf record / valgrind --tool=
