@@ -89,11 +89,13 @@ bool isBlank(const char* text) {
 // everything after the load sees the text through QString, and it must read
 // back and write back the same.
 template <typename Setter> void repairUtf8(const char* text, Setter set) {
-    // Most text is plain ASCII, valid as it is: only the rest is validated.
-    const char* rest = text;
-    while (*rest && !(static_cast<unsigned char>(*rest) & 0x80))
-        ++rest;
-    if (*rest && !QUtf8StringView(rest).isValidUtf8())
+    // Most text is plain ASCII, valid as it is. This test reads every byte of
+    // the file, so it is one pass the compiler can vectorise.
+    const size_t size = std::strlen(text);
+    unsigned char bits = 0;
+    for (size_t i = 0; i < size; ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    if ((bits & 0x80) && !QUtf8StringView(text, qsizetype(size)).isValidUtf8())
         set(QString::fromUtf8(text).toUtf8().constData());
 }
 
