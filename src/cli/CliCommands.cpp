@@ -152,6 +152,7 @@ int RunExport(const QStringList& args) {
         return kExitOk;
     const QStringList& names = run->names;
     TXMLWebSite& site = *run->site;
+    CheckPageFileNames(site);
     const QString folder = OutputFolder(names[1]);
     const QString subDir = run->env.context().settings.ImagesSubDir;
     QStringList pairs;
@@ -169,6 +170,7 @@ int RunPreview(const QStringList& args) {
         return kExitOk;
     const QStringList& names = run->names;
     TXMLWebSite& site = *run->site;
+    CheckPageFileNames(site);
     const QString folder = OutputFolder(names[1]);
     // Preview pages refer to the drawn shape and button pictures where they
     // are; they must outlive this run.
@@ -317,6 +319,9 @@ CliEnvironment::~CliEnvironment() {
 }
 
 std::unique_ptr<TXMLWebSite> LoadCliSite(const AppContext& context, const QString& path) {
+    if (DirExists(path))
+        throw CliFailure(
+            QStringLiteral("\"%1\" is a folder, not a site file.").arg(path).toStdString());
     if (!FileExists(path))
         throw CliFailure(
             QStringLiteral("The site file \"%1\" does not exist.").arg(path).toStdString());

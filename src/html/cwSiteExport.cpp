@@ -1,5 +1,6 @@
 #include "html/cwSiteExport.h"
 
+#include "graphics/cwNavBar.h"
 #include "html/dwWebPageHtml.h"
 #include "html/gwHtmlText.h"
 #include "model/dwWebPage.h"
@@ -8,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -19,24 +22,22 @@ const QString kCrLf = QStringLiteral("\r\n");
 class ExportNamer {
 public:
     ExportNamer(const QString& subDir, QStringList& pairs)
-        : m_prefix(subDir.isEmpty() ? QString("") : subDir + QLatin1Char('/')), m_pairs(pairs) {}
+        : m_prefix(subDir.isEmpty() ? QString("") : subDir + QLatin1Char('/')), m_pairs(pairs) {
+        for (int i = 0; i + 1 < m_pairs.size(); i += 2)
+            index(i);
+    }
 
     const QString& prefix() const { return m_prefix; }
 
     // Index of the target name in pairs (ignoring case), -1 when absent.
-    int findTarget(const QString& name) const {
-        for (int i = 1; i < m_pairs.size(); i += 2)
-            if (m_pairs[i].compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
+    int findTarget(const QString& name) const { return m_targets.value(name.toCaseFolded(), -1); }
     bool hasSource(const QString& source) const {
-        for (int i = 0; i + 1 < m_pairs.size(); i += 2)
-            if (m_pairs[i].compare(source, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
+        return m_sources.contains(source.toCaseFolded());
     }
-    void append(const QString& source, const QString& target) { m_pairs << source << target; }
+    void append(const QString& source, const QString& target) {
+        m_pairs << source << target;
+        index(m_pairs.size() - 2);
+    }
 
     // A file that is not there gets an address but no copy; a web address
     // stays as it is. False when the file exists.
@@ -116,8 +117,19 @@ public:
     }
 
 private:
+    // Look-ups ignore case; the first pair holding a name wins, as a scan
+    // from the start would find it.
+    void index(int i) {
+        m_sources.insert(m_pairs[i].toCaseFolded());
+        const QString target = m_pairs[i + 1].toCaseFolded();
+        if (!m_targets.contains(target))
+            m_targets.insert(target, i + 1);
+    }
+
     QString m_prefix;
     QStringList& m_pairs;
+    QSet<QString> m_sources;
+    QHash<QString, int> m_targets;
 };
 
 bool NeedsGeneratedName(const TXMLWebComponent& c) {
@@ -164,12 +176,6 @@ void CheckPageFileName(const TXMLWebPage& page) {
                                          "page (no \"/\", \"\\\", \":\" or \"..\") and try again.")
                               .arg(page.Name(), name)
                               .toStdString());
-}
-
-// Checked for every page before anything is written.
-void CheckPageFileNames(const TXMLWebSite& site) {
-    for (int i = 0; i < site.PageCount(); ++i)
-        CheckPageFileName(*site.PageAt(i));
 }
 
 QString Folder(const QString& folder) {
@@ -288,7 +294,7 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
             break;
         case ctNav: {
             const QString base = c.GetAttr("preview");
-            const int count = c.GetIntAttr("navcount");
+            const int count = NavButtonCount(c);
             QStringList tails;
             for (int b = 0; b < count; ++b)
                 for (const char* state : {"i.gif", "a.gif"})
@@ -421,6 +427,11 @@ void CopyExportFiles(const QString& folder, const QString& subDir, const QString
             continue;
         CopyReplacing(pairs[i], target + name);
     }
+}
+
+void CheckPageFileNames(const TXMLWebSite& site) {
+    for (int i = 0; i < site.PageCount(); ++i)
+        CheckPageFileName(*site.PageAt(i));
 }
 
 void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,

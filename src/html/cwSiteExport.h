@@ -22,6 +22,11 @@ public:
 // when default.css cannot be read.
 QString BuildSiteCss(const QString& componentFolder, const TXMLWebSite& site);
 
+// Throws ExportError when a page's file name would not lie in the folder
+// written to (a separator or ".." in its name); export and preview check this
+// before anything is written.
+void CheckPageFileNames(const TXMLWebSite& site);
+
 // Names the page's files for an export into folder with the sub-folder subDir
 // ('' puts them beside the pages), records the addresses in the document and
 // appends (source, target name) pairs.

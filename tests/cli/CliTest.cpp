@@ -112,6 +112,9 @@ TEST_F(CliTest, MissingOrBrokenSiteFilesFailWithOne) {
     const CliRun missing = Cli({"info", Path("nothing.wss")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains("does not exist")) << missing.err.toStdString();
+    const CliRun folder = Cli({"info", dir.path()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_TRUE(folder.err.contains("is a folder, not a site file")) << folder.err.toStdString();
     WriteAll(Path("broken.wss"), "<site><page");
     const CliRun broken = Cli({"export", Path("broken.wss"), Path("out")});
     EXPECT_EQ(broken.status, 1);
@@ -148,7 +151,11 @@ TEST_F(CliTest, ExportRefusesAPageNameOutsideTheFolder) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("../escape.html")) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("escape.html")));
-    EXPECT_FALSE(QFileInfo::exists(Path("out/index.html")));
+    // Refused before anything is made: not even the output folder.
+    EXPECT_FALSE(QFileInfo::exists(Path("out")));
+    const CliRun preview = Cli({"preview", FixtureSite("../escape"), Path("pre")});
+    EXPECT_EQ(preview.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(Path("pre")));
 }
 
 TEST_F(CliTest, ExportIntoAFileFails) {

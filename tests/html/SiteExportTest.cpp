@@ -2,6 +2,7 @@
 // the copies themselves, and the page files written into the export folder.
 #include "TestSupport.h"
 
+#include "graphics/cwNavBar.h"
 #include "html/cwSiteExport.h"
 #include "model/dwWebSite.h"
 
@@ -145,6 +146,17 @@ TEST_F(SiteExportTest, NavigationBarButtonsTravelUnderTheBarFileName) {
     for (const char* name : {"nav1230i.gif", "nav1230a.gif", "nav1231i.gif", "nav1231a.gif"})
         EXPECT_TRUE(QFile::exists(out + "images/" + name)) << name;
     EXPECT_TRUE(PageText("index.html").contains("src=\"images/nav1231i.gif\""));
+}
+
+TEST_F(SiteExportTest, DamagedButtonCountNamesNoMoreButtonsThanTheBarDraws) {
+    // A count no bar can hold must not make the export build names without end.
+    const QString base = env.tempPath("work/Nav7");
+    Add(site->PageAt(0), ctNav,
+        {{"filename", "nav7"}, {"navcount", "2147483647"}, {"preview", base}});
+    QStringList pairs;
+    PrepareExportFiles(*site->PageAt(0), out, "images", pairs);
+    EXPECT_EQ(pairs.size(), 4 * NavButtonCount(*site->PageAt(0)->ComponentAt(0)));
+    EXPECT_GT(pairs.size(), 0);
 }
 
 // A copied page keeps its bar's file name. The copy's pictures never replace
