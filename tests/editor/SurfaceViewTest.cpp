@@ -250,6 +250,35 @@ TEST_F(SurfaceViewTest, LinksAndNewWindowsGoNowhere) {
     EXPECT_FALSE(LiveElement(view, text.box.key()).isEmpty());
 }
 
+// Component markup comes from site files, which may come from anyone: its
+// handlers, script addresses and frames never run in the editor's page.
+TEST_F(SurfaceViewTest, MarkupOfASiteRunsNoScriptOnTheSurface) {
+    RunScript(view, "window.__ran = []; 1");
+    const QString html =
+        "<img id='probe' src='no-such-picture.png' onerror='window.__ran.push(\"onerror\")'>"
+        "<a id='jslink' href='javascript:window.__ran.push(\"link\")'>go</a>"
+        "<svg onload='window.__ran.push(\"svg\")'></svg>"
+        "<iframe srcdoc='<script>parent.__ran.push(\"frame\")</script>'></iframe>"
+        "<object data='data:text/html,<script>parent.__ran.push(\"object\")</script>'></object>";
+    Boxes text = AddComponent(*doc, "text1", 0, 0, 300, 200, 0, html);
+    ASSERT_TRUE(view->waitUntilApplied());
+    // The broken picture is complete once its error has been raised.
+    ASSERT_TRUE(PumpUntil(
+        [] { return RunScript(view, "document.getElementById('probe').complete").toBool(); },
+        10000));
+    RunScript(view, "document.getElementById('jslink').click(); 1");
+    PumpEvents(300);
+    EXPECT_EQ(RunScript(view, "window.__ran.join(',')").toString(), "");
+
+    // The surface's own script still answers: a press comes back as before.
+    const size_t from = events.size();
+    PressMouse(view, QPoint(150, 150), Qt::LeftButton);
+    ReleaseMouse(view, QPoint(150, 150), Qt::LeftButton);
+    const TSurfaceEvent down = WaitForEvent(SurfaceEventType::MouseDown, from);
+    EXPECT_EQ(down.target.id(), "CMP-text1");
+    EXPECT_FALSE(LiveElement(view, text.box.key()).isEmpty());
+}
+
 TEST_F(SurfaceViewTest, KeysDropsAndStyleSheetsReachTheEditor) {
     Boxes text = AddComponent(*doc, "text1", 0, 0, 300, 100, 0, "<a href='x'>link</a>");
     const int sheet = doc->createStyleSheet();
