@@ -687,7 +687,9 @@ private:
 } // namespace
 
 QString WriteSiteMedia(const QString& folder, std::uint32_t seed) {
-    const QString media = IncludeTrailingSlash(folder) + QStringLiteral("media");
+    // Working sites refer to their files by absolute paths.
+    const QString media =
+        IncludeTrailingSlash(QDir(folder).absolutePath()) + QStringLiteral("media");
     QDir().mkpath(media + "/a");
     QDir().mkpath(media + "/b");
     const Media m = mediaIn(media);
