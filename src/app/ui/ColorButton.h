@@ -1,0 +1,41 @@
+// A colour button: a swatch with a drop-down holding "Default Color", a
+// palette and "More Colors ..", which opens the colour dialog.
+#pragma once
+
+#include "model/gwCommonFunc.h"
+
+#include <QToolButton>
+
+#include <functional>
+
+class TColorButton : public QToolButton {
+    Q_OBJECT
+public:
+    // defaultSwatch is what the swatch shows while the colour is clNone.
+    explicit TColorButton(TColor defaultSwatch, QWidget* parent = nullptr);
+
+    TColor color() const { return m_color; }
+    void setColor(TColor color);
+    TColor defaultSwatch() const { return m_default; }
+
+    // "More Colors ..": asks for a colour starting at initial; false when the
+    // user cancelled. The colour dialog unless replaced.
+    using Picker = std::function<bool(TColor initial, TColor& chosen)>;
+    void setPicker(Picker picker) { m_picker = std::move(picker); }
+    // The same as the menu entry: the picker starts at the colour shown.
+    void pickMoreColors();
+
+    static QColor toQColor(TColor color);
+    static TColor fromQColor(const QColor& color);
+
+Q_SIGNALS:
+    void colorChanged(TColor color);
+
+private:
+    void updateSwatch();
+    QMenu* buildMenu();
+
+    TColor m_color = clNone;
+    TColor m_default;
+    Picker m_picker;
+};
