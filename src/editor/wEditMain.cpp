@@ -1,5 +1,6 @@
 #include "editor/wEditMain.h"
 
+#include "editor/ui/DialogCommands.h"
 #include "editor/ui/SurfaceView.h"
 #include "model/cwV1Import.h"
 #include "model/dwWebPage.h"
@@ -176,6 +177,7 @@ void TfrmEditMain::buildMenus() {
         m_context->settings.ShowContent = on;
         m_dock->setVisible(on);
     });
+    AddDialogCommands(*this, *m_context, edit, m_pageMenu);
     m_pageItemsStart = m_pageMenu->addSeparator();
     m_pageItemsEnd = m_pageMenu->addSeparator();
     connect(m_pageMenu, &QMenu::aboutToShow, this, &TfrmEditMain::fillPageMenu);
