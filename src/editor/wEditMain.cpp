@@ -8,6 +8,7 @@
 #include "model/gwMessages.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -59,10 +61,92 @@ QTreeWidget* MakeTree(QWidget* parent) {
 
 } // namespace
 
+// What the manipulation of the surface asks of the window.
+class TfrmEditMain::ManipulationHost : public TManipulationHost {
+public:
+    explicit ManipulationHost(TfrmEditMain* w) : m_w(w) {}
+    void SetStatusText(int panel, const QString& text) override { m_w->SetStatusText(panel, text); }
+    void RecordEdit(const QString& caption) override { m_w->RecordEdit(caption); }
+    void FocusSurface() override {
+        m_w->activateWindow();
+        m_w->m_view->setFocus();
+    }
+    void SelectComponentLine(const QString& id) override {
+        QTreeWidgetItem* root = m_w->m_componentsList->topLevelItem(0);
+        if (!root)
+            return;
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->data(0, kIdRole).toString() == id) {
+                m_w->m_fillingLists = true;
+                m_w->m_componentsList->setCurrentItem(root->child(i));
+                m_w->m_fillingLists = false;
+                return;
+            }
+        }
+    }
+    void ToolStates(bool linkEnabled, const QString& color) override {
+        m_w->m_linkEnabled = linkEnabled;
+        m_w->m_currentColor = color;
+        Q_EMIT m_w->toolStatesChanged();
+    }
+    void DrawToolsChecked(int type) override {
+        const QSignalBlocker a(m_w->m_drawText), b(m_w->m_drawShape);
+        m_w->m_drawText->setChecked(type == ctText);
+        m_w->m_drawShape->setChecked(type == ctShape);
+    }
+    void ShortcutCommand(QChar letter) override {
+        switch (letter.unicode()) {
+        case 'O':
+            m_w->m_open->trigger();
+            break;
+        case 'S':
+            m_w->SaveSite();
+            break;
+        case 'Y':
+            m_w->Redo();
+            break;
+        case 'Z':
+            m_w->Undo();
+            break;
+        case 'C':
+            Q_EMIT m_w->surfaceCommand("Copy");
+            break;
+        case 'V':
+            Q_EMIT m_w->surfaceCommand("Paste");
+            break;
+        case 'X':
+            Q_EMIT m_w->surfaceCommand("Cut");
+            break;
+        default:
+            break;
+        }
+    }
+    void EditComponent(const TSelectObject& entry) override {
+        Q_EMIT m_w->editComponentRequested(entry.id);
+    }
+    void DeleteSelection() override { Q_EMIT m_w->deleteSelectionRequested(); }
+    void PageProperties() override { Q_EMIT m_w->pagePropertiesRequested(); }
+    bool PasteAvailable() const override {
+        if (m_w->ComponentClipboardFilled && m_w->ComponentClipboardFilled())
+            return true;
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        return clipboard && !clipboard->text().isEmpty();
+    }
+    void ShowContextMenu(const TContextMenuState& state, int x, int y) override {
+        m_w->showSurfaceMenu(state, x, y);
+    }
+
+private:
+    TfrmEditMain* m_w;
+};
+
 TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
     : QMainWindow(parent), m_context(&context) {
     m_design = std::make_unique<TDesignSurface>(m_surfaceDoc, context);
     m_design->SetListener(this);
+    m_manipHost = std::make_unique<ManipulationHost>(this);
+    m_manip = std::make_unique<TManipulation>(*m_design, context);
+    m_manip->SetHost(m_manipHost.get());
     m_view = new TSurfaceView(&m_surfaceDoc, TSurfaceView::HostPagePath(context.folders.dataFolder),
                               this);
     setCentralWidget(m_view);
@@ -79,12 +163,15 @@ TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
 
     buildDock();
     buildMenus();
+    buildDrawTools();
     updateHistoryActions();
 }
 
 TfrmEditMain::~TfrmEditMain() {
     // The lists and the surface refer to the site's pages: let them go first.
     m_design->SetListener(nullptr);
+    m_manip->SetHost(nullptr);
+    m_manip->SetPage(nullptr);
     m_currentPage = nullptr;
 }
 
@@ -142,7 +229,7 @@ void TfrmEditMain::buildMenus() {
             StartNewSite();
     });
     file->addSeparator();
-    QAction* open = file->addAction("&Open...", this, [this] {
+    QAction* open = m_open = file->addAction("&Open...", this, [this] {
         if (!CloseSite())
             return;
         QFileDialog dialog(this, QString(), m_context->settings.OpenPath, kSiteFilter);
@@ -181,6 +268,62 @@ void TfrmEditMain::buildMenus() {
     m_pageItemsStart = m_pageMenu->addSeparator();
     m_pageItemsEnd = m_pageMenu->addSeparator();
     connect(m_pageMenu, &QMenu::aboutToShow, this, &TfrmEditMain::fillPageMenu);
+}
+
+void TfrmEditMain::buildDrawTools() {
+    m_drawTools = addToolBar("Draw");
+    m_drawTools->setObjectName("DrawTools");
+    m_drawText = m_drawTools->addAction("Text");
+    m_drawShape = m_drawTools->addAction("Shape");
+    const std::pair<QAction*, int> tools[] = {{m_drawText, ctText}, {m_drawShape, ctShape}};
+    for (const auto& [action, type] : tools) {
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, type = type](bool on) {
+            if (!m_currentPage) {
+                m_manip->CancelDrawing();
+                return;
+            }
+            if (on)
+                m_manip->StartDrawing(type);
+            else
+                m_manip->CancelDrawing();
+        });
+    }
+}
+
+void TfrmEditMain::showSurfaceMenu(const TContextMenuState& state, int screenX, int screenY) {
+    delete m_surfaceMenu;
+    m_surfaceMenu = new QMenu(this);
+    QMenu* menu = m_surfaceMenu;
+    auto item = [this](QMenu* m, const QString& caption) {
+        QString command = caption;
+        command.remove('&');
+        return m->addAction(caption, this, [this, command] { Q_EMIT surfaceCommand(command); });
+    };
+    item(menu, "Cu&t");
+    item(menu, "&Copy");
+    item(menu, "&Paste")->setEnabled(state.pasteEnabled);
+    item(menu, "&Delete");
+    menu->addSeparator();
+    QAction* lock = item(menu, state.lockCaption);
+    lock->setEnabled(state.lockEnabled);
+    QMenu* align = menu->addMenu("&Align");
+    for (const char* c : {"&Left", "&Right", "&Top", "&Bottom", "&Align..."})
+        item(align, c);
+    QMenu* layer = menu->addMenu("La&yer");
+    for (const char* c :
+         {"Bring to &Front", "Send to &Back", "Bring to &All Front", "Send to A&ll Back"})
+        item(layer, c);
+    menu->addSeparator();
+    item(menu, "Link to...")->setVisible(state.linkVisible);
+    item(menu, "T&humbnail")->setVisible(state.thumbnailVisible);
+    QAction* edit = menu->addAction(state.editCaption, this, [this] {
+        if (!m_manip->Selection().isEmpty())
+            Q_EMIT editComponentRequested(m_manip->Selection().front().id);
+    });
+    edit->setVisible(state.editVisible);
+    item(menu, "P&roperties");
+    menu->popup(QPoint(screenX, screenY));
 }
 
 void TfrmEditMain::fillPageMenu() {
@@ -233,6 +376,7 @@ bool TfrmEditMain::CloseSite() {
     m_view->loadBlank();
     m_view->waitUntilComplete();
     m_siteFileName.clear();
+    m_manip->SetPage(nullptr);
     m_currentPage = nullptr;
     m_site.reset();
     updateHistoryActions();
@@ -450,6 +594,7 @@ bool TfrmEditMain::showPage(TXMLWebPage* page) {
     if (m_currentPage && m_currentPage->Id() == page->Id())
         return false;
     m_currentPage = page;
+    m_manip->SetPage(page);
     m_site->CurrentPageIndex = m_site->IndexOfPage(page);
     m_design->LoadPageIntoSurface(*page);
     return true;
@@ -484,8 +629,8 @@ void TfrmEditMain::onPageLineEdited(QTreeWidgetItem* item) {
 // ---------------------------------------------------------------- surface listener
 
 void TfrmEditMain::SurfaceClearSelection() {
-    // Selection on the surface starts with the direct manipulation commands;
-    // nothing is selected before them.
+    // The surface is about to be drawn anew: its boxes go with the records.
+    m_manip->Forget();
 }
 
 void TfrmEditMain::ComponentListReset(const QString& pageName) {
@@ -546,8 +691,8 @@ void TfrmEditMain::SurfaceHistoryChanged(TXMLWebPage* page) {
 
 void TfrmEditMain::SurfaceToolStatesChanged() {
     // With nothing selected the selection texts of the status bar are empty.
-    SetStatusText(0, QString());
     SetStatusText(2, QString());
+    m_manip->UpdateToolStates();
 }
 
 void TfrmEditMain::updateCaption() {
@@ -562,7 +707,9 @@ void TfrmEditMain::updateHistoryActions() {
 }
 
 void TfrmEditMain::onSurfaceEvent(const TSurfaceEvent& event) {
-    if (event.type == SurfaceEventType::MouseMove)
+    if (m_currentPage && !m_design->Loading())
+        m_manip->HandleEvent(event);
+    else if (event.type == SurfaceEventType::MouseMove)
         SetStatusText(1, QString("%1 : %2").arg(event.pageX).arg(event.pageY));
     Q_EMIT surfaceEvent(event);
 }

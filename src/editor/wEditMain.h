@@ -5,10 +5,12 @@
 
 #include "app/AppSettings.h"
 #include "editor/cwDesignSurface.h"
+#include "editor/cwManipulation.h"
 #include "editor/cwSurfaceDocument.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -18,6 +20,7 @@ class QMenu;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QToolBar;
 class TSurfaceView;
 class TXMLWebPage;
 class TXMLWebSite;
@@ -71,6 +74,18 @@ public:
     QString CaptionText() const;
     TSurfaceDocument& Surface() { return m_surfaceDoc; }
     TDesignSurface& Design() { return *m_design; }
+    TManipulation& Manipulation() { return *m_manip; }
+    // The context menu of the surface as last shown (null before).
+    QMenu* SurfaceMenu() const { return m_surfaceMenu; }
+    QAction* DrawTextAction() const { return m_drawText; }
+    QAction* DrawShapeAction() const { return m_drawShape; }
+    // "Link to..." enabled and the colour tools' current colour, as the
+    // selection last set them.
+    bool LinkEnabled() const { return m_linkEnabled; }
+    QString CurrentColor() const { return m_currentColor; }
+    // Whether the component clipboard holds something to paste; the
+    // clipboard commands set it.
+    std::function<bool()> ComponentClipboardFilled;
     TSurfaceView* SurfaceView() const { return m_view; }
     QTreeWidget* PagesList() const { return m_pagesList; }
     QTreeWidget* ComponentsList() const { return m_componentsList; }
@@ -99,6 +114,14 @@ public:
 Q_SIGNALS:
     // A mouse or key event of the surface, after the window's own handling.
     void surfaceEvent(const TSurfaceEvent& event);
+    // Commands of the surface that other parts of the window carry out: a
+    // context menu item (by its caption without "&") or a Ctrl shortcut
+    // ("Copy", "Paste", "Cut").
+    void surfaceCommand(const QString& command);
+    void editComponentRequested(const QString& id);
+    void deleteSelectionRequested();
+    void pagePropertiesRequested();
+    void toolStatesChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +131,8 @@ protected:
 private:
     void buildMenus();
     void buildDock();
+    void buildDrawTools();
+    void showSurfaceMenu(const TContextMenuState& state, int screenX, int screenY);
     void onPageLineChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void onPageLineEdited(QTreeWidgetItem* item);
     void onSurfaceEvent(const TSurfaceEvent& event);
@@ -140,4 +165,16 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_siteContents = nullptr;
+
+    class ManipulationHost;
+    friend class ManipulationHost;
+    std::unique_ptr<ManipulationHost> m_manipHost;
+    std::unique_ptr<TManipulation> m_manip;
+    QMenu* m_surfaceMenu = nullptr;
+    QToolBar* m_drawTools = nullptr;
+    QAction* m_drawText = nullptr;
+    QAction* m_drawShape = nullptr;
+    QAction* m_open = nullptr;
+    bool m_linkEnabled = false;
+    QString m_currentColor;
 };

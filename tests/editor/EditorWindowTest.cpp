@@ -608,3 +608,63 @@ TEST_F(EditorWindowTest, ScreenshotOfTheWindowOnTheSampleSite) {
                 ++other;
     EXPECT_GT(other, 100) << "the surface shows nothing but its background";
 }
+
+TEST_F(EditorWindowTest, DraggingAComponentMovesItInTheSiteAndUndoTakesItBack) {
+    const QString path = SampleSite(env.context(), env.tempPath("sample.wss"));
+    window.Start(path);
+    Settle();
+    TXMLWebPage* page = window.CurrentPage();
+    TSurfaceDocument& doc = window.Surface();
+    // An unlocked component with a free point well inside the view.
+    QString id;
+    QPoint grip;
+    for (int i = 0; i < page->ComponentCount() && id.isEmpty(); ++i) {
+        const TXMLWebComponent* c = page->ComponentAt(i);
+        if (c->Locked() || c->Width() < 20 || c->Height() < 20)
+            continue;
+        const QPoint p = UncoveredPoint(*page, doc, *c);
+        // A first click moves even from the edge of a component.
+        if (p.x() >= 0 && p.x() < doc.clientWidth() - 80 && p.y() < doc.clientHeight() - 80) {
+            id = c->Id();
+            grip = p;
+        }
+    }
+    ASSERT_FALSE(id.isEmpty()) << "no component of the sample site can be gripped: "
+                               << page->ComponentCount() << " in " << doc.clientWidth() << "x"
+                               << doc.clientHeight();
+    const int left = page->FindComponent(id)->Left();
+    const int top = page->FindComponent(id)->Top();
+    const int steps = page->History().Count();
+    const QPoint client = grip - QPoint(doc.scrollLeft(), doc.scrollTop());
+
+    PressMouse(window.SurfaceView(), client, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i) {
+        MoveMouse(window.SurfaceView(), client + QPoint(37, 21) * i / 4, Qt::LeftButton);
+        PumpEvents(20);
+    }
+    ReleaseMouse(window.SurfaceView(), client + QPoint(37, 21), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return page->History().Count() == steps + 1; }, 10000));
+
+    const TXMLWebComponent* moved = page->FindComponent(id);
+    EXPECT_EQ(moved->Left(), left + 37);
+    EXPECT_EQ(moved->Top(), top + 21);
+    EXPECT_EQ(page->History().Entry(steps).Caption, "Move");
+    EXPECT_TRUE(window.Changed());
+    ASSERT_EQ(window.Manipulation().Selection().size(), 1);
+    EXPECT_EQ(window.Manipulation().Selection()[0].id, id);
+    EXPECT_EQ(window.StatusText(0), "Use Ctrl + Arrow key to move or Shift + Arrow key to resize");
+    Settle();
+    const QVariantMap live = Live(window.SurfaceView(), doc.item(id).key());
+    EXPECT_EQ(live["left"].toInt(), left + 37);
+    EXPECT_EQ(live["top"].toInt(), top + 21);
+    const QVariantMap mark = Live(window.SurfaceView(), doc.item("CMP-" + id).key());
+    EXPECT_EQ(mark["borderWidth"].toInt(), 2);
+
+    // One undo step takes the move back, and the selection with it.
+    window.Undo();
+    EXPECT_EQ(page->FindComponent(id)->Left(), left);
+    EXPECT_EQ(page->FindComponent(id)->Top(), top);
+    EXPECT_TRUE(window.Manipulation().Selection().isEmpty());
+    Settle();
+    EXPECT_EQ(Live(window.SurfaceView(), doc.item(id).key())["left"].toInt(), left);
+}
