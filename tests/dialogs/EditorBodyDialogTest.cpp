@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -210,6 +211,16 @@ TEST_F(EditorBodyDialogTest, EveryTabIsDrawn) {
         EXPECT_FALSE(shot.isNull());
         EXPECT_GT(DistinctColors(shot), 4) << tabs[i].toStdString();
     }
+    // The drop-down of a colour button: default, palette, the colour dialog.
+    QMenu* menu = c().colors[0]->menu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.front()->text(), "Default Color");
+    EXPECT_EQ(items.back()->text(), "More Colors ..");
+    menu->popup(QPoint(0, 0));
+    EXPECT_GT(DistinctColors(GrabDialog(*menu, "color-menu")), 20);
+    menu->close();
     dialog.hide();
 }
 
