@@ -265,6 +265,10 @@ void TfrmEditMain::buildMenus() {
         m_dock->setVisible(on);
     });
     AddDialogCommands(*this, *m_context, edit, m_pageMenu);
+    // A double click on the empty page opens its properties.
+    connect(
+        this, &TfrmEditMain::pagePropertiesRequested, this,
+        [this] { ShowPagePropertiesDialog(*this, *m_context); }, Qt::QueuedConnection);
     m_pageItemsStart = m_pageMenu->addSeparator();
     m_pageItemsEnd = m_pageMenu->addSeparator();
     connect(m_pageMenu, &QMenu::aboutToShow, this, &TfrmEditMain::fillPageMenu);
