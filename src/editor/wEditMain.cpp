@@ -96,11 +96,13 @@ public:
     }
     void ShortcutCommand(QChar letter) override {
         switch (letter.unicode()) {
+        // Their dialogs open after the key event has been dealt with.
         case 'O':
-            m_w->m_open->trigger();
+            QMetaObject::invokeMethod(m_w->m_open, &QAction::trigger, Qt::QueuedConnection);
             break;
         case 'S':
-            m_w->SaveSite();
+            QMetaObject::invokeMethod(
+                m_w, [w = m_w] { w->SaveSite(); }, Qt::QueuedConnection);
             break;
         case 'Y':
             m_w->Redo();
