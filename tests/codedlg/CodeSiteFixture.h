@@ -1,0 +1,41 @@
+// A small site with a page holding one component of a chosen type, for the
+// rollover, HTML code and inline frame editor tests.
+#pragma once
+
+#include "TestSupport.h"
+#include "model/dwWebComponent.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
+
+#include <initializer_list>
+
+class CodeSite {
+public:
+    explicit CodeSite(int type, std::initializer_list<const char*> pageNames = {"index"})
+        : site(env.context()) {
+        site.NewSite();
+        for (const char* name : pageNames) {
+            auto p = site.NewPage();
+            p->SetName(name);
+            site.AddPage(std::move(p));
+        }
+        auto c = page().NewComponent(type);
+        c->SetLeft(10);
+        c->SetTop(20);
+        c->SetWidth(120);
+        c->SetHeight(90);
+        page().AddComponent(std::move(c));
+    }
+    TXMLWebPage& page(int index = 0) { return *site.PageAt(index); }
+    TXMLWebComponent& component() { return *page().ComponentAt(0); }
+    // Every attribute as name=value, to show that nothing was written.
+    QString attrs() {
+        QStringList out;
+        for (const QString& name : component().Node().attributeNames())
+            out << name + "=" + component().GetAttr(name);
+        return out.join('|');
+    }
+
+    TestEnvironment env;
+    TXMLWebSite site;
+};
