@@ -200,7 +200,7 @@ TSurfaceElement TManipulation::PartnerOf(const QString& id) const {
 
 QString TManipulation::lockCursor() const {
     // A cursor picture needs a fallback keyword to be a valid cursor value.
-    return "url(" + m_context->folders.dataFolder + "Editor/lock.cur), not-allowed";
+    return "url(\"" + m_context->folders.dataFolder + "Editor/lock.cur\"), not-allowed";
 }
 
 bool TManipulation::isSelected(const TSurfaceElement& partner) const {

@@ -667,4 +667,21 @@ TEST_F(EditorWindowTest, DraggingAComponentMovesItInTheSiteAndUndoTakesItBack) {
     EXPECT_TRUE(window.Manipulation().Selection().isEmpty());
     Settle();
     EXPECT_EQ(Live(window.SurfaceView(), doc.item(id).key())["left"].toInt(), left);
+
+    // A locked component shows the lock cursor, a picture the engine takes.
+    TSurfaceElement partner = doc.item("CMP-" + id);
+    partner.setAttribute("locked", "true");
+    Settle();
+    PressMouse(window.SurfaceView(), client, Qt::LeftButton);
+    ReleaseMouse(window.SurfaceView(), client, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !window.Manipulation().Selection().isEmpty(); }, 10000));
+    EXPECT_TRUE(window.Manipulation().Selection()[0].locked);
+    EXPECT_EQ(window.StatusText(0), "Component Locked");
+    Settle();
+    const QString cursor =
+        RunScript(
+            window.SurfaceView(),
+            QString("getComputedStyle(window.__surfaceElement(%1)).cursor").arg(partner.key()))
+            .toString();
+    EXPECT_TRUE(cursor.contains("Editor/lock.cur")) << cursor.toStdString();
 }
