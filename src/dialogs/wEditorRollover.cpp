@@ -41,6 +41,14 @@ QImage pictureOrPlaceholder(const QString& path) {
     return TfrmEditorRollover::PlaceholderPicture();
 }
 
+// Qt's GStreamer media backend crashes when building a player on a system
+// without the GStreamer base plugins; the FFmpeg backend plays the same files
+// and needs nothing more. A backend the user chose is kept.
+void preferSelfContainedMediaBackend() {
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 } // namespace
 
 // ---- preview picture
@@ -240,6 +248,7 @@ void TfrmEditorRollover::mouseEntered() {
     if (sound.isEmpty())
         return;
     if (!m_player) {
+        preferSelfContainedMediaBackend();
         m_player = new QMediaPlayer(this);
         m_audio = new QAudioOutput(this);
         m_player->setAudioOutput(m_audio);
