@@ -1,0 +1,69 @@
+#include "dialogs/wTextLink.h"
+
+#include "DialogShots.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const LinkPageList kPages = {{"P1", "Home"}, {"P2", "About"}};
+
+TEST(TextLinkDialogTest, OpensOnAStoredWebLink) {
+    TfrmTextLink dialog(kPages, {"nav"});
+    dialog.SetLink(TextLink{"http://x.org/a.html#top", "_blank", "nav", "T"});
+    const auto& c = dialog.controls();
+    EXPECT_EQ(dialog.windowTitle(), "Hyperlink");
+    EXPECT_EQ(c.kind->currentIndex(), int(LinkKind::Web));
+    EXPECT_EQ(c.address->currentText(), "http://x.org/a.html#top");
+    EXPECT_EQ(c.bookmark->text(), "top");
+    EXPECT_EQ(c.target->currentText(), "_blank");
+    EXPECT_EQ(c.style->currentText(), "nav");
+    EXPECT_EQ(c.title->text(), "T");
+    EXPECT_EQ(dialog.Link(), (TextLink{"http://x.org/a.html#top", "_blank", "nav", "T"}));
+}
+
+TEST(TextLinkDialogTest, PageLinkIsComposedFromThePageName) {
+    TfrmTextLink dialog(kPages, {});
+    dialog.SetLink(TextLink());
+    const auto& c = dialog.controls();
+    EXPECT_EQ(c.kind->currentIndex(), int(LinkKind::Page));
+    EXPECT_FALSE(c.address->isEditable());
+    EXPECT_EQ(c.address->count(), 2);
+    c.address->setCurrentIndex(1);
+    c.bookmark->setText("part");
+    Q_EMIT c.bookmark->textEdited("part");
+    EXPECT_EQ(dialog.Link().url, "page://P2#part");
+    // a removed page's link shows no page and gives an empty address
+    dialog.SetLink(TextLink{"page://GONE", "", "", ""});
+    EXPECT_EQ(c.address->currentIndex(), -1);
+}
+
+TEST(TextLinkDialogTest, ChoosingAKindAdaptsTheAddress) {
+    TfrmTextLink dialog(kPages, {});
+    dialog.SetLink(TextLink{"http://x.org/", "", "", ""});
+    const auto& c = dialog.controls();
+    c.kind->setCurrentIndex(int(LinkKind::Email));
+    EXPECT_EQ(c.address->currentText(), "mailto:x.org/");
+    EXPECT_FALSE(c.bookmark->isEnabled());
+    EXPECT_FALSE(c.target->isEnabled());
+    c.address->setEditText("mailto:me@x.org");
+    EXPECT_EQ(dialog.Link().url, "mailto:me@x.org");
+    // a style that is no longer in the sheet is kept
+    dialog.SetLink(TextLink{"http://x.org/", "", "gone", ""});
+    EXPECT_EQ(c.style->currentText(), "gone");
+    EXPECT_EQ(dialog.Link().style, "gone");
+}
+
+TEST(TextLinkDialogTest, Picture) {
+    TfrmTextLink dialog(kPages, {"nav"});
+    dialog.SetLink(TextLink{"http://x.org/", "_top", "nav", "Title"});
+    dialog.show();
+    EXPECT_GT(DistinctColors(GrabDialog(dialog, "text_link")), 4);
+}
+
+} // namespace
