@@ -17,7 +17,7 @@ enum FrameType : int { ftInternalPage = 0, ftExternalFile = 1 };
 
 struct FrameProperties {
     int frameType = ftExternalFile;
-    QString src; // page id (internal page) or a path or address as typed
+    QString src;        // page id (internal page) or a path or address as typed
     bool border = true; // "frameborder" 1
     bool scroll = true; // "scroll" "yes"
 

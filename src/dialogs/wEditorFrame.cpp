@@ -102,9 +102,8 @@ void TfrmEditorFrame::updateEnabling() {
 
 void TfrmEditorFrame::browseClick() {
     const QString path = m_chooser ? m_chooser(this, kFrameBrowseFilter)
-                                   : QFileDialog::getOpenFileName(
-                                         this, QString(), QString(),
-                                         QtFileFilter(kFrameBrowseFilter));
+                                   : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                  QtFileFilter(kFrameBrowseFilter));
     if (!path.isEmpty())
         m_c.path->setText(QDir::toNativeSeparators(path));
 }

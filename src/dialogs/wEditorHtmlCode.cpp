@@ -108,10 +108,10 @@ bool TfrmEditorHtmlCode::OpenFile(const QString& path) {
 }
 
 void TfrmEditorHtmlCode::openClick() {
-    const QString path =
-        m_chooser ? m_chooser(this, kHtmlCodeOpenFilter)
-                  : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                 QtFileFilter(kHtmlCodeOpenFilter));
+    const QString path = m_chooser
+                             ? m_chooser(this, kHtmlCodeOpenFilter)
+                             : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                            QtFileFilter(kHtmlCodeOpenFilter));
     if (!path.isEmpty())
         OpenFile(path);
 }

@@ -100,6 +100,9 @@ TfrmEditorRollover::TfrmEditorRollover(AppSettings& settings, QWidget* parent)
     auto* canvas = new QWidget;
     m_c.picture = new TRolloverPreview(canvas);
     m_c.preview->setWidget(canvas);
+    // The placement follows the box's visible size, which changes with the
+    // layout and the scroll bars.
+    m_c.preview->viewport()->installEventFilter(this);
 
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, const QString& caption, QLineEdit*& box, QPushButton** browse) {
@@ -237,9 +240,10 @@ void TfrmEditorRollover::placePicture() {
     m_c.picture->move(PreviewOffset(m_normal.size(), box));
 }
 
-void TfrmEditorRollover::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placePicture();
+bool TfrmEditorRollover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_c.preview->viewport() && event->type() == QEvent::Resize)
+        placePicture();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmEditorRollover::mouseEntered() {

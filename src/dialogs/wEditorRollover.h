@@ -76,7 +76,7 @@ public:
     const Controls& controls() const { return m_c; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void originalChanged();

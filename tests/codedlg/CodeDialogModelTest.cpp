@@ -108,7 +108,10 @@ TEST(RolloverRulesTest, BothPicturePathsAreNeeded) {
         bool filled;
     };
     const Case cases[] = {
-        {"", "", false}, {"/a.gif", "", false}, {"", "/b.gif", false}, {"/a.gif", "/b.gif", true},
+        {"", "", false},
+        {"/a.gif", "", false},
+        {"", "/b.gif", false},
+        {"/a.gif", "/b.gif", true},
         // A path that names no file is still a path.
         {"/missing/x.gif", "/missing/y.gif", true},
     };

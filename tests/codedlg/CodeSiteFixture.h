@@ -2,10 +2,10 @@
 // rollover, HTML code and inline frame editor tests.
 #pragma once
 
-#include "TestSupport.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "TestSupport.h"
 
 #include <initializer_list>
 

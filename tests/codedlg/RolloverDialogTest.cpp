@@ -163,6 +163,18 @@ TEST_F(RolloverDialogTest, PreviewCentresASmallPictureAndStartsALargeOneAtTheCor
     EXPECT_EQ(dialog.NormalPicture(), TfrmEditorRollover::PlaceholderPicture());
 }
 
+TEST_F(RolloverDialogTest, APictureChosenBeforeShowingIsCentredOnceShown) {
+    c().original->setText(picture("early.png", {30, 20}, Qt::red));
+    showDialog();
+    const QSize box = c().preview->viewport()->size();
+    EXPECT_EQ(c().picture->pos(), QPoint((box.width() - 30) / 2, (box.height() - 20) / 2));
+    dialog.resize(760, 420);
+    QApplication::processEvents();
+    const QSize wider = c().preview->viewport()->size();
+    EXPECT_NE(wider, box);
+    EXPECT_EQ(c().picture->pos(), QPoint((wider.width() - 30) / 2, (wider.height() - 20) / 2));
+}
+
 TEST_F(RolloverDialogTest, DesignCopiesAreShownWhenTheyExist) {
     comp().SetAttr("src", "/gone/a.gif");
     comp().SetAttr("previewfile", picture("copy-a.png", {33, 22}, Qt::red));
