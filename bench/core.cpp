@@ -174,6 +174,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
 
     // (1) load
     {
+        SettleDisk();
         const int runs = runsFor(fileBytes, 15);
         std::unique_ptr<TXMLWebSite> site;
         pugi::xml_document doc;
@@ -212,6 +213,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
 
     // (2) save
     {
+        SettleDisk();
         const int runs = runsFor(fileBytes, 15);
         TXMLWebSite site(env.context());
         site.LoadFromFile(sitePath);
@@ -257,6 +259,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
     // (3) export: every run starts from a freshly loaded site, as after
     // opening the file, so the pictures are drawn as the first export does.
     {
+        SettleDisk();
         const qint64 mb = fileBytes / (1024 * 1024);
         const int runs = mb >= 32 ? 1 : mb >= 2 ? 3 : 5;
         const QString outOurs = env.path("export");
@@ -272,10 +275,12 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         for (int i = 0; i < runs; ++i) {
             RemoveTree(outOurs);
             freshSite();
+            SettleDisk();
             QStringList pairs;
             ours.push_back(TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
             tree = SizeOfTree(outOurs);
             RemoveTree(outBase);
+            SettleDisk();
             base.push_back(TimeMs([&] { plainWrites(outBase, tree.sizes, false); }));
         }
         const TimeStats o = Summarise(ours), b = Summarise(base);
@@ -285,6 +290,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         // pictures drawn alone.
         if (o.median < 30000) {
             RemoveTree(outBase);
+            SettleDisk();
             const double synced = TimeMs([&] { plainWrites(outBase, tree.sizes, true); });
             freshSite();
             const double drawing = TimeMs([&] {
@@ -305,6 +311,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
 
     // (7) memory, each in a fresh process
     {
+        SettleDisk();
         long peakModel = 0, peakPugi = 0;
         const long model = childPeakGrowth(sitePath, "model", &peakModel);
         const long pugi = childPeakGrowth(sitePath, "pugixml", &peakPugi);
@@ -344,6 +351,7 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
     if (int(bare.size()) != page.ComponentCount())
         throw std::runtime_error("the page copies differ");
 
+    SettleDisk();
     BenchRandom rnd(seed + 7);
     std::vector<double> ours, base;
     size_t snapshotBytes = 0;
@@ -530,6 +538,7 @@ void benchPublish(int pages, int components, int runs, std::uint32_t seed) {
     const QString root = env.path("ftproot");
     QDir().mkpath(root);
     FtpServer server(root);
+    SettleDisk();
     std::vector<double> whole, upload, curl;
     QStringList files;
     qint64 bytes = 0;

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <unistd.h>
+
 TimeStats Summarise(std::vector<double> samples) {
     TimeStats s;
     s.runs = int(samples.size());
@@ -94,6 +96,10 @@ BenchEnvironment::BenchEnvironment(const QString& base)
 
 BenchEnvironment::~BenchEnvironment() {
     m_context.folders.EndWork();
+}
+
+void SettleDisk() {
+    ::sync();
 }
 
 void RemoveTree(const QString& path) {

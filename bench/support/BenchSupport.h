@@ -65,6 +65,10 @@ private:
     AppContext m_context;
 };
 
+// Waits until the disk has written what earlier steps left (untimed), so one
+// measure does not pay for the writes of the one before.
+void SettleDisk();
+
 // Removes a folder tree (between runs).
 void RemoveTree(const QString& path);
 // Size of all files under path and their number.
