@@ -95,7 +95,11 @@ private:
         QFont font = m_font->currentFont();
         font.setPointSize(12);
         for (int code = kFirstSymbolCode; code < 256; ++code) {
-            auto* item = new QTableWidgetItem(QString(QChar(code)));
+            // the control characters 127 to 159 have no picture to pick
+            const bool control = code >= 0x7F && code <= 0x9F;
+            auto* item = new QTableWidgetItem(control ? QString() : QString(QChar(code)));
+            if (control)
+                item->setFlags(Qt::NoItemFlags);
             item->setFont(font);
             item->setTextAlignment(Qt::AlignCenter);
             const int cell = code - kFirstSymbolCode;

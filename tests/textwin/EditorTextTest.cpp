@@ -1,5 +1,7 @@
 #include "dialogs/wEditorText.h"
 
+#include "dialogs/wTextLink.h"
+
 #include "app/ui/ColorButton.h"
 #include "dialogs/RichTextComponent.h"
 #include "dialogs/RichTextForm.h"
@@ -13,6 +15,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QMenu>
@@ -380,6 +383,37 @@ TEST_F(EditorTextTest, EntryFunctionRunsModally) {
     });
     EXPECT_TRUE(EditTextComponent(nullptr, component, page, env.context()));
     EXPECT_EQ(html(), designOf(Div("new")));
+}
+
+// The editor's own link and symbol dialogs, as the user meets them.
+TEST_F(EditorTextTest, OwnLinkAndSymbolDialogs) {
+    load();
+    type("word");
+    select(0, 4);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<TfrmTextLink*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->controls().kind->setCurrentIndex(int(LinkKind::Web));
+        d->controls().address->setEditText("http://q.org/");
+        d->controls().ok->click();
+    });
+    c().setHyperlink->trigger();
+    caretAt(4);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Insert Symbol");
+        EXPECT_GT(DistinctColors(GrabDialog(*d, "insert_symbol")), 4);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "&Insert")
+                b->click();
+    });
+    c().insertSymbol->trigger();
+    ok();
+    // the symbol picker opens on code 183
+    EXPECT_TRUE(html().contains(QChar(183))) << html();
+    EXPECT_TRUE(exported().contains("<a href=\"http://q.org/\">")) << exported();
+    expectStoredFormsOfDocument();
 }
 
 TEST_F(EditorTextTest, Picture) {
