@@ -808,7 +808,8 @@ ComponentProperties TfrmComponentProperty::Values() const {
 
 void TfrmComponentProperty::updateEnabling() {
     if (m_c.borderColor) {
-        const bool on = m_c.borderStyle ? m_c.borderStyle->currentIndex() != 0 : true;
+        const bool on =
+            m_c.borderStyle ? m_c.borderStyle->currentIndex() != 0 : m_c.outline->isChecked();
         for (QWidget* w : std::initializer_list<QWidget*>{m_c.borderColorLabel, m_c.borderColor,
                                                           m_c.borderWidthLabel, m_c.borderWidth})
             w->setEnabled(on);
