@@ -212,6 +212,12 @@ QWidget* TfrmPublish::buildPageTab() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel("File Names and Extensions:", page));
     layout->addLayout(row);
+    auto* note = new QLabel("Choose a page to set the name and extension of its file on the "
+                            "server. Changes take effect at once.",
+                            page);
+    note->setWordWrap(true);
+    note->setEnabled(false);
+    layout->addWidget(note);
     layout->addStretch();
 
     connect(m_c.pageBox, &QComboBox::activated, this, &TfrmPublish::selectPage);

@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,59 @@ TEST_F(PublishDialogTest, LocalPublishOfTheCurrentPageHtmlOnly) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList({"about.html"}));
+}
+
+TEST_F(PublishDialogTest, TheCommandReportsRenamedPagesAndKeepsTheProfiles) {
+    writePublishDat(kTwoProfiles);
+    fixture.standard();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TfrmPublish*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        d->controls().currentPage->click();
+        EXPECT_EQ(d->controls().pageBox->currentText(), "about"); // the editor's page
+        QTest::keyClicks(d->controls().pageBox->lineEdit(), "2");
+        d->controls().tabs->setCurrentIndex(1);
+        GrabDialog(*d, "publish_pages");
+        d->close(); // the close box
+    });
+    EXPECT_TRUE(RunPublishCommand(nullptr, fixture.site, 1, env.context(), fixture.sitePath));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(fixture.site.PageAt(1)->Name(), "about2");
+    EXPECT_EQ(TPublishProfiles::Load(env.folders().publishFile()).Count(), 2);
+    EXPECT_FALSE(QFile::exists(env.folders().configFile()));
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(RunPublishCommand(nullptr, fixture.site, 0, env.context(), fixture.sitePath));
+}
+
+TEST_F(PublishDialogTest, ProfileDialogShowsARecordToModify) {
+    TPublishProfiles list = TPublishProfiles::Load(QString());
+    TFTPSiteInfo record;
+    record.Name = "Alpha";
+    record.Host = "ftp://ftp.alpha.test";
+    record.Port = 2121;
+    record.RemoteFolder = "www";
+    record.UserName = "al";
+    record.Password = "pw";
+    record.Passive = true;
+    record.Security = FtpSecurity::ExplicitTls;
+    list.Append(record);
+    TfrmPublishNewSite d(list.At(0), list, 0);
+    EXPECT_FALSE(d.IsNewProfile());
+    EXPECT_EQ(d.Values(), record);
+    EXPECT_EQ(d.controls().password->echoMode(), QLineEdit::Password);
+    GrabDialog(d, "publish_profile");
+    d.controls().userName->setText("changed");
+    d.controls().cancel->click();
+    EXPECT_EQ(list.At(0).UserName, "al"); // Cancel leaves the record
+    TfrmPublishNewSite again(list.At(0), list, 0);
+    again.controls().port->setValue(990);
+    again.controls().ok->click(); // its own name is no conflict
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(list.At(0).Port, 990);
+    EXPECT_EQ(messages.count(), 0);
 }
 
 } // namespace

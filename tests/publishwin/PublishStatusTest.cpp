@@ -175,4 +175,38 @@ TEST_F(PublishStatusTest, ClosingTheWindowDuringARunStopsIt) {
     EXPECT_EQ(status.run().log().last(), "Publishing Failed ! ");
 }
 
+TEST_F(PublishStatusTest, AWrongPasswordFailsTheRunWithTheBarAtZero) {
+    FtpServerOptions so;
+    so.password = "other";
+    ASSERT_TRUE(startServer(so));
+    fixture.standard();
+    TPublishRunOptions o;
+    o.profile = TPublishProfiles::Load(env.folders().publishFile()).At(0);
+    o.imageFolder = "images";
+    o.siteFilePath = fixture.sitePath;
+    o.workFolder = env.folders().workFolder;
+    TfrmPublishState status(fixture.site, o);
+    EXPECT_TRUE(status.controls().log->isReadOnly());
+    QObject::connect(&status.run(), &TPublishRun::finished, &status, [&] {
+        QTimer::singleShot(0, &status, [&] {
+            statusLog = status.controls().log->toPlainText();
+            progress = status.controls().progress->value();
+            exitEnabled = status.controls().exit->isEnabled();
+            stopEnabled = status.controls().stop->isEnabled();
+            status.controls().exit->click();
+        });
+    });
+    EXPECT_EQ(status.exec(), TfrmPublishState::ExitResult);
+    const QStringList log = shownLog();
+    ASSERT_GE(log.size(), 3) << statusLog.toStdString();
+    EXPECT_EQ(
+        log.mid(log.size() - 3),
+        QStringList({"Unable to establish a connection to server: ", "", "Publishing Failed ! "}));
+    EXPECT_TRUE(log.contains("> PASS *******"));
+    EXPECT_EQ(progress, 0);
+    EXPECT_TRUE(exitEnabled);
+    EXPECT_FALSE(stopEnabled);
+    EXPECT_FALSE(server.exists("www/index.html"));
+}
+
 } // namespace
