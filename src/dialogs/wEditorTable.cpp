@@ -2,6 +2,7 @@
 
 #include "dialogs/RichTextComponent.h"
 #include "dialogs/RichTextTable.h"
+#include "dialogs/wRichTextEdit.h"
 #include "dialogs/wTableFont.h"
 #include "dialogs/wTableProp.h"
 #include "dialogs/wTextLink.h"
@@ -55,8 +56,7 @@ void LinkChoicesOf(const TXMLWebPage& page, LinkPageList& pages, QStringList& st
 TfrmEditorTable::TfrmEditorTable(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Table Editor");
     auto* layout = new QVBoxLayout(this);
-    m_c.edit = new QTextEdit(this);
-    m_c.edit->setDocument(m_doc.document());
+    m_c.edit = new TRichTextEdit(m_doc, this);
     m_c.edit->setContextMenuPolicy(Qt::CustomContextMenu);
     m_doc.setStyles(m_doc.styles());
     buildActions();

@@ -2,6 +2,7 @@
 
 #include "app/ui/ColorButton.h"
 #include "dialogs/RichTextComponent.h"
+#include "dialogs/wRichTextEdit.h"
 #include "dialogs/wTextLink.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
@@ -124,9 +125,7 @@ TfrmEditorText::TfrmEditorText(QWidget* parent) : QDialog(parent) {
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
 
-    m_c.edit = new QTextEdit(this);
-    m_c.edit->setDocument(m_doc.document());
-    m_c.edit->setAcceptRichText(true);
+    m_c.edit = new TRichTextEdit(m_doc, this);
     m_c.edit->setContextMenuPolicy(Qt::CustomContextMenu);
     m_doc.setStyles(m_doc.styles());
 

@@ -16,9 +16,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -383,6 +385,22 @@ TEST_F(EditorTextTest, EntryFunctionRunsModally) {
     });
     EXPECT_TRUE(EditTextComponent(nullptr, component, page, env.context()));
     EXPECT_EQ(html(), designOf(Div("new")));
+}
+
+TEST_F(EditorTextTest, PastedLinkKeepsItsAddress) {
+    load();
+    type("go ");
+    auto* mime = new QMimeData;
+    mime->setHtml("<a href=\"http://x.org/my page.html\">there</a>");
+    mime->setText("there");
+    QApplication::clipboard()->setMimeData(mime);
+    c().paste->trigger();
+    EXPECT_EQ(edit()->toPlainText(), "go there");
+    caretAt(5);
+    EXPECT_TRUE(LinkInfoAt(edit()->textCursor()).startsWith("url="));
+    ok();
+    EXPECT_TRUE(exported().contains("<a href=\"http://x.org/my page.html\">")) << exported();
+    expectStoredFormsOfDocument();
 }
 
 // The editor's own link and symbol dialogs, as the user meets them.
