@@ -54,12 +54,19 @@ TCssColorButton::TCssColorButton(const QString& noneText, QWidget* parent)
     drawSwatch();
 }
 
+void TCssColorButton::setNoneSwatch(TColor color) {
+    m_noneSwatch = color;
+    drawSwatch();
+}
+
 void TCssColorButton::drawSwatch() {
     QPixmap pixmap(iconSize());
     pixmap.fill(QColor(192, 192, 192));
     QPainter painter(&pixmap);
     const QRect inner(QPoint(2, 2), iconSize() - QSize(4, 4));
-    if (color() == clNone) {
+    if (color() == clNone && m_noneSwatch != clNone) {
+        painter.fillRect(inner, toQColor(m_noneSwatch));
+    } else if (color() == clNone) {
         painter.fillRect(inner, Qt::white);
         painter.fillRect(inner, QBrush(Qt::gray, Qt::DiagCrossPattern));
     } else {

@@ -18,9 +18,13 @@ class TCssColorButton : public TColorButton {
     Q_OBJECT
 public:
     TCssColorButton(const QString& noneText, QWidget* parent = nullptr);
+    // The colour the swatch shows while no colour is set; clNone (the
+    // default) shows the empty pattern.
+    void setNoneSwatch(TColor color);
 
 private:
     void drawSwatch();
+    TColor m_noneSwatch = clNone;
 };
 
 class TFrameCssEditor : public QWidget {

@@ -261,6 +261,7 @@ QWidget* TfrmEditorNavBar::buildLookPage() {
     m_c.font->setMaxVisibleItems(12);
     m_c.fontSize = new QSpinBox(fontGroup);
     m_c.fontSize->setRange(1, 200);
+    m_c.fontSize->setMaximumWidth(80);
     m_c.bold = toggle(QStringLiteral("B"), fontGroup);
     m_c.italic = toggle(QStringLiteral("I"), fontGroup);
     m_c.underline = toggle(QStringLiteral("U"), fontGroup);
@@ -273,7 +274,8 @@ QWidget* TfrmEditorNavBar::buildLookPage() {
     f = m_c.underline->font();
     f.setUnderline(true);
     m_c.underline->setFont(f);
-    grid->addWidget(m_c.font, 0, 0, 1, 4);
+    grid->addWidget(m_c.font, 0, 0, 1, 5);
+    grid->setColumnStretch(4, 1);
     grid->addWidget(m_c.fontSize, 1, 0);
     grid->addWidget(m_c.bold, 1, 1);
     grid->addWidget(m_c.italic, 1, 2);
@@ -303,6 +305,7 @@ QWidget* TfrmEditorNavBar::buildLookPage() {
     lg->addRow(m_c.horizontal);
     m_c.spacing = new QSpinBox(layoutGroup);
     m_c.spacing->setRange(0, 500);
+    m_c.spacing->setMaximumWidth(80);
     lg->addRow(QStringLiteral("Spacing:"), m_c.spacing);
     layout->addWidget(layoutGroup);
     layout->addStretch(1);
@@ -376,6 +379,7 @@ void TfrmEditorNavBar::fillControls() {
     m_c.underline->setChecked(m_bar.FontStyle() & nfsUnderline);
     m_c.fontColor->setColor(m_bar.FontColor());
     m_c.activeColor->setColor(m_bar.ActiveColor());
+    m_c.activeColor->setNoneSwatch(m_bar.FontColor());
     m_c.vertical->setChecked(m_bar.Vertical());
     m_c.horizontal->setChecked(!m_bar.Vertical());
     m_c.spacing->setValue(m_bar.Spacing());
@@ -525,6 +529,7 @@ void TfrmEditorNavBar::fontChanged() {
     m_bar.SetFontColor(m_c.fontColor->color() == clNone ? m_bar.FontColor()
                                                         : m_c.fontColor->color());
     m_bar.SetActiveColor(m_c.activeColor->color());
+    m_c.activeColor->setNoneSwatch(m_bar.FontColor());
     m_c.preview->update();
 }
 

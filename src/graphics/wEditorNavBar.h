@@ -23,6 +23,7 @@ class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class TColorButton;
+class TCssColorButton;
 class TNavPreviewBox;
 class TXMLWebComponent;
 class TXMLWebSite;
@@ -87,7 +88,7 @@ public:
         QToolButton* italic = nullptr;
         QToolButton* underline = nullptr;
         TColorButton* fontColor = nullptr;
-        TColorButton* activeColor = nullptr;
+        TCssColorButton* activeColor = nullptr; // shows the caption colour while unset
         QRadioButton* vertical = nullptr;
         QRadioButton* horizontal = nullptr;
         QSpinBox* spacing = nullptr;

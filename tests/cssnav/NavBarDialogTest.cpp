@@ -1,5 +1,6 @@
 #include "app/ui/ColorButton.h"
 #include "graphics/cwNavLibrary.h"
+#include "graphics/fwCssEditor.h"
 #include "graphics/wEditorNavBar.h"
 #include "graphics/wNavbarTemplate.h"
 #include "model/dwWebComponent.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -152,6 +154,22 @@ TEST_F(NavBarDialogTest, FontColoursAndLayoutChangeTheBar) {
     EXPECT_EQ(bar.Spacing(), 8);
     EXPECT_EQ(c.preview->size(), QSize(bar.BarWidth(), bar.BarHeight()));
     EXPECT_EQ(c.preview->pos().x(), 10);
+}
+
+TEST_F(NavBarDialogTest, AnUnsetMouseOverColourShowsTheCaptionColour) {
+    TfrmEditorNavBar dialog(site, env.context());
+    const auto& c = dialog.controls();
+    const auto swatchCentre = [&] {
+        const QImage icon = c.activeColor->icon().pixmap(c.activeColor->iconSize()).toImage();
+        return icon.pixelColor(icon.width() / 2, icon.height() / 2);
+    };
+    EXPECT_EQ(swatchCentre(), QColor(128, 128, 128));
+    c.fontColor->setColor(RGBColor(200, 0, 0));
+    EXPECT_EQ(swatchCentre(), QColor(200, 0, 0));
+    EXPECT_EQ(dialog.Bar().ActiveColor(), clNone);
+    c.activeColor->setColor(RGBColor(0, 0, 200));
+    c.fontColor->setColor(RGBColor(0, 200, 0));
+    EXPECT_EQ(swatchCentre(), QColor(0, 0, 200));
 }
 
 TEST_F(NavBarDialogTest, PreviewShowsTheMouseOverLookUnderTheMouse) {
@@ -324,7 +342,15 @@ TEST_F(NavBarDialogTest, EditorDrawsItsControls) {
     dialog.Bar().SetButtonWidth(120);
     dialog.Bar().SetButtonHeight(28);
     dialog.controls().spacing->setValue(6);
+    TNavLibrary lib;
+    ASSERT_TRUE(lib.Load(library()));
+    const TNavDesign* design = lib.FindDesign("Sky Gradient");
+    ASSERT_NE(design, nullptr);
+    dialog.ApplyVariant(design->FindVariant(design->Variants().front().Id));
     dialog.show();
+    QApplication::processEvents();
+    EXPECT_GT(DistinctColors(GrabDialog(dialog, "nav_editor_style")), 8);
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_GT(DistinctColors(GrabDialog(dialog, "nav_editor")), 8);
 }
