@@ -71,6 +71,9 @@ private:
     bool m_updating = false;
 };
 
+// The name the dialog is known by elsewhere.
+using TfrmFillShape = TfrmShapeFillEffect;
+
 // Runs the dialog on a shape component; on OK writes the fill attributes and
 // draws the component's new design-time picture in the work folder. True when
 // the component was written.
