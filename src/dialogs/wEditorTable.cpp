@@ -11,7 +11,9 @@
 #include "model/dwWebSite.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -73,6 +75,8 @@ TfrmEditorTable::TfrmEditorTable(QWidget* parent) : QDialog(parent) {
 
     connect(m_c.edit, &QTextEdit::cursorPositionChanged, this, &TfrmEditorTable::updateActions);
     connect(m_c.edit, &QTextEdit::selectionChanged, this, &TfrmEditorTable::updateActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TfrmEditorTable::updateActions);
     connect(m_c.edit, &QTextEdit::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu* menu = createContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);

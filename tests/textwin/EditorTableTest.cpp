@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>
@@ -296,6 +297,16 @@ TEST_F(EditorTableTest, SplitAndMergeCells) {
     EXPECT_EQ(table()->columns(), 2);
     EXPECT_EQ(table()->cellAt(0, 0).columnSpan(), 1);
     EXPECT_EQ(table()->cellAt(1, 0).columnSpan(), 1);
+}
+
+TEST_F(EditorTableTest, PasteFollowsTheClipboard) {
+    editor.NewTable({1, 1, 0});
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(c().paste->isEnabled());
+    QApplication::clipboard()->setText("pasted");
+    EXPECT_TRUE(c().paste->isEnabled());
+    c().paste->trigger();
+    EXPECT_EQ(cellText(0, 0), "pasted");
 }
 
 TEST_F(EditorTableTest, SelectCellAndTable) {
