@@ -325,6 +325,24 @@ TEST_F(SurfaceViewTest, KeysDropsAndStyleSheetsReachTheEditor) {
     EXPECT_FALSE(LiveElement(view, text.box.key()).isEmpty());
 }
 
+// Text written with the published pages' classes looks on the surface as it
+// does in the pages: the base style sheet is part of the host page's sheet 0,
+// which link styles never replace.
+TEST_F(SurfaceViewTest, TextUsesThePagesBaseStyleSheet) {
+    AddComponent(*doc, "text1", 0, 0, 300, 100, 0,
+                 "<div id='plain' class='qlvd'>plain <span id='big' class='ws14'>big</span></div>");
+    ASSERT_TRUE(view->waitUntilApplied());
+    EXPECT_TRUE(RunScript(view, "getComputedStyle(document.getElementById('plain')).fontFamily")
+                    .toString()
+                    .startsWith("Arial"));
+    EXPECT_EQ(
+        RunScript(view, "getComputedStyle(document.getElementById('plain')).fontSize").toString(),
+        "13.3333px");
+    EXPECT_EQ(
+        RunScript(view, "getComputedStyle(document.getElementById('big')).fontSize").toString(),
+        "18.6667px");
+}
+
 TEST_F(SurfaceViewTest, SnapshotViewDrawsACopyOfTheBody) {
     Boxes green = AddComponent(*doc, "shape1", 20, 30, 100, 50, 0, "");
     green.box.setBackgroundColor("#00ff00");
