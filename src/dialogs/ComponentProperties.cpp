@@ -9,7 +9,8 @@
 #include <QImageReader>
 #include <QMap>
 #include <QPainter>
-#include <QtEndian>
+
+#include <zlib.h>
 
 #include "graphics/GifWriter.h"
 
@@ -585,6 +586,35 @@ bool WriteComponentProperties(TXMLWebComponent& c, const ComponentProperties& v)
     return Snapshot(c) != before;
 }
 
+namespace {
+
+// The first `want` bytes of the zlib stream at the device's position, or
+// fewer when the stream ends, breaks off or is damaged.
+QByteArray InflateStart(QIODevice& in, int want) {
+    QByteArray out(want, '\0');
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return QByteArray();
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(want);
+    char chunk[4096];
+    int res = Z_OK;
+    while (res == Z_OK && z.avail_out > 0) {
+        const qint64 got = in.read(chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        z.next_in = reinterpret_cast<Bytef*>(chunk);
+        z.avail_in = uInt(got);
+        while (res == Z_OK && z.avail_in > 0 && z.avail_out > 0)
+            res = inflate(&z, Z_NO_FLUSH);
+    }
+    out.truncate(want - int(z.avail_out));
+    inflateEnd(&z);
+    return res == Z_OK || res == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace
+
 bool ReadFlashFrameSize(const QString& path, QSize& size) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -592,19 +622,14 @@ bool ReadFlashFrameSize(const QString& path, QSize& size) {
     const QByteArray head = file.read(8);
     if (head.size() < 8 || head[1] != 'W' || head[2] != 'S')
         return false;
-    const quint32 total = qFromLittleEndian<quint32>(head.constData() + 4);
     QByteArray body;
     if (head[0] == 'F') {
         body = file.read(32);
     } else if (head[0] == 'C') {
         // zlib stream after the 8-byte header; the frame rectangle lies in
-        // the first bytes, so a short piece is enough.
-        QByteArray packed = file.readAll();
-        if (total < 8)
-            return false;
-        QByteArray framed(4, '\0');
-        qToBigEndian<quint32>(total - 8, framed.data());
-        body = qUncompress(framed + packed);
+        // the first bytes, so only those are unpacked: the stored length and
+        // the rest of the file are not trusted (a cut-off or huge file).
+        body = InflateStart(file, 32);
     } else {
         return false;
     }

@@ -440,6 +440,34 @@ TEST_F(ComponentPropertiesTest, FlashSizeFromTheHeader) {
     EXPECT_FALSE(ReadFlashFrameSize(bad, size));
 }
 
+// A packed movie is read from its first bytes only: one cut off after the
+// header, one whose stored length is absurd and whose body would unpack to
+// many megabytes still give the frame; a damaged stream gives nothing.
+TEST_F(ComponentPropertiesTest, FlashSizeFromAPackedMovieReadsOnlyTheStart) {
+    const QByteArray rect = FlashHeader().mid(8);
+    QSize size;
+
+    const QByteArray big = rect + QByteArray(64 * 1024 * 1024, '\0');
+    const QByteArray z = qCompress(big, 9).mid(4);
+    const QString huge = env.tempPath("huge.swf");
+    WriteAll(huge, QByteArray("CWS\x06\xff\xff\xff\xff", 8) + z);
+    ASSERT_TRUE(ReadFlashFrameSize(huge, size));
+    EXPECT_EQ(size, QSize(550, 400));
+
+    const QString cut = env.tempPath("cut.swf");
+    WriteAll(cut, QByteArray("CWS\x06\xff\xff\xff\xff", 8) + z.left(64));
+    size = QSize();
+    ASSERT_TRUE(ReadFlashFrameSize(cut, size));
+    EXPECT_EQ(size, QSize(550, 400));
+
+    const QString damaged = env.tempPath("damaged.swf");
+    WriteAll(damaged, QByteArray("CWS\x06\x20\x00\x00\x00", 8) + QByteArray(40, '\x7f'));
+    EXPECT_FALSE(ReadFlashFrameSize(damaged, size));
+    const QString header = env.tempPath("header.swf");
+    WriteAll(header, QByteArray("CWS\x06\x20\x00\x00\x00", 8));
+    EXPECT_FALSE(ReadFlashFrameSize(header, size));
+}
+
 TEST_F(ComponentPropertiesTest, FlashSourceAfterOk) {
     TXMLWebComponent& c = add(ctFlash);
     const QString movie = env.tempPath("m.swf");
