@@ -107,7 +107,6 @@ private:
     friend struct FtpCallbacks; // the libcurl callbacks, with libcurl's own types
 
     bool ensureHandles();
-    void dropHandles();
     QString baseUrl() const;
     bool begin(FtpRequest request);
     void startTransfer();
