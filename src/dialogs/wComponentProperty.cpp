@@ -2,6 +2,7 @@
 
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
+#include "app/ui/DialogButtons.h"
 #include "graphics/cwWebShape.h"
 #include "graphics/wShapeFillEffect.h"
 #include "model/dwWebPage.h"
@@ -74,12 +75,8 @@ TfrmAddParam::TfrmAddParam(QWidget* parent) : QDialog(parent) {
     form->addRow(m_nameLabel, m_name);
     form->addRow("Value: ", m_value);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* cancel = nullptr;
+    QDialogButtonBox* buttons = NewOkCancelButtons(this, m_ok, cancel);
     layout->addWidget(buttons);
     resize(320, sizeHint().height());
 }

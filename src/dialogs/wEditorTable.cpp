@@ -83,12 +83,7 @@ TfrmEditorTable::TfrmEditorTable(QWidget* parent) : QDialog(parent) {
         menu->popup(m_c.edit->viewport()->mapToGlobal(p));
     });
     m_askLink = [this](TextLink& link) {
-        TfrmTextLink dialog(m_pages, m_linkStyles, this);
-        dialog.SetLink(link);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        link = dialog.Link();
-        return true;
+        return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);
     };
     resize(640, 440);
     updateActions();
@@ -424,19 +419,8 @@ void TfrmEditorTable::setHyperlinkClick() {
     TableSelection sel;
     if (!selection(&t, &sel))
         return;
-    QTextCursor cursor = m_c.edit->textCursor();
-    if (!cursor.hasSelection())
-        SelectRunAtCaret(cursor);
-    if (!cursor.hasSelection())
-        return;
-    const QString info = LinkInfoAt(cursor);
-    TextLink link = info.isEmpty() ? TextLink() : DecodeTextLinkInfo(info);
-    m_c.edit->setTextCursor(cursor);
-    if (!m_askLink || !m_askLink(link))
-        return;
-    SetHyperlink(cursor, link, kTableLinkColor);
-    m_c.edit->setTextCursor(cursor);
-    updateActions();
+    if (SetHyperlinkAtCaret(*m_c.edit, m_askLink, kTableLinkColor))
+        updateActions();
 }
 
 void TfrmEditorTable::btnOkClick() {

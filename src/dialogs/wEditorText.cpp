@@ -152,12 +152,7 @@ TfrmEditorText::TfrmEditorText(QWidget* parent) : QDialog(parent) {
     });
 
     m_askLink = [this](TextLink& link) {
-        TfrmTextLink dialog(m_pages, m_linkStyles, this);
-        dialog.SetLink(link);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        link = dialog.Link();
-        return true;
+        return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);
     };
     m_askSymbol = [this](QChar& symbol, QString& font, int& charset) {
         TSymbolPicker picker(this);
@@ -421,19 +416,8 @@ QMenu* TfrmEditorText::createContextMenu() {
 }
 
 void TfrmEditorText::setHyperlinkClick() {
-    QTextCursor cursor = m_c.edit->textCursor();
-    if (!cursor.hasSelection())
-        SelectRunAtCaret(cursor);
-    if (!cursor.hasSelection())
-        return;
-    const QString info = LinkInfoAt(cursor);
-    TextLink link = info.isEmpty() ? TextLink() : DecodeTextLinkInfo(info);
-    m_c.edit->setTextCursor(cursor);
-    if (!m_askLink || !m_askLink(link))
-        return;
-    SetHyperlink(cursor, link, m_doc.styles().hyperlinkColor);
-    m_c.edit->setTextCursor(cursor);
-    updateToolbar();
+    if (SetHyperlinkAtCaret(*m_c.edit, m_askLink, m_doc.styles().hyperlinkColor))
+        updateToolbar();
 }
 
 void TfrmEditorText::removeHyperlinkClick() {

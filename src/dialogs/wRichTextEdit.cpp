@@ -14,3 +14,20 @@ void TRichTextEdit::insertFromMimeData(const QMimeData* source) {
     // form are left as they are.
     ConvertOldTextLinks(*m_doc);
 }
+
+bool SetHyperlinkAtCaret(QTextEdit& edit, const std::function<bool(TextLink& link)>& ask,
+                         TColor hyperlinkColor) {
+    QTextCursor cursor = edit.textCursor();
+    if (!cursor.hasSelection())
+        SelectRunAtCaret(cursor);
+    if (!cursor.hasSelection())
+        return false;
+    const QString info = LinkInfoAt(cursor);
+    TextLink link = info.isEmpty() ? TextLink() : DecodeTextLinkInfo(info);
+    edit.setTextCursor(cursor);
+    if (!ask || !ask(link))
+        return false;
+    SetHyperlink(cursor, link, hyperlinkColor);
+    edit.setTextCursor(cursor);
+    return true;
+}

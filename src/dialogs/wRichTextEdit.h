@@ -7,6 +7,8 @@
 
 #include <QTextEdit>
 
+#include <functional>
+
 class TRichTextEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -18,3 +20,9 @@ protected:
 private:
     TRichTextDocument* m_doc;
 };
+
+// Set Hyperlink of both editors: the selection, else the run at the caret,
+// gets the link ask gives, starting from the link it already has. False when
+// there is nothing to link or ask declined.
+bool SetHyperlinkAtCaret(QTextEdit& edit, const std::function<bool(TextLink& link)>& ask,
+                         TColor hyperlinkColor);

@@ -1,6 +1,7 @@
 #include "dialogs/wTableFont.h"
 
 #include "app/ui/ColorButton.h"
+#include "app/ui/DialogButtons.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -55,12 +56,7 @@ TfrmTableFont::TfrmTableFont(QWidget* parent) : QDialog(parent) {
     form->addRow("Text Color: ", m_c.color);
     form->addRow("Alignment:", m_c.align);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    m_c.ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_c.cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_c.ok->setDefault(true);
-    connect(m_c.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this, m_c.ok, m_c.cancel);
     layout->addWidget(buttons);
     SetValues(TableTextValues());
 }

@@ -1,5 +1,7 @@
 #include "dialogs/wTableNew.h"
 
+#include "app/ui/DialogButtons.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -26,12 +28,7 @@ TfrmTableNew::TfrmTableNew(QWidget* parent) : QDialog(parent) {
     form->addRow("&Number of Columns: ", m_c.columns);
     form->addRow(m_c.specifyWidth, m_c.width);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    m_c.ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_c.cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_c.ok->setDefault(true);
-    connect(m_c.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this, m_c.ok, m_c.cancel);
     connect(m_c.specifyWidth, &QCheckBox::toggled, m_c.width, &QSpinBox::setEnabled);
     layout->addWidget(buttons);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/wTableProp.h"
 
 #include "app/ui/ColorButton.h"
+#include "app/ui/DialogButtons.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -74,12 +75,7 @@ TfrmTableProperty::TfrmTableProperty(QWidget* parent) : QDialog(parent) {
     m_c.tabs->addTab(m_c.tableTab, "Table");
     layout->addWidget(m_c.tabs);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_c.ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_c.cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_c.ok->setDefault(true);
-    connect(m_c.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this, m_c.ok, m_c.cancel);
     connect(m_c.color, &TColorButton::colorChanged, this, [this] { m_colorChanged = true; });
     layout->addWidget(buttons);
 }

@@ -1,5 +1,7 @@
 #include "dialogs/wTableRowCol.h"
 
+#include "app/ui/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,12 +54,7 @@ TfrmTableSelectRowCol::TfrmTableSelectRowCol(RowColMode mode, QWidget* parent)
     layout->addWidget(position);
     position->setVisible(mode == RowColMode::Insert);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_c.ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_c.cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_c.ok->setDefault(true);
-    connect(m_c.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this, m_c.ok, m_c.cancel);
     layout->addWidget(buttons);
     connect(m_c.rows, &QRadioButton::toggled, this, &TfrmTableSelectRowCol::updateTexts);
     updateTexts();

@@ -1,5 +1,7 @@
 #include "dialogs/wTextLink.h"
 
+#include "app/ui/DialogButtons.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -35,12 +37,7 @@ TfrmTextLink::TfrmTextLink(const LinkPageList& pages, const QStringList& styles,
     form->addRow(" Text Link Style  ", m_c.style);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_c.ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_c.cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_c.ok->setDefault(true);
-    connect(m_c.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this, m_c.ok, m_c.cancel);
     layout->addWidget(buttons);
 
     connect(m_c.kind, &QComboBox::currentIndexChanged, this, &TfrmTextLink::onKindChosen);
@@ -53,6 +50,16 @@ TfrmTextLink::TfrmTextLink(const LinkPageList& pages, const QStringList& styles,
     connect(m_c.style, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { m_state.style = t; });
     SetLink(TextLink());
+}
+
+bool TfrmTextLink::Ask(const LinkPageList& pages, const QStringList& styles, QWidget* parent,
+                       TextLink& link) {
+    TfrmTextLink dialog(pages, styles, parent);
+    dialog.SetLink(link);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    link = dialog.Link();
+    return true;
 }
 
 void TfrmTextLink::SetLink(const TextLink& link) {

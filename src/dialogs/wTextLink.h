@@ -25,6 +25,11 @@ public:
     TextLink Link() const;
     const LinkDialogState& State() const { return m_state; }
 
+    // Runs the dialog on link and gives the edited link back; false when the
+    // user cancelled (link is then left as it was).
+    static bool Ask(const LinkPageList& pages, const QStringList& styles, QWidget* parent,
+                    TextLink& link);
+
     struct Controls {
         QComboBox* kind = nullptr;
         QComboBox* address = nullptr;

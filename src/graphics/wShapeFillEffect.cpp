@@ -2,6 +2,7 @@
 
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
+#include "app/ui/DialogButtons.h"
 #include "graphics/cwWebShape.h"
 #include "model/gwMessages.h"
 
@@ -73,12 +74,7 @@ TfrmShapeFillEffect::TfrmShapeFillEffect(QWidget* parent) : QDialog(parent) {
     body->addWidget(sampleBox);
     layout->addLayout(body);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_c.ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    m_c.cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    m_c.ok->setDefault(true);
-    connect(m_c.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = NewOkCancelButtons(this, m_c.ok, m_c.cancel);
     layout->addWidget(buttons);
 
     SetValues(ShapeFill());
