@@ -17,6 +17,9 @@ namespace {
 const char* const kNavTargets[] = {"", "_blank", "_parent", "_self", "_top"};
 constexpr int kNavTargetCount = 5;
 
+// Room below the usual 255-byte limit for the counter a taken name gets.
+constexpr int kMaxNameBytes = 240;
+
 // Base name of a V1 file: without folder and extension. Always usable as a
 // page name and as a folder name inside the import folder.
 QString V1BaseName(const QString& v1Path) {
@@ -81,7 +84,9 @@ public:
         if (bytes.isEmpty())
             return;
         QString name = SafeFileName(GetAttr(e, pathAttr));
-        if (name.isEmpty())
+        // Longer names than this file system takes (a name of 255 UTF-16
+        // units from the old platform) would fail the whole page.
+        if (name.isEmpty() || name.toUtf8().size() > kMaxNameBytes)
             name = fallbackBase + SniffedExtension(bytes);
         const QString target = Place(name, bytes);
         SetAttr(e, pathAttr, target);

@@ -422,6 +422,23 @@ TEST_F(V1ImportTest, HostileFileNamesNeverLeaveTheImportFolder) {
     EXPECT_EQ(outside, (QStringList{"v1/evil.qlv"}));
 }
 
+// A stored name longer than a file name may be here (many non-Latin
+// characters) takes the component's name instead of failing the page.
+TEST_F(V1ImportTest, AnOverlongFileNameFallsBackToTheComponentsName) {
+    const QString longName = QString(100, QChar(0x5199)) + ".gif";
+    ASSERT_GT(longName.toUtf8().size(), 255);
+    V1File file;
+    file.add(ctImage, {{"src", "C:\\pics\\" + longName},
+                       {"previewdata", Embedded(QByteArray("GIF89a long"))}});
+    file.add(ctImage, {{"src", "short.gif"}, {"previewdata", Embedded(QByteArray("GIF89a s"))}});
+    const V1ImportResult r = import(file, "long.qlv");
+    ASSERT_NE(r.page, nullptr);
+    const QString folder = importFolder() + "long/";
+    EXPECT_EQ(r.page->ComponentAt(0)->GetAttr("src"), folder + "image1.gif");
+    EXPECT_EQ(ReadAll(folder + "image1.gif"), QByteArray("GIF89a long"));
+    EXPECT_EQ(ReadAll(folder + "short.gif"), QByteArray("GIF89a s"));
+}
+
 // ------------------------------------------------------ per-type conversions
 
 struct RestoreCase {
