@@ -47,6 +47,16 @@ QSpinBox* Spin(QWidget* parent, int min, int max) {
     return box;
 }
 
+// A path box with its "Browse..." button, as one form row.
+QHBoxLayout* BrowseRow(QWidget* page, QLineEdit*& path, QPushButton*& browse) {
+    auto* row = new QHBoxLayout;
+    path = new QLineEdit(page);
+    browse = new QPushButton("Browse...", page);
+    row->addWidget(path, 1);
+    row->addWidget(browse);
+    return row;
+}
+
 QString SizeLine(int w, int h) {
     return QString::number(w) + " x " + QString::number(h) + " pixels";
 }
@@ -286,13 +296,17 @@ QWidget* TfrmComponentProperty::buildColors() {
 
 QWidget* TfrmComponentProperty::buildPictureRow(QWidget* page, QFormLayout* form,
                                                 bool imageButton) {
-    auto* row = new QHBoxLayout;
-    m_c.picture.source = new QLineEdit(page);
-    m_c.picture.browse = new QPushButton("Browse...", page);
-    row->addWidget(m_c.picture.source, 1);
-    row->addWidget(m_c.picture.browse);
-    form->addRow(imageButton ? "Image source: " : "Source: ", row);
+    form->addRow(imageButton ? "Image source: " : "Source: ",
+                 BrowseRow(page, m_c.picture.source, m_c.picture.browse));
     return page;
+}
+
+void TfrmComponentProperty::buildExportNameRows(QWidget* page, QFormLayout* form) {
+    m_c.picture.changeFileName = new QCheckBox(kExportCaption, page);
+    m_c.picture.exportName = new QLineEdit(page);
+    form->addRow(m_c.picture.changeFileName);
+    form->addRow("Filename: ", m_c.picture.exportName);
+    connect(m_c.picture.changeFileName, &QCheckBox::toggled, this, [this] { updateEnabling(); });
 }
 
 QWidget* TfrmComponentProperty::buildImage() {
@@ -310,11 +324,7 @@ QWidget* TfrmComponentProperty::buildImage() {
     form->addRow("Original size: ", sizeRow);
     connect(m_c.picture.restore, &QPushButton::clicked, this,
             &TfrmComponentProperty::restoreOriginalSize);
-    m_c.picture.changeFileName = new QCheckBox(kExportCaption, page);
-    m_c.picture.exportName = new QLineEdit(page);
-    form->addRow(m_c.picture.changeFileName);
-    form->addRow("Filename: ", m_c.picture.exportName);
-    connect(m_c.picture.changeFileName, &QCheckBox::toggled, this, [this] { updateEnabling(); });
+    buildExportNameRows(page, form);
     return page;
 }
 
@@ -328,11 +338,7 @@ QWidget* TfrmComponentProperty::buildFlash() {
     form->addRow("wmode:", m_c.windowMode);
     m_c.loopMovie = new QCheckBox("Loop Movie", page);
     form->addRow(m_c.loopMovie);
-    m_c.picture.changeFileName = new QCheckBox(kExportCaption, page);
-    m_c.picture.exportName = new QLineEdit(page);
-    form->addRow(m_c.picture.changeFileName);
-    form->addRow("Filename: ", m_c.picture.exportName);
-    connect(m_c.picture.changeFileName, &QCheckBox::toggled, this, [this] { updateEnabling(); });
+    buildExportNameRows(page, form);
     return page;
 }
 
@@ -389,12 +395,7 @@ QWidget* TfrmComponentProperty::buildRule() {
     form->addRow("Color: ", m_c.ruleColor);
     m_c.useImage = new QCheckBox("Using Image", page);
     form->addRow(m_c.useImage);
-    auto* row = new QHBoxLayout;
-    m_c.ruleImage = new QLineEdit(page);
-    m_c.ruleBrowse = new QPushButton("Browse...", page);
-    row->addWidget(m_c.ruleImage, 1);
-    row->addWidget(m_c.ruleBrowse);
-    form->addRow("Image: ", row);
+    form->addRow("Image: ", BrowseRow(page, m_c.ruleImage, m_c.ruleBrowse));
     connect(m_c.useImage, &QCheckBox::toggled, this, [this] { updateEnabling(); });
     connect(m_c.ruleBrowse, &QPushButton::clicked, this, &TfrmComponentProperty::browseRule);
     return page;
@@ -494,12 +495,7 @@ QWidget* TfrmComponentProperty::buildForm() {
             form->addRow(m_c.picture.restore);
             connect(m_c.picture.restore, &QPushButton::clicked, this,
                     &TfrmComponentProperty::restoreOriginalSize);
-            m_c.picture.changeFileName = new QCheckBox(kExportCaption, page);
-            m_c.picture.exportName = new QLineEdit(page);
-            form->addRow(m_c.picture.changeFileName);
-            form->addRow("Filename: ", m_c.picture.exportName);
-            connect(m_c.picture.changeFileName, &QCheckBox::toggled, this,
-                    [this] { updateEnabling(); });
+            buildExportNameRows(page, form);
         }
         break;
     case fiHidden:
@@ -527,12 +523,7 @@ QWidget* TfrmComponentProperty::buildBookmark() {
 QWidget* TfrmComponentProperty::buildPlugIn() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
-    auto* row = new QHBoxLayout;
-    m_c.picture.source = new QLineEdit(page);
-    m_c.picture.browse = new QPushButton("Browse...", page);
-    row->addWidget(m_c.picture.source, 1);
-    row->addWidget(m_c.picture.browse);
-    form->addRow("Source:", row);
+    form->addRow("Source:", BrowseRow(page, m_c.picture.source, m_c.picture.browse));
     m_c.picture.browse->setEnabled(!PlugInFilter(m_values.embedType).isEmpty());
     connect(m_c.picture.browse, &QPushButton::clicked, this, &TfrmComponentProperty::browsePlugIn);
     m_c.noEmbed = new QLineEdit(page);

@@ -176,6 +176,8 @@ private:
     QWidget* buildPlugIn();
     QWidget* buildParameters();
     QWidget* buildPictureRow(QWidget* page, class QFormLayout* form, bool imageButton);
+    // "Upload or export file as filename" and its name box (Image, Flash, image button).
+    void buildExportNameRows(QWidget* page, class QFormLayout* form);
     EntryList buildEntryList(QWidget* page, const QString& caption, bool options);
     void showValues();
     void updateEnabling();
