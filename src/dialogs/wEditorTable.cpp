@@ -44,15 +44,6 @@ int HorizontalChoice(const QTextBlock& block) {
     return 0;
 }
 
-void LinkChoicesOf(const TXMLWebPage& page, LinkPageList& pages, QStringList& styles) {
-    if (const TXMLWebSite* site = page.Site()) {
-        pages = LinkPagesOf(*site);
-        const TXMLWebCssStyle& css = site->CssStyle();
-        for (int i = 0; i < css.Count(); ++i)
-            styles << css.Item(i)->Name();
-    }
-}
-
 } // namespace
 
 TfrmEditorTable::TfrmEditorTable(QWidget* parent) : QDialog(parent) {

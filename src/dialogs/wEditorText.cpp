@@ -442,14 +442,7 @@ void TfrmEditorText::LoadComponent(TXMLWebComponent& component, const TXMLWebPag
     m_component = &component;
     m_changed = false;
     SetPageColors(m_doc, page.GetBodyAttr("textcolor"), page.GetBodyAttr("hyperlinkcolor"));
-    m_pages.clear();
-    m_linkStyles.clear();
-    if (const TXMLWebSite* site = page.Site()) {
-        m_pages = LinkPagesOf(*site);
-        const TXMLWebCssStyle& css = site->CssStyle();
-        for (int i = 0; i < css.Count(); ++i)
-            m_linkStyles << css.Item(i)->Name();
-    }
+    LinkChoicesOf(page, m_pages, m_linkStyles);
     LoadComponentRichText(component, m_doc);
     m_doc.document()->clearUndoRedoStacks();
     // Text without a colour of its own shows in the page's text colour.

@@ -1,6 +1,8 @@
 #include "dialogs/wTextLink.h"
 
 #include "app/ui/DialogButtons.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,6 +11,17 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+void LinkChoicesOf(const TXMLWebPage& page, LinkPageList& pages, QStringList& styles) {
+    pages.clear();
+    styles.clear();
+    if (const TXMLWebSite* site = page.Site()) {
+        pages = LinkPagesOf(*site);
+        const TXMLWebCssStyle& css = site->CssStyle();
+        for (int i = 0; i < css.Count(); ++i)
+            styles << css.Item(i)->Name();
+    }
+}
 
 TfrmTextLink::TfrmTextLink(const LinkPageList& pages, const QStringList& styles, QWidget* parent)
     : QDialog(parent), m_pages(pages) {

@@ -8,9 +8,14 @@
 #include <QDialog>
 #include <QStringList>
 
+class TXMLWebPage;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+// What the dialog offers for links on page: the site's pages and its style
+// class names (both empty for a page outside a site).
+void LinkChoicesOf(const TXMLWebPage& page, LinkPageList& pages, QStringList& styles);
 
 class TfrmTextLink : public QDialog {
     Q_OBJECT
