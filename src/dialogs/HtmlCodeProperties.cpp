@@ -51,6 +51,21 @@ bool WriteHtmlCode(TXMLWebComponent& c, const QString& editorText) {
 }
 
 QString DecodeTextFile(const QByteArray& bytes) {
+    // A "Unicode" text file (UTF-16 or UTF-32 with its byte order mark) read
+    // as Latin-1 would be garbage full of NULs, cut at the first on saving.
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(bytes);
+    const bool wide32 =
+        marked == QStringConverter::Utf32LE || marked == QStringConverter::Utf32BE;
+    if (marked && *marked != QStringConverter::Utf8 && bytes.size() % (wide32 ? 4 : 2) == 0) {
+        QStringDecoder wide(*marked, QStringDecoder::Flag::Stateless);
+        QString text = wide.decode(bytes);
+        if (!wide.hasError()) {
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            return text;
+        }
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
+
 namespace {
 
 // ---- rollover image
@@ -189,6 +191,18 @@ TEST(HtmlCodeModelTest, TextFilesAreReadAsUtf8ElseLatin1) {
     EXPECT_EQ(DecodeTextFile("\xef\xbb\xbf<p>"), "<p>");
     EXPECT_EQ(DecodeTextFile("caf\xe9"), QString::fromUtf16(u"caf\u00e9"));
     EXPECT_EQ(DecodeTextFile(""), "");
+}
+
+TEST(HtmlCodeModelTest, UnicodeTextFilesAreReadByTheirByteOrderMark) {
+    const QString text = QString::fromUtf16(u"<p>caf\u00e9 \u5199</p>\r\n");
+    for (QStringConverter::Encoding e : {QStringConverter::Utf16LE, QStringConverter::Utf16BE,
+                                         QStringConverter::Utf32LE, QStringConverter::Utf32BE}) {
+        QStringEncoder encode(e, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encode.encode(text);
+        EXPECT_EQ(DecodeTextFile(bytes), text) << QStringConverter::nameForEncoding(e);
+    }
+    // An odd byte count is no UTF-16 text: read as before.
+    EXPECT_EQ(DecodeTextFile("\xff\xfe<"), QString::fromUtf16(u"\u00ff\u00fe<"));
 }
 
 // ---- inline frame
