@@ -55,8 +55,7 @@ QString DecodeTextFile(const QByteArray& bytes) {
     // as Latin-1 would be garbage full of NULs, cut at the first on saving.
     const std::optional<QStringConverter::Encoding> marked =
         QStringConverter::encodingForData(bytes);
-    const bool wide32 =
-        marked == QStringConverter::Utf32LE || marked == QStringConverter::Utf32BE;
+    const bool wide32 = marked == QStringConverter::Utf32LE || marked == QStringConverter::Utf32BE;
     if (marked && *marked != QStringConverter::Utf8 && bytes.size() % (wide32 ? 4 : 2) == 0) {
         QStringDecoder wide(*marked, QStringDecoder::Flag::Stateless);
         QString text = wide.decode(bytes);
