@@ -31,6 +31,10 @@ QString CachePicture(const QString& text, const QString& path) {
         return QString();
     if (FileExists(path))
         return path;
+    // Text without a single Base64 digit would leave an empty picture in
+    // the cache for good: it counts as no picture.
+    if (DecodeBase64Loose(text).isEmpty())
+        return QString();
     if (!DecodeBase64ToFile(text, path))
         throw std::runtime_error(
             QStringLiteral("The button picture %1 could not be written.").arg(path).toStdString());

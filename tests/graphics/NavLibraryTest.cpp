@@ -154,6 +154,20 @@ TEST_F(NavLibraryTest, CacheFolderIsCreatedAndAnIdThatIsNoFileNameIsRefused) {
     EXPECT_FALSE(QFileInfo::exists(env.tempPath("fresh/upin.gif")));
 }
 
+TEST_F(NavLibraryTest, PictureTextWithoutBase64IsNoPictureAndNothingIsCached) {
+    const QString cache = env.tempPath("garbage/cache/");
+    XmlDocument doc;
+    XmlElement design = doc.setDocumentElement(doc.createElement("Design"));
+    XmlElement item = design.appendChild(doc.createElement("Item"));
+    item.setAttribute("id", "bad");
+    item.appendChild(doc.createElement("inActive")).setText("!!!! ** ==\r\n");
+    item.appendChild(doc.createElement("MouseOver")).setText(B64(Gif(4, 4, qRgb(0, 9, 0))));
+    const TNavVariantPictures pictures = CachedVariantPictures(item, cache);
+    EXPECT_EQ(pictures.NormalPath, "");
+    EXPECT_FALSE(QFileInfo::exists(cache + "badin.gif"));
+    EXPECT_EQ(ReadAll(pictures.MouseOverPath), Gif(4, 4, qRgb(0, 9, 0)));
+}
+
 TEST_F(NavLibraryTest, ApplyingAVariantSetsLayoutAndPictures) {
     TNavBar bar;
     bar.Add(TNavBarRecord{"Home", "", "", 0, 0});
