@@ -1,6 +1,7 @@
 #include "editor/wEditMain.h"
 
 #include "editor/ui/DialogCommands.h"
+#include "editor/ui/EditCommands.h"
 #include "editor/ui/SurfaceView.h"
 #include "model/cwV1Import.h"
 #include "model/dwWebPage.h"
@@ -267,6 +268,7 @@ void TfrmEditMain::buildMenus() {
         m_dock->setVisible(on);
     });
     AddDialogCommands(*this, *m_context, edit, m_pageMenu);
+    AddEditCommands(*this, *m_context);
     // A double click on the empty page opens its properties.
     connect(
         this, &TfrmEditMain::pagePropertiesRequested, this,
@@ -311,18 +313,29 @@ void TfrmEditMain::showSurfaceMenu(const TContextMenuState& state, int screenX, 
     item(menu, "&Paste")->setEnabled(state.pasteEnabled);
     item(menu, "&Delete");
     menu->addSeparator();
+    // Locking, aligning and linking have no command in this window yet:
+    // their items stay disabled rather than do nothing.
     QAction* lock = item(menu, state.lockCaption);
-    lock->setEnabled(state.lockEnabled);
+    lock->setEnabled(false);
     QMenu* align = menu->addMenu("&Align");
     for (const char* c : {"&Left", "&Right", "&Top", "&Bottom", "&Align..."})
-        item(align, c);
+        item(align, c)->setEnabled(false);
+    align->setEnabled(false);
     QMenu* layer = menu->addMenu("La&yer");
     for (const char* c :
          {"Bring to &Front", "Send to &Back", "Bring to &All Front", "Send to A&ll Back"})
-        item(layer, c);
+        item(layer, c)->setEnabled(m_manip->Selection().size() == 1);
     menu->addSeparator();
-    item(menu, "Link to...")->setVisible(state.linkVisible);
-    item(menu, "T&humbnail")->setVisible(state.thumbnailVisible);
+    QAction* link = item(menu, "Link to...");
+    link->setVisible(state.linkVisible);
+    link->setEnabled(false);
+    QAction* thumbnail = item(menu, "T&humbnail");
+    thumbnail->setVisible(state.thumbnailVisible);
+    thumbnail->setCheckable(true);
+    if (m_currentPage && m_manip->Selection().size() == 1)
+        if (const TXMLWebComponent* c =
+                m_currentPage->FindComponent(m_manip->Selection().front().id))
+            thumbnail->setChecked(c->GetIntAttr("thumbnail") > 0);
     QAction* edit = menu->addAction(state.editCaption, this, [this] {
         if (!m_manip->Selection().isEmpty())
             Q_EMIT editComponentRequested(m_manip->Selection().front().id);
@@ -523,6 +536,10 @@ void TfrmEditMain::RecordEdit(const QString& caption) {
     if (!m_currentPage)
         return;
     m_currentPage->RecordChange(caption);
+    EditRecorded();
+}
+
+void TfrmEditMain::EditRecorded() {
     m_changed = true;
     updateHistoryActions();
 }

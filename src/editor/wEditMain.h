@@ -63,6 +63,9 @@ public:
     void Redo();
     // The single recording point of every edit of the current page.
     void RecordEdit(const QString& caption);
+    // After an operation of the page that recorded its own step (paste): the
+    // site is changed and undo follows.
+    void EditRecorded();
 
     // ---- state
     TXMLWebSite* CurrentSite() const { return m_site.get(); }
