@@ -100,6 +100,13 @@ bool TfrmEditorHtmlCode::OpenFile(const QString& path) {
         ShowInfo(QString("Cannot open %1.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
+    // Far beyond any piece of HTML; reading it all would stall the editor.
+    constexpr qint64 kMaxCodeFileSize = 16 * 1024 * 1024;
+    if (file.size() > kMaxCodeFileSize) {
+        ShowInfo(QString("The file %1 is too large to be used as HTML code.")
+                     .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     // Replaces the whole text; the replacement is one undo step.
     m_c.editor->selectAll(true);
     m_c.editor->replaceSelectedText(HtmlCodeToEditor(DecodeTextFile(file.readAll())));

@@ -110,6 +110,20 @@ TEST_F(HtmlCodeDialogTest, AFileThatCannotBeReadLeavesTheText) {
     EXPECT_EQ(messages.count(), 1);
 }
 
+TEST_F(HtmlCodeDialogTest, AHugeFileIsRefusedWithAMessageAndLeavesTheText) {
+    dialog.SetText("<p>kept</p>");
+    chosen = s.env.tempPath("huge.bin");
+    QFile huge(chosen);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(64LL * 1024 * 1024)); // sparse: costs no disk
+    huge.close();
+    c().open->trigger();
+    EXPECT_EQ(dialog.Text(), "<p>kept</p>");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains("huge.bin"));
+    EXPECT_TRUE(messages.texts()[0].contains("too large"));
+}
+
 TEST_F(HtmlCodeDialogTest, ToolbarEditsTheTextArea) {
     dialog.SetText("<hr>");
     c().selectAll->trigger();
