@@ -1,6 +1,8 @@
 #include "dialogs/wTextLink.h"
 
 #include "DialogShots.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -64,6 +66,37 @@ TEST(TextLinkDialogTest, Picture) {
     dialog.SetLink(TextLink{"http://x.org/", "_top", "nav", "Title"});
     dialog.show();
     EXPECT_GT(DistinctColors(GrabDialog(dialog, "text_link")), 4);
+}
+
+TEST(TextLinkDialogTest, ChoicesComeFromThePagesSite) {
+    TestEnvironment env;
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    auto style = site.CssStyle().NewStyle();
+    style->SetName("menu");
+    site.CssStyle().AddStyle(std::move(style));
+    for (const char* name : {"Home", "About"}) {
+        auto added = site.NewPage();
+        added->SetName(name);
+        site.AddPage(std::move(added));
+    }
+    const TXMLWebPage& page = *site.PageAt(1);
+
+    LinkPageList pages = {{"OLD", "Stale"}};
+    QStringList styles = {"stale"};
+    LinkChoicesOf(page, pages, styles);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].name, "Home");
+    EXPECT_EQ(pages[1].id, page.Id());
+    EXPECT_EQ(pages[1].name, "About");
+    EXPECT_TRUE(styles.contains("menu"));
+    EXPECT_FALSE(styles.contains("stale"));
+
+    // a page outside a site offers nothing, whatever was offered before
+    TXMLWebPage loose(env.context());
+    LinkChoicesOf(loose, pages, styles);
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_TRUE(styles.isEmpty());
 }
 
 } // namespace
