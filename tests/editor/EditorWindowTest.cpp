@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVariantMap>
@@ -684,4 +686,168 @@ TEST_F(EditorWindowTest, DraggingAComponentMovesItInTheSiteAndUndoTakesItBack) {
             QString("getComputedStyle(window.__surfaceElement(%1)).cursor").arg(partner.key()))
             .toString();
     EXPECT_TRUE(cursor.contains("Editor/lock.cur")) << cursor.toStdString();
+}
+
+namespace {
+
+// Clicks a free point of an unlocked component of the current page well
+// inside the view and waits until it is the selection; its id, or empty.
+QString SelectOneByClick(TfrmEditMain& window) {
+    TXMLWebPage* page = window.CurrentPage();
+    TSurfaceDocument& doc = window.Surface();
+    for (int i = 0; i < page->ComponentCount(); ++i) {
+        const TXMLWebComponent* c = page->ComponentAt(i);
+        if (c->Locked() || c->Width() < 20 || c->Height() < 20)
+            continue;
+        const QPoint p = UncoveredPoint(*page, doc, *c);
+        if (p.x() < 0 || p.x() >= doc.clientWidth() - 80 || p.y() >= doc.clientHeight() - 80)
+            continue;
+        const QString id = c->Id();
+        const QPoint client = p - QPoint(doc.scrollLeft(), doc.scrollTop());
+        PressMouse(window.SurfaceView(), client, Qt::LeftButton);
+        ReleaseMouse(window.SurfaceView(), client, Qt::LeftButton);
+        if (!PumpUntil([&] { return !window.Manipulation().Selection().isEmpty(); }, 10000))
+            return QString();
+        return window.Manipulation().Selection().front().id == id ? id : QString();
+    }
+    return QString();
+}
+
+// A key as the user types it into the surface.
+void TypeKey(TfrmEditMain& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    window.SurfaceView()->setFocus();
+    QWidget* target = window.SurfaceView()->focusProxy() ? window.SurfaceView()->focusProxy()
+                                                         : window.SurfaceView();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
+QStringList ComponentLines(const TfrmEditMain& window) {
+    QStringList lines;
+    if (QTreeWidgetItem* root = window.ComponentsList()->topLevelItem(0))
+        for (int i = 0; i < root->childCount(); ++i)
+            lines << root->child(i)->text(0);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, TheDeleteKeyRemovesTheSelectionFromThePageAndTheSurface) {
+    window.Start(SampleSite(env.context(), env.tempPath("sample.wss")));
+    Settle();
+    TXMLWebPage* page = window.CurrentPage();
+    TSurfaceDocument& doc = window.Surface();
+    const QString id = SelectOneByClick(window);
+    ASSERT_FALSE(id.isEmpty()) << "no component of the sample site can be clicked";
+    // A grouped component takes its group with it.
+    QStringList gone;
+    for (const auto* entries :
+         {&window.Manipulation().Selection(), &window.Manipulation().GroupPartners()})
+        for (const TSelectObject& e : *entries)
+            gone << e.id;
+    const int count = page->ComponentCount();
+    const int steps = page->History().Count();
+    ASSERT_TRUE(ComponentLines(window).contains(id));
+
+    TypeKey(window, Qt::Key_Delete);
+    ASSERT_TRUE(PumpUntil([&] { return page->History().Count() == steps + 1; }, 10000));
+
+    EXPECT_EQ(page->History().Entry(steps).Caption, "Delete");
+    EXPECT_TRUE(window.Changed());
+    EXPECT_EQ(page->ComponentCount(), count - gone.size());
+    std::vector<int> zorders;
+    for (int i = 0; i < page->ComponentCount(); ++i)
+        zorders.push_back(page->ComponentAt(i)->ZOrder());
+    std::sort(zorders.begin(), zorders.end());
+    for (int i = 0; i < int(zorders.size()); ++i)
+        EXPECT_EQ(zorders[i], i) << "the z-orders left have a gap";
+    for (const QString& g : gone) {
+        EXPECT_EQ(page->FindComponent(g), nullptr) << g.toStdString();
+        bool inXml = false;
+        for (const XmlElement& e : page->BodyNode().childNodes())
+            inXml = inXml || (e.isElement() && GetAttr(e, "id") == g);
+        EXPECT_FALSE(inXml) << g.toStdString();
+        EXPECT_FALSE(doc.item(g)) << g.toStdString();
+        EXPECT_FALSE(doc.item("CMP-" + g)) << g.toStdString();
+        EXPECT_FALSE(ComponentLines(window).contains(g)) << g.toStdString();
+    }
+    EXPECT_TRUE(window.Manipulation().Selection().isEmpty());
+    Settle();
+    EXPECT_TRUE(
+        RunScript(window.SurfaceView(), QString("document.getElementById('%1') === null").arg(id))
+            .toBool());
+
+    // Nothing selected: the key changes nothing more.
+    TypeKey(window, Qt::Key_Delete);
+    PumpEvents(300);
+    EXPECT_EQ(page->History().Count(), steps + 1);
+
+    // One undo step brings it back.
+    window.Undo();
+    ASSERT_NE(window.CurrentPage()->FindComponent(id), nullptr);
+    EXPECT_EQ(window.CurrentPage()->ComponentCount(), count);
+    EXPECT_TRUE(window.Surface().item(id));
+}
+
+TEST_F(EditorWindowTest, CopyAndPasteAddANewComponentShiftedByTen) {
+    window.Start(SampleSite(env.context(), env.tempPath("sample.wss")));
+    Settle();
+    TXMLWebPage* page = window.CurrentPage();
+    TSurfaceDocument& doc = window.Surface();
+    const QString id = SelectOneByClick(window);
+    ASSERT_FALSE(id.isEmpty()) << "no component of the sample site can be clicked";
+    ASSERT_TRUE(window.Manipulation().GroupPartners().isEmpty());
+    const TXMLWebComponent* source = page->FindComponent(id);
+    const int type = source->Type();
+    const int left = source->Left();
+    const int top = source->Top();
+    const int count = page->ComponentCount();
+    const int steps = page->History().Count();
+    QStringList before;
+    for (int i = 0; i < count; ++i)
+        before << page->ComponentAt(i)->Id();
+
+    TypeKey(window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return window.ComponentClipboardFilled && window.ComponentClipboardFilled(); },
+        10000));
+    // Copying changes nothing on the page.
+    EXPECT_EQ(page->History().Count(), steps);
+    TypeKey(window, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(PumpUntil([&] { return page->History().Count() == steps + 1; }, 10000));
+
+    EXPECT_EQ(page->History().Entry(steps).Caption, "Paste");
+    EXPECT_TRUE(window.Changed());
+    ASSERT_EQ(page->ComponentCount(), count + 1);
+    const TXMLWebComponent* pasted = nullptr;
+    for (int i = 0; i < page->ComponentCount(); ++i)
+        if (!before.contains(page->ComponentAt(i)->Id()))
+            pasted = page->ComponentAt(i);
+    ASSERT_NE(pasted, nullptr);
+    const QString newId = pasted->Id();
+    EXPECT_NE(newId.toLower(), id.toLower());
+    EXPECT_EQ(pasted->Type(), type);
+    EXPECT_EQ(pasted->Left(), left + 10);
+    EXPECT_EQ(pasted->Top(), top + 10);
+    EXPECT_EQ(pasted->ZOrder(), count);
+    // The original stays where it was.
+    EXPECT_EQ(page->FindComponent(id)->Left(), left);
+
+    // On the surface, in the list, and selected alone.
+    ASSERT_TRUE(doc.item(newId));
+    ASSERT_TRUE(doc.item("CMP-" + newId));
+    EXPECT_TRUE(ComponentLines(window).contains(newId));
+    ASSERT_EQ(window.Manipulation().Selection().size(), 1);
+    EXPECT_EQ(window.Manipulation().Selection()[0].id, newId);
+    Settle();
+    const QVariantMap live = Live(window.SurfaceView(), doc.item(newId).key());
+    EXPECT_EQ(live["left"].toInt(), left + 10);
+    EXPECT_EQ(live["top"].toInt(), top + 10);
+
+    // One undo step takes the paste back.
+    window.Undo();
+    EXPECT_EQ(window.CurrentPage()->ComponentCount(), count);
+    EXPECT_EQ(window.CurrentPage()->FindComponent(newId), nullptr);
 }
