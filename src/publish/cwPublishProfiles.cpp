@@ -37,6 +37,10 @@ TPublishProfiles TPublishProfiles::Load(const QString& path) {
     const IniFile ini = IniFile::load(path);
     TPublishProfiles list;
     for (const QString& section : ini.sections()) {
+        // A repeated section reads as its first one; listing it twice would
+        // let the second copy overwrite an edit of the first on saving.
+        if (list.IndexOf(section) >= 0)
+            continue;
         TFTPSiteInfo info;
         info.Name = section;
         info.Host = ini.readString(section, "Host", "");

@@ -55,6 +55,22 @@ TEST_F(ProfilesTest, WrittenWithTheKeysInTheirOrder) {
     EXPECT_EQ(back.At(1), Profile("Work", "work.example.com"));
 }
 
+TEST_F(ProfilesTest, ARepeatedSectionIsListedOnceSoAnEditSurvivesSaving) {
+    WriteAll(path(), "[Site]\r\nHost=first.example.com\r\n"
+                     "[Other]\r\nHost=other.example.com\r\n"
+                     "[site]\r\nHost=second.example.com\r\n"
+                     "[Site]\r\nHost=third.example.com\r\n");
+    TPublishProfiles list = TPublishProfiles::Load(path());
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.At(0), Profile("Site", "first.example.com"));
+    EXPECT_EQ(list.At(1), Profile("Other", "other.example.com"));
+    list.At(0).Host = "edited.example.com";
+    list.Save(path());
+    const TPublishProfiles back = TPublishProfiles::Load(path());
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.At(0), Profile("Site", "edited.example.com"));
+}
+
 TEST_F(ProfilesTest, MissingKeysReadAsTheirDefaults) {
     WriteAll(path(), "[ftp.nohost.net]\r\nUserName=anna\r\n"
                      "[Empty Host]\r\nHost=\r\nPort=abc\r\nPassive=1\r\n");
