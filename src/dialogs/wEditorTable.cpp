@@ -49,8 +49,9 @@ int HorizontalChoice(const QTextBlock& block) {
 TfrmEditorTable::TfrmEditorTable(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Table Editor");
     auto* layout = new QVBoxLayout(this);
-    m_c.edit = new TRichTextEdit(m_doc, this);
-    m_c.edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* edit = new TRichTextEdit(m_doc, this);
+    edit->setContextMenuMaker([this] { return createContextMenu(); });
+    m_c.edit = edit;
     m_doc.setStyles(m_doc.styles());
     buildActions();
     layout->addWidget(m_c.toolbar);
@@ -68,11 +69,6 @@ TfrmEditorTable::TfrmEditorTable(QWidget* parent) : QDialog(parent) {
     connect(m_c.edit, &QTextEdit::selectionChanged, this, &TfrmEditorTable::updateActions);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TfrmEditorTable::updateActions);
-    connect(m_c.edit, &QTextEdit::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu* menu = createContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_c.edit->viewport()->mapToGlobal(p));
-    });
     m_askLink = [this](TextLink& link) {
         return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);
     };

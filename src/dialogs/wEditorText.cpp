@@ -125,8 +125,9 @@ TfrmEditorText::TfrmEditorText(QWidget* parent) : QDialog(parent) {
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
 
-    m_c.edit = new TRichTextEdit(m_doc, this);
-    m_c.edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* edit = new TRichTextEdit(m_doc, this);
+    edit->setContextMenuMaker([this] { return createContextMenu(); });
+    m_c.edit = edit;
     m_doc.setStyles(m_doc.styles());
 
     buildActions();
@@ -145,11 +146,6 @@ TfrmEditorText::TfrmEditorText(QWidget* parent) : QDialog(parent) {
     connect(m_c.edit, &QTextEdit::cursorPositionChanged, this, &TfrmEditorText::updateToolbar);
     connect(m_c.edit, &QTextEdit::currentCharFormatChanged, this, &TfrmEditorText::updateToolbar);
     connect(m_c.edit, &QTextEdit::selectionChanged, this, &TfrmEditorText::updateLinkActions);
-    connect(m_c.edit, &QTextEdit::customContextMenuRequested, this, [this](const QPoint& p) {
-        QMenu* menu = createContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_c.edit->viewport()->mapToGlobal(p));
-    });
 
     m_askLink = [this](TextLink& link) {
         return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);

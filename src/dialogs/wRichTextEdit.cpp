@@ -2,10 +2,22 @@
 
 #include "dialogs/RichTextHtml.h"
 
+#include <QMenu>
+
 TRichTextEdit::TRichTextEdit(TRichTextDocument& doc, QWidget* parent)
     : QTextEdit(parent), m_doc(&doc) {
     setDocument(doc.document());
     setAcceptRichText(true);
+}
+
+void TRichTextEdit::setContextMenuMaker(std::function<QMenu*()> make) {
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QTextEdit::customContextMenuRequested, this,
+            [this, make = std::move(make)](const QPoint& p) {
+                QMenu* menu = make();
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(viewport()->mapToGlobal(p));
+            });
 }
 
 void TRichTextEdit::insertFromMimeData(const QMimeData* source) {

@@ -7,12 +7,18 @@
 
 #include <QTextEdit>
 
+class QMenu;
+
 #include <functional>
 
 class TRichTextEdit : public QTextEdit {
     Q_OBJECT
 public:
     TRichTextEdit(TRichTextDocument& doc, QWidget* parent = nullptr);
+
+    // The context menu is built afresh by make at each request and goes when
+    // it closes.
+    void setContextMenuMaker(std::function<QMenu*()> make);
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;

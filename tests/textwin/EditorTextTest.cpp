@@ -258,6 +258,21 @@ TEST_F(EditorTextTest, RemoveHyperlinkRestoresTheText) {
     EXPECT_EQ(html(), designOf(Div("a link")));
 }
 
+TEST_F(EditorTextTest, RightClickPopsUpTheEditorsOwnMenu) {
+    load();
+    type("text");
+    ASSERT_EQ(c().edit->contextMenuPolicy(), Qt::CustomContextMenu);
+    Q_EMIT c().edit->customContextMenuRequested(QPoint(5, 5));
+    QMenu* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
+            shown = menu;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->actions().contains(c().setHyperlink));
+    EXPECT_TRUE(shown->testAttribute(Qt::WA_DeleteOnClose));
+    shown->close();
+}
+
 TEST_F(EditorTextTest, CancelledLinkDialogChangesNothing) {
     load();
     type("text");
