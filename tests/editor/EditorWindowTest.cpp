@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVariantMap>
 
@@ -186,6 +188,16 @@ protected:
         window.resize(1280, 860);
         window.SiteContents()->setFloating(false);
         window.show();
+        // Clicks sent in quick succession at one point reach the page as a
+        // double click, which opens a component editor: it is closed here,
+        // unanswered, so no test waits on a modal dialog.
+        QObject::connect(&modalCloser, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                closedDialogs << dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        modalCloser.start(100);
     }
 
     // Waits until the page has applied everything and its pictures are in.
@@ -204,6 +216,8 @@ protected:
     TestEnvironment env;
     MessageRecorder messages;
     TfrmEditMain window;
+    QTimer modalCloser;
+    QStringList closedDialogs;
 };
 
 } // namespace
