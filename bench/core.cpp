@@ -9,11 +9,12 @@
 #include "BenchSupport.h"
 #include "SiteGenerator.h"
 
+#include "common/gwMessages.h"
+#include "common/XmlDocument.h"
+#include "graphics/PagePreviews.h"
 #include "html/cwSiteExport.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
-#include "model/gwMessages.h"
-#include "model/XmlDocument.h"
 #include "publish/cwPublishRun.h"
 
 #include <QCoreApplication>
@@ -295,7 +296,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
             freshSite();
             const double drawing = TimeMs([&] {
                 for (int p = 0; p < site->PageCount(); ++p)
-                    site->PageAt(p)->BuildPreviews();
+                    BuildPreviews(*site->PageAt(p));
             });
             note += QStringLiteral("; plain writes each flushed to disk %1; drawing the pictures "
                                    "alone %2")

@@ -5,13 +5,13 @@
 //
 //   bench_ui_surface [components=500] [repeats=5] [batches=40]
 #include "app/AppSettings.h"
+#include "common/gwMessages.h"
 #include "editor/cwDesignSurface.h"
 #include "editor/cwSurfaceDocument.h"
 #include "editor/ui/SurfaceView.h"
 #include "graphics/cwNavBar.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
-#include "model/gwMessages.h"
 
 #include <QApplication>
 #include <QDir>

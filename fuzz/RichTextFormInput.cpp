@@ -1,8 +1,8 @@
 #include "RichTextFormInput.h"
 
-#include "dialogs/RichTextForm.h"
-#include "dialogs/RichTextHtml.h"
-#include "dialogs/RichTextTable.h"
+#include "richtext/RichTextForm.h"
+#include "richtext/RichTextHtml.h"
+#include "richtext/RichTextTable.h"
 
 #include <QTextTable>
 

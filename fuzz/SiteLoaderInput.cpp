@@ -1,7 +1,7 @@
 #include "SiteLoaderInput.h"
 
 #include "model/dwWebSite.h"
-#include "model/gwMessages.h"
+#include "common/gwMessages.h"
 
 #include <QDir>
 #include <QFile>

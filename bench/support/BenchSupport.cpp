@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 #include <QDir>
 #include <QDirIterator>

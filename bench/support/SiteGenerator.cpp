@@ -1,17 +1,17 @@
 #include "SiteGenerator.h"
 
-#include "dialogs/RichTextComponent.h"
-#include "dialogs/RichTextDocument.h"
-#include "dialogs/RichTextForm.h"
-#include "dialogs/RichTextHtml.h"
-#include "dialogs/RichTextTable.h"
+#include "richtext/RichTextComponent.h"
+#include "common/gwBase64.h"
+#include "common/gwCommonFunc.h"
 #include "graphics/GifWriter.h"
-#include "html/dwWebCssStyle.h"
 #include "model/dwWebComponent.h"
+#include "model/dwWebCssStyle.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
-#include "model/gwBase64.h"
-#include "model/gwCommonFunc.h"
+#include "richtext/RichTextDocument.h"
+#include "richtext/RichTextForm.h"
+#include "richtext/RichTextHtml.h"
+#include "richtext/RichTextTable.h"
 
 #include <QBuffer>
 #include <QDir>

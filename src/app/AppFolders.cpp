@@ -1,6 +1,6 @@
 #include "app/AppFolders.h"
 
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/AppFolders.h"
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/cwMruManager.h"
 
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 #include <QFile>
 

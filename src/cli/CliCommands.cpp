@@ -1,9 +1,9 @@
 #include "cli/CliCommands.h"
 #include "cli/CliPublish.h"
 
+#include "common/gwMessages.h"
 #include "html/cwSiteExport.h"
 #include "model/dwWebSite.h"
-#include "model/gwMessages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // quillon-cli import: V1 page files (.qlv) become pages of a site file.
 #include "cli/CliCommands.h"
 
-#include "model/cwV1Import.h"
+#include "import/cwV1Import.h"
 #include "model/dwWebSite.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // type, with the rules that read them from a component and write them back.
 #pragma once
 
+#include "common/gwCommonFunc.h"
 #include "graphics/ShapeFill.h"
 #include "model/dwWebComponent.h"
-#include "model/gwCommonFunc.h"
 
 #include <QList>
 #include <QSize>
@@ -173,9 +173,6 @@ ComponentProperties ReadComponentProperties(const TXMLWebComponent& component,
 // ApplyFlashSource).
 bool WriteComponentProperties(TXMLWebComponent& component, const ComponentProperties& values);
 
-// Width and height of a Flash movie from its header (plain or
-// zlib-compressed); false when the file is no Flash movie.
-bool ReadFlashFrameSize(const QString& path, QSize& size);
 // The Flash movie's source after OK: an existing file other than "src" (case
 // ignored) becomes "src" with its size (picked, else from the header) and a
 // design-time picture in the work folder ("previewfile", "previewdata"); a

@@ -1,9 +1,11 @@
 #include "editor/cwDesignSurface.h"
+#include "graphics/GridImage.h"
 
+#include "common/gwMessages.h"
+#include "graphics/PagePreviews.h"
 #include "html/cwComponentPaser.h"
-#include "html/dwWebCssStyle.h"
+#include "model/dwWebCssStyle.h"
 #include "model/dwWebPage.h"
-#include "model/gwMessages.h"
 
 #include <QDateTime>
 #include <QFileInfo>

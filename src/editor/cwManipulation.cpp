@@ -1,8 +1,8 @@
 #include "editor/cwManipulation.h"
 
 #include "model/dwWebComponent.h"
+#include "common/gwMessages.h"
 #include "model/dwWebPage.h"
-#include "model/gwMessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // letters of the check boxes and the look of the sample link.
 #pragma once
 
-#include "html/dwWebCssStyle.h"
+#include "model/dwWebCssStyle.h"
 
 #include <QString>
 

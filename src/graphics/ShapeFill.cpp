@@ -1,7 +1,7 @@
 #include "graphics/ShapeFill.h"
 
 #include "graphics/cwWebShape.h"
-#include "model/gwBase64.h"
+#include "common/gwBase64.h"
 
 void ShapeFill::SetFillStyle(int style) {
     if (style == kFillStylePicture) {

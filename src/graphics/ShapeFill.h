@@ -4,8 +4,8 @@
 // and drawing the component's design-time picture afterwards.
 #pragma once
 
+#include "common/gwCommonFunc.h"
 #include "model/dwWebComponent.h"
-#include "model/gwCommonFunc.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // and the two GIF pictures (normal and mouse-over) of every button.
 #pragma once
 
+#include "common/gwCommonFunc.h"
 #include "graphics/GifWriter.h"
 #include "model/dwWebComponent.h"
-#include "model/gwCommonFunc.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "graphics/cwNavLibrary.h"
 
 #include "graphics/cwNavBar.h"
-#include "model/gwBase64.h"
-#include "model/gwCommonFunc.h"
+#include "common/gwBase64.h"
+#include "common/gwCommonFunc.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // and the cache of the variants' button pictures in the user folder.
 #pragma once
 
-#include "model/XmlDocument.h"
+#include "common/XmlDocument.h"
 
 #include <QImage>
 #include <QRect>

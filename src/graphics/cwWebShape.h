@@ -3,9 +3,9 @@
 // written as a GIF whose outside corners are transparent.
 #pragma once
 
+#include "common/gwCommonFunc.h"
 #include "graphics/GifWriter.h"
 #include "model/dwWebComponent.h"
-#include "model/gwCommonFunc.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,8 +1,8 @@
 // The editor: quillon [SITE.wss]
 #include "app/AppSettings.h"
 #include "app/ui/MessageBoxHandler.h"
-#include "editor/wEditMain.h"
-#include "model/gwMessages.h"
+#include "common/gwMessages.h"
+#include "editor/ui/wEditMain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 #include "html/cwComponentPaser.h"
 
 #include "graphics/cwNavBar.h"
+#include "common/gwBase64.h"
 #include "html/gwHtmlText.h"
 #include "model/cwLinks.h"
-#include "model/gwBase64.h"
 
 #include <QDir>
 #include <QFileInfo>

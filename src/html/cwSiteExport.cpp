@@ -1,8 +1,9 @@
 #include "html/cwSiteExport.h"
 
 #include "graphics/cwNavBar.h"
-#include "html/dwWebPageHtml.h"
+#include "graphics/PagePreviews.h"
 #include "html/gwHtmlText.h"
+#include "html/PageHtml.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 
@@ -227,7 +228,7 @@ void BuildPreviewsIfNeeded(TXMLWebPage& page) {
     if (!page.NeedsFirstShow)
         return;
     try {
-        page.BuildPreviews();
+        BuildPreviews(page);
     } catch (const ExportError&) {
         throw;
     } catch (const std::exception& e) {
@@ -241,7 +242,7 @@ QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& 
                   const QString& folder) {
     QString html;
     try {
-        html = page.PageHtml(exportMode, ctx);
+        html = PageHtml(page, exportMode, ctx);
     } catch (const HtmlWriteError& e) {
         throw ExportError(e.what());
     }

@@ -3,8 +3,8 @@
 // pages and between two running copies of the program.
 #pragma once
 
+#include "common/XmlDocument.h"
 #include "model/dwWebPage.h"
-#include "model/XmlDocument.h"
 
 #include <QByteArray>
 #include <QPoint>

@@ -1,8 +1,8 @@
 #include "model/cwHistoryManager.h"
 
 #include "model/dwWebPage.h"
-#include "model/gwCommonFunc.h"
-#include "model/XmlDocument.h"
+#include "common/gwCommonFunc.h"
+#include "common/XmlDocument.h"
 
 #include <QFile>
 

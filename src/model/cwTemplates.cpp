@@ -1,9 +1,9 @@
 #include "model/cwTemplates.h"
 
 #include "model/dwWebSite.h"
-#include "model/gwBase64.h"
-#include "model/gwCommonFunc.h"
-#include "model/gwMessages.h"
+#include "common/gwBase64.h"
+#include "common/gwCommonFunc.h"
+#include "common/gwMessages.h"
 
 #include <QBuffer>
 #include <QDir>

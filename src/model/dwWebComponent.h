@@ -2,8 +2,8 @@
 // nothing but the element, so any number of wrappers see the same data.
 #pragma once
 
-#include "model/gwCommonFunc.h"
-#include "model/XmlDocument.h"
+#include "common/gwCommonFunc.h"
+#include "common/XmlDocument.h"
 
 #include <QRect>
 #include <QString>

@@ -57,6 +57,11 @@ void TXMLWebPage::RefreshComponents() {
             m_components.push_back(std::make_unique<TXMLWebComponent>(child));
 }
 
+void TXMLWebPage::ReplaceBody(const XmlElement& body) {
+    m_bodyNode = m_pageNode.replaceChild(body, m_bodyNode);
+    RefreshComponents();
+}
+
 QString TXMLWebPage::PageFileName() const {
     const QString ext = Ext();
     return Name() + (ext.isEmpty() ? m_context->settings.DefaultPageExt : ext);

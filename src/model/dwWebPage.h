@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "common/XmlDocument.h"
 #include "model/cwHistoryManager.h"
 #include "model/dwWebComponent.h"
-#include "model/XmlDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,6 @@
 #include <vector>
 
 class TXMLWebSite;
-struct THtmlContext;
 
 // One file reference of a page: attribute attr of element (a component or
 // the body) and the mirror attribute that always receives the same value
@@ -57,6 +56,9 @@ public:
     XmlElement BodyNode() const;
     // Drops all wrappers and wraps every element child of the body, in order.
     void RefreshComponents();
+    // Puts body (an element of any document; it is copied when foreign) in
+    // the place of the page's body and wraps its element children.
+    void ReplaceBody(const XmlElement& body);
 
     // ---- attributes
     QString GetPageAttr(const QString& name) const { return GetAttr(m_pageNode, name); }
@@ -124,21 +126,6 @@ public:
     // shown in the editor since.
     bool NeedsFirstShow = false;
 
-    // ---- published HTML (written by the html layer, dwWebPageHtml.cpp)
-    // The whole page as an HTML document. Export mode reads the addresses the
-    // export preparation stored; preview mode refers to the local files.
-    QString PageHtml(bool exportMode, const THtmlContext& context) const;
-    // The published HTML of every form item whose "parentform" is formId
-    // (exact case), each followed by CR LF, in list order.
-    QString FormItemsHtml(const QString& formId, bool forExport,
-                          const THtmlContext& context) const;
-
-    // ---- design pictures
-    // Regenerates the pictures the design view and the export read (shapes,
-    // navigation bar buttons, script pictures) into the work folder, for a
-    // page the editor has not shown yet.
-    void BuildPreviews();
-
     // ---- resources of packed copies
     // Every file reference of the page whose condition holds: components in
     // list order, then the body's "bgimage" and "bgsound".
@@ -155,14 +142,6 @@ public:
     void CollectResources(const QString& siteFolder, const QString& folderName,
                           QStringList& newPairs, QStringList& known);
 
-    // ---- import of V1 page files (defined in cwV1Import.cpp)
-    // Replaces the page's body by the file's, gives its components new ids,
-    // writes embedded files into resourceFolder, rebuilds rich text and merges
-    // the file's link styles into the site. False, without a message, for a
-    // file that is not well-formed, has another root than "document" or no
-    // "body", or fails half-way; the page is then left as it was.
-    bool ImportV1Page(const QString& path, const QString& resourceFolder);
-
 private:
     const AppContext* m_context;
     TXMLWebSite* m_site;
@@ -174,14 +153,3 @@ private:
 
 // Whether two files have the same size and the same bytes.
 bool SameFileContent(const QString& a, const QString& b);
-
-// ---- design pictures of one component (dwWebPagePreviews.cpp)
-// Draws or decodes the design pictures of a shape, navigation bar or script
-// component into workFolder, under new names (a script's own picture under
-// its "filename"), and stores their paths in the component; other types are
-// left alone. Throws std::runtime_error with a readable text when a picture
-// cannot be written.
-void RebuildComponentPreview(TXMLWebComponent& component, const QString& workFolder);
-// Decodes base64 into the scratch file path; throws std::runtime_error with a
-// readable text when it cannot be written.
-void WritePreviewData(const QString& base64, const QString& path);

@@ -1,6 +1,6 @@
 #include "model/dwWebSite.h"
 
-#include "model/gwMessages.h"
+#include "common/gwMessages.h"
 
 #include <QDir>
 #include <QFile>

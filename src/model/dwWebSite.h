@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/AppSettings.h"
-#include "html/dwWebCssStyle.h"
+#include "common/XmlDocument.h"
+#include "model/dwWebCssStyle.h"
 #include "model/dwWebPage.h"
-#include "model/XmlDocument.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "publish/cwLocalPublish.h"
 
 #include "model/dwWebSite.h"
-#include "model/gwCommonFunc.h"
-#include "model/gwMessages.h"
+#include "common/gwCommonFunc.h"
+#include "common/gwMessages.h"
 
 #include <QFile>
 #include <QFileInfo>

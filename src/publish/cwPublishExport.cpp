@@ -1,9 +1,9 @@
 #include "publish/cwPublishExport.h"
 
 #include "html/cwSiteExport.h"
+#include "common/gwCommonFunc.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
-#include "model/gwCommonFunc.h"
 
 TPublishExport TPublishExport::Standard() {
     TPublishExport e;

@@ -1,7 +1,7 @@
 #include "publish/cwPublishProfiles.h"
 
 #include "app/IniFile.h"
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 const char* const kProfileNameEmptyText = "The profile name should not be empty.\r\n";
 const char* const kHostEmptyText = "The host name should not be empty.\r\n";

@@ -1,7 +1,7 @@
 #include "publish/cwPublishRun.h"
 
 #include "model/dwWebSite.h"
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "html/cwSiteExport.h"
-#include "html/dwWebPageHtml.h"
+#include "html/PageHtml.h"
 #include "model/dwWebSite.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // Template folders, thumbnails, saving the open site as a template and
 // opening one as a new site.
 #include "graphics/GifWriter.h"
+#include "common/gwBase64.h"
 #include "model/cwTemplates.h"
 #include "model/dwWebSite.h"
-#include "model/gwBase64.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/wEditorFrame.h"
+#include "dialogs/ui/wEditorFrame.h"
 
 #include "CodeSiteFixture.h"
 #include "DialogShots.h"

@@ -1,4 +1,4 @@
-#include "dialogs/wEditorHtmlCode.h"
+#include "dialogs/ui/wEditorHtmlCode.h"
 
 #include "dialogs/HtmlCodeProperties.h"
 

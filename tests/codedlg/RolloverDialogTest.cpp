@@ -1,4 +1,4 @@
-#include "dialogs/wEditorRollover.h"
+#include "dialogs/ui/wEditorRollover.h"
 
 #include "CodeSiteFixture.h"
 #include "DialogShots.h"

@@ -1,7 +1,7 @@
-#include "graphics/fwCssEditor.h"
-#include "graphics/fwCssPreview.h"
-#include "graphics/wCssEditor.h"
-#include "graphics/wCssEditorItem.h"
+#include "graphics/ui/fwCssEditor.h"
+#include "graphics/ui/fwCssPreview.h"
+#include "graphics/ui/wCssEditor.h"
+#include "graphics/ui/wCssEditorItem.h"
 #include "model/dwWebSite.h"
 
 #include "DialogShots.h"

@@ -1,4 +1,4 @@
-#include "model/wEditorBody.h"
+#include "dialogs/ui/wEditorBody.h"
 
 #include "app/ui/ColorButton.h"
 #include "model/dwWebPage.h"

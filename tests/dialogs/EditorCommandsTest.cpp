@@ -2,11 +2,11 @@
 // dialog opens modally, OK changes the page or the settings, and the surface
 // and the history follow.
 #include "app/ui/ColorButton.h"
-#include "app/wSettingGrid.h"
+#include "dialogs/ui/wEditorBody.h"
 #include "editor/ui/SurfaceView.h"
-#include "editor/wEditMain.h"
+#include "editor/ui/wEditMain.h"
+#include "editor/ui/wSettingGrid.h"
 #include "model/dwWebPage.h"
-#include "model/wEditorBody.h"
 
 #include "SurfaceViewTestSupport.h"
 #include "TestSupport.h"

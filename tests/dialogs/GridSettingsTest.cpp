@@ -1,4 +1,4 @@
-#include "app/GridSettings.h"
+#include "editor/GridSettings.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "model/PageProperties.h"
+#include "dialogs/PageProperties.h"
 #include "app/FileFilter.h"
 #include "model/dwWebPage.h"
 

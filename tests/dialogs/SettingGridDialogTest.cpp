@@ -1,4 +1,4 @@
-#include "app/wSettingGrid.h"
+#include "editor/ui/wSettingGrid.h"
 
 #include "app/ui/ColorButton.h"
 

@@ -1,10 +1,10 @@
 // Page rendering into the surface document, without a browser.
 #include "editor/cwDesignSurface.h"
+#include "common/gwBase64.h"
 #include "html/cwComponentPaser.h"
-#include "html/dwWebCssStyle.h"
+#include "model/dwWebCssStyle.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
-#include "model/gwBase64.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,9 @@
 // Contents panel, presses on components come back resolved, and a
 // screenshot of the window is written to the build folder.
 #include "editor/ui/SurfaceView.h"
-#include "editor/wEditMain.h"
+#include "editor/ui/wEditMain.h"
 #include "graphics/cwNavBar.h"
+#include "graphics/GridImage.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "SurfaceViewTestSupport.h"

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
-#include "model/gwBase64.h"
-#include "model/gwCommonFunc.h"
+#include "common/gwBase64.h"
+#include "common/gwCommonFunc.h"
+#include "graphics/GridImage.h"
 
 #include <gtest/gtest.h>
 

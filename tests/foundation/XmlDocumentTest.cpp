@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "model/XmlDocument.h"
+#include "common/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

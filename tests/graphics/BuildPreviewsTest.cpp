@@ -3,10 +3,11 @@
 #include "GraphicsTestUtil.h"
 #include "TestSupport.h"
 
+#include "common/gwBase64.h"
 #include "graphics/GifWriter.h"
+#include "graphics/PagePreviews.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
-#include "model/gwBase64.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,7 +89,7 @@ TEST_F(BuildPreviewsTest, ShapesGetAPictureExceptPlainRectangles) {
                                   {"tocolor", "#808080"}});
     TXMLWebComponent text = Add({{"type", "0"}, {"width", "50"}, {"height", "24"}});
 
-    page->BuildPreviews();
+    BuildPreviews(*page);
 
     EXPECT_EQ(page->ComponentCount(), 6);
     EXPECT_EQ(plain.GetAttr("previewfile"), "");
@@ -126,7 +127,7 @@ TEST_F(BuildPreviewsTest, NavigationBarWritesItsButtonsAndStoresTheBase) {
                                 {"navtext0", "Home"},
                                 {"navtext1", "About"}});
     TXMLWebComponent empty = Add({{"type", "5"}, {"navcount", "0"}});
-    page->BuildPreviews();
+    BuildPreviews(*page);
 
     const QString base = nav.GetAttr("preview");
     EXPECT_TRUE(InWork(base + ".x")) << base;
@@ -182,7 +183,7 @@ TEST_P(ScriptPreviewTest, PicturesAreDecodedWhereTheyAreMissing) {
              {"jsimagesrc", source},
              {"paramdata", c.withParam ? EncodeBase64Lines(param) : QString()},
              {"previewdata", c.withStill ? EncodeBase64Lines(still) : QString()}});
-    page->BuildPreviews();
+    BuildPreviews(*page);
 
     const QString preview = js.GetAttr("jspreview");
     switch (c.preview) {
@@ -253,7 +254,7 @@ TEST_F(BuildPreviewsTest, ScriptFileNameFromTheDocumentNeverLeavesTheWorkFolder)
                                {"jspaser", "4"},
                                {"filename", name},
                                {"paramdata", EncodeBase64Lines(param)}}));
-    page->BuildPreviews();
+    BuildPreviews(*page);
     for (size_t i = 0; i < scripts.size(); ++i) {
         const QString preview = scripts[i].GetAttr("jspreview");
         EXPECT_TRUE(InWork(preview)) << names[i] << " -> " << preview;
@@ -270,7 +271,7 @@ TEST_F(BuildPreviewsTest, UnwritableWorkFolderIsReported) {
     // A plain file where the work folder should be.
     env.context().folders.workFolder = env.tempPath("blocked/");
     WriteAll(env.tempPath("blocked"), "file");
-    EXPECT_THROW(page->BuildPreviews(), std::runtime_error);
+    EXPECT_THROW(BuildPreviews(*page), std::runtime_error);
 }
 
 // The shipped demo site's scripts carry their design pictures as scripts from
@@ -282,7 +283,7 @@ TEST_F(BuildPreviewsTest, ShippedDemoScriptsGetTheirPictures) {
     int scripts = 0;
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage* demoPage = site.PageAt(i);
-        demoPage->BuildPreviews();
+        BuildPreviews(*demoPage);
         for (int k = 0; k < demoPage->ComponentCount(); ++k) {
             const TXMLWebComponent& c = *demoPage->ComponentAt(k);
             if (c.Type() != ctJs)

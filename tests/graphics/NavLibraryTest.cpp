@@ -4,10 +4,10 @@
 #include "GraphicsTestUtil.h"
 #include "TestSupport.h"
 
+#include "common/gwBase64.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/cwNavLibrary.h"
 #include "graphics/GifWriter.h"
-#include "model/gwBase64.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "HtmlTestSupport.h"
 #include "TestSupport.h"
 
+#include "common/gwBase64.h"
 #include "graphics/cwNavBar.h"
 #include "html/cwComponentPaser.h"
 #include "html/gwHtmlText.h"
-#include "model/gwBase64.h"
 
 #include <QTemporaryDir>
 

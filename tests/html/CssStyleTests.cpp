@@ -1,5 +1,5 @@
 // The link style sheet: storage, CSS text, comparison, merging, copies.
-#include "html/dwWebCssStyle.h"
+#include "model/dwWebCssStyle.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebSite.h"
 

@@ -2,8 +2,8 @@
 // list of attributes, in a document of its own.
 #pragma once
 
+#include "common/XmlDocument.h"
 #include "html/cwComponentPaser.h"
-#include "model/XmlDocument.h"
 
 #include <QString>
 

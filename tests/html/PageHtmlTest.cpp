@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 
 #include "html/cwSiteExport.h"
-#include "html/dwWebPageHtml.h"
 #include "html/gwHtmlText.h"
+#include "html/PageHtml.h"
 #include "model/dwWebSite.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +70,13 @@ protected:
 TEST_F(PageHtmlTest, EmptyPageInExportMode) {
     const QString expected = kDoctype + kHead + kLatin1Meta + kGenerator + kHeadEnd + CRLF +
                              "<body>" + CRLF + CRLF + CRLF + kEnd;
-    EXPECT_EQ(page->PageHtml(true, Context()), expected);
+    EXPECT_EQ(PageHtml(*page, true, Context()), expected);
 }
 
 TEST_F(PageHtmlTest, EmptyPageInPreviewModeHasCommentAndNoContentType) {
     const QString expected = kDoctype + kSavedFrom + kHead + kGenerator + kHeadEnd + CRLF +
                              "<body>" + CRLF + CRLF + CRLF + kEnd;
-    EXPECT_EQ(page->PageHtml(false, Context()), expected);
+    EXPECT_EQ(PageHtml(*page, false, Context()), expected);
 }
 
 TEST_F(PageHtmlTest, TransitionsComeSiteExitFirstAndPageEnterLast) {
@@ -95,7 +95,7 @@ TEST_F(PageHtmlTest, TransitionsComeSiteExitFirstAndPageEnterLast) {
     const QString expected = kDoctype + kHead + meta("Site-Exit", "1.5", 23) +
                              meta("Page-Exit", "4", 0) + meta("Page-Enter", "2", 2) + kLatin1Meta +
                              kGenerator + kHeadEnd + CRLF + "<body>" + CRLF + CRLF + CRLF + kEnd;
-    EXPECT_EQ(page->PageHtml(true, Context()), expected);
+    EXPECT_EQ(PageHtml(*page, true, Context()), expected);
 }
 
 TEST_F(PageHtmlTest, HeadMetaTitleHeadCodeAndSiteCss) {
@@ -112,7 +112,7 @@ TEST_F(PageHtmlTest, HeadMetaTitleHeadCodeAndSiteCss) {
         "<meta name=\"keywords\" content=\"cakes\">" + CRLF + kGenerator +
         "<title>Tom &amp; Jerry &lt;3</title>" + CRLF + "<script>var a = 1 < 2 && \"x\";</script>" +
         CRLF + kHeadEnd + css + CRLF + "<body>" + CRLF + CRLF + CRLF + kEnd;
-    EXPECT_EQ(page->PageHtml(true, Context(css)), expected);
+    EXPECT_EQ(PageHtml(*page, true, Context(css)), expected);
 }
 
 TEST_F(PageHtmlTest, BodyTagAndBackgroundSoundByMode) {
@@ -129,12 +129,12 @@ TEST_F(PageHtmlTest, BodyTagAndBackgroundSoundByMode) {
     page->SetBodyAttr("bgsoundloop", "3");
     const QString colours = " Text=\"#000000\" bgColor=\"#ffffff\" Link=\"#0000ff\" "
                             "VLink=\"#800080\" ALink=\"#ff0000\">";
-    const QString exported = page->PageHtml(true, Context());
+    const QString exported = PageHtml(*page, true, Context());
     EXPECT_TRUE(exported.contains(
         CRLF + "<body background=\"images/bg.gif\" bgProperties=\"fixed\"" + colours + CRLF +
         "<bgsound src=\"images/tune.mid\" loop=3>" + CRLF + CRLF + CRLF + kEnd))
         << exported;
-    const QString previewed = page->PageHtml(false, Context());
+    const QString previewed = PageHtml(*page, false, Context());
     EXPECT_TRUE(
         previewed.contains(CRLF + "<body background=\"/pics/bg.gif\" bgProperties=\"fixed\"" +
                            colours + CRLF + "<bgsound src=\"/music/tune.mid\" loop=3>" + CRLF))
@@ -151,7 +151,7 @@ TEST_F(PageHtmlTest, BackgroundSoundLoopDefaultsToEndless) {
         page->SetBodyAttr("bgsoundloop", c.stored);
         EXPECT_EQ(BackgroundSoundLoop(*page), c.loop) << c.stored;
         EXPECT_TRUE(
-            page->PageHtml(false, Context())
+            PageHtml(*page, false, Context())
                 .contains(QString("<bgsound src=\"/music/tune.mid\" loop=%1>").arg(c.loop) + CRLF))
             << c.stored;
     }
@@ -166,10 +166,10 @@ TEST_F(PageHtmlTest, FormHoldsItsItemsAndOrphansAreLeftOut) {
     // Parent forms are matched by exact case.
     Add(ctForm, {{"formtype", "8"}, {"formname", "upper"}, {"parentform", formId.toUpper()}});
     const QString hidden = "<input type=\"hidden\" name=\"h\" value=\"v\">";
-    EXPECT_EQ(page->FormItemsHtml(formId, true, Context()), hidden + CRLF);
+    EXPECT_EQ(FormItemsHtml(*page, formId, true, Context()), hidden + CRLF);
     const QString body = "<form name=\"order\" method=\"post\">" + CRLF + hidden + CRLF +
                          "</form>" + CRLF + CRLF + "<input type=\"hidden\" name=\"free\">" + CRLF;
-    const QString html = page->PageHtml(true, Context());
+    const QString html = PageHtml(*page, true, Context());
     EXPECT_TRUE(html.endsWith("<body>" + CRLF + CRLF + body + CRLF + kEnd)) << html;
     EXPECT_FALSE(html.contains("gone"));
     EXPECT_FALSE(html.contains("upper"));
@@ -193,7 +193,7 @@ TEST_F(PageHtmlTest, CentredPageKeepsUnboundedCodeOutsideAndBoundsIgnoreIt) {
                              CenterScript(120) + CRLF + "<body>" + CRLF + CRLF + "<i>u</i>" + CRLF +
                              "J" + CRLF + CRLF + "<div id=\"container\">" + CRLF + text + CRLF +
                              bookmark + CRLF + CRLF + "</div>" + CRLF + kEnd;
-    EXPECT_EQ(page->PageHtml(true, ctx), expected);
+    EXPECT_EQ(PageHtml(*page, true, ctx), expected);
 }
 
 TEST_F(PageHtmlTest, ContentBoundsSkipFormsAndHiddenFieldsButCountOtherItems) {
@@ -215,11 +215,11 @@ TEST_F(PageHtmlTest, RolloverScriptOnlyWithBarsOrRollovers) {
     const QString script = CRLF + DataText("Javascripts/rollimg.js");
     Add(ctImage, {{"exportfilename", "a.gif"}});
     EXPECT_FALSE(NeedsRolloverScript(*page));
-    EXPECT_FALSE(page->PageHtml(true, Context()).contains("MM_swapImgRestore"));
+    EXPECT_FALSE(PageHtml(*page, true, Context()).contains("MM_swapImgRestore"));
     for (int type : {int(ctRollImg), int(ctNav)}) {
         Add(type, {});
         EXPECT_TRUE(NeedsRolloverScript(*page));
-        const QString html = page->PageHtml(true, Context());
+        const QString html = PageHtml(*page, true, Context());
         EXPECT_TRUE(html.contains(kHeadEnd + script + CRLF + "<body>")) << type;
         page->RemoveComponent(page->ComponentAt(1));
     }
@@ -230,7 +230,7 @@ TEST_F(PageHtmlTest, ScriptsAndCodeInBoxesStayInTheMainBodyInOrder) {
     Add(ctEmbed, {{"embedtype", "4"}, {"exportfilename", "images/doc.pdf"}});
     Add(ctJs, {{"notlimitsize", "0"}, {"script", "two"}});
     const THtmlContext ctx = Context();
-    const QString html = page->PageHtml(true, ctx);
+    const QString html = PageHtml(*page, true, ctx);
     const QString body = PublishedHtml(*page->ComponentAt(0), true, ctx) + CRLF + "two" + CRLF;
     EXPECT_TRUE(html.endsWith("<body>" + CRLF + CRLF + body + CRLF + kEnd)) << html;
     EXPECT_FALSE(html.contains("doc.pdf")); // published only, no place on the page
@@ -240,7 +240,7 @@ TEST_F(PageHtmlTest, MissingCenterScriptStopsTheWriter) {
     page->SetBodyAttr("align", "1");
     THtmlContext ctx = Context();
     ctx.componentFolder = env.tempPath("nowhere/");
-    EXPECT_THROW(page->PageHtml(true, ctx), HtmlWriteError);
+    EXPECT_THROW(PageHtml(*page, true, ctx), HtmlWriteError);
 }
 
 // ---- character sets

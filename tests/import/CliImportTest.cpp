@@ -1,6 +1,6 @@
 // The built quillon-cli's import command, run as a user runs it.
 #include "model/dwWebSite.h"
-#include "model/gwBase64.h"
+#include "common/gwBase64.h"
 
 #include "TestSupport.h"
 

@@ -1,11 +1,11 @@
 // Import of V1 page files: the target page, new ids, embedded files written
 // back (shared or counted up, never outside the import folder), the per-type
 // conversions, rich text and link styles.
-#include "dialogs/RichTextDocument.h"
-#include "dialogs/RichTextForm.h"
-#include "model/cwV1Import.h"
+#include "common/gwBase64.h"
+#include "import/cwV1Import.h"
 #include "model/dwWebSite.h"
-#include "model/gwBase64.h"
+#include "richtext/RichTextDocument.h"
+#include "richtext/RichTextForm.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,5 @@
 #include "dialogs/ComponentProperties.h"
+#include "graphics/FlashHeader.h"
 
 #include "model/dwWebPage.h"
 

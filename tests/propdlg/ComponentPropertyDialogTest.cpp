@@ -1,7 +1,7 @@
-#include "dialogs/wComponentProperty.h"
+#include "dialogs/ui/wComponentProperty.h"
 
 #include "app/ui/ColorButton.h"
-#include "graphics/wShapeFillEffect.h"
+#include "graphics/ui/wShapeFillEffect.h"
 #include "model/dwWebPage.h"
 
 #include "DialogShots.h"

@@ -1,4 +1,4 @@
-#include "graphics/wShapeFillEffect.h"
+#include "graphics/ui/wShapeFillEffect.h"
 
 #include "app/ui/ColorButton.h"
 #include "model/dwWebPage.h"

@@ -7,8 +7,8 @@
 
 #include "app/IniFile.h"
 #include "model/dwWebPage.h"
-#include "publish/wPublish.h"
-#include "publish/wPublishNewFTP.h"
+#include "publish/ui/wPublish.h"
+#include "publish/ui/wPublishNewFTP.h"
 
 #include <QApplication>
 #include <QCheckBox>

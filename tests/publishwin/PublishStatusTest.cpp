@@ -7,8 +7,8 @@
 #include "PublishTestSite.h"
 #include "TestSupport.h"
 
-#include "publish/wPublish.h"
-#include "publish/wPublishStatus.h"
+#include "publish/ui/wPublish.h"
+#include "publish/ui/wPublishStatus.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "RichTextTestUtil.h"
 
-#include "dialogs/RichTextComponent.h"
-#include "dialogs/RichTextForm.h"
-#include "dialogs/RichTextHtml.h"
-#include "dialogs/RichTextTable.h"
-#include "model/XmlDocument.h"
+#include "richtext/RichTextComponent.h"
+#include "common/XmlDocument.h"
+#include "richtext/RichTextForm.h"
+#include "richtext/RichTextHtml.h"
+#include "richtext/RichTextTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "RichTextTestUtil.h"
 
-#include "dialogs/RichTextForm.h"
-#include "dialogs/RichTextHtml.h"
-#include "dialogs/RichTextTable.h"
-#include "model/gwBase64.h"
+#include "richtext/RichTextForm.h"
+#include "common/gwBase64.h"
+#include "richtext/RichTextHtml.h"
+#include "richtext/RichTextTable.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

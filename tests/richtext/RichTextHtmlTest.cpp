@@ -1,6 +1,6 @@
 #include "RichTextTestUtil.h"
 
-#include "dialogs/RichTextHtml.h"
+#include "richtext/RichTextHtml.h"
 
 #include <QTextBlock>
 #include <QTextList>

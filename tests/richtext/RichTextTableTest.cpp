@@ -1,7 +1,7 @@
 #include "RichTextTestUtil.h"
 
-#include "dialogs/RichTextHtml.h"
-#include "dialogs/RichTextTable.h"
+#include "richtext/RichTextHtml.h"
+#include "richtext/RichTextTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // pieces of the expected fragments.
 #pragma once
 
-#include "dialogs/RichTextDocument.h"
+#include "richtext/RichTextDocument.h"
 
 #include <QString>
 #include <QTextCharFormat>

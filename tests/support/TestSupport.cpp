@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 #include <QDir>
 #include <QFile>

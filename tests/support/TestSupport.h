@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
-#include "model/gwMessages.h"
+#include "common/gwMessages.h"
 
 #include <QString>
 #include <QStringList>

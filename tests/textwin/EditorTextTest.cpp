@@ -1,14 +1,14 @@
-#include "dialogs/wEditorText.h"
+#include "dialogs/ui/wEditorText.h"
 
-#include "dialogs/wTextLink.h"
+#include "dialogs/ui/wTextLink.h"
 
 #include "app/ui/ColorButton.h"
-#include "dialogs/RichTextComponent.h"
-#include "dialogs/RichTextForm.h"
-#include "dialogs/RichTextHtml.h"
+#include "common/XmlDocument.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
-#include "model/XmlDocument.h"
+#include "richtext/RichTextComponent.h"
+#include "richtext/RichTextForm.h"
+#include "richtext/RichTextHtml.h"
 
 #include "DialogShots.h"
 #include "RichTextTestUtil.h"

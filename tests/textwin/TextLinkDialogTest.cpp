@@ -1,4 +1,4 @@
-#include "dialogs/wTextLink.h"
+#include "dialogs/ui/wTextLink.h"
 
 #include "DialogShots.h"
 #include "model/dwWebPage.h"

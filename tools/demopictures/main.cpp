@@ -2,8 +2,8 @@
 // elsewhere. GIFs with a transparent key keep their corners clear. Given the
 // site file as well, it embeds the design picture of the greeting script in
 // it, as a script taken from the library carries one.
+#include "common/gwBase64.h"
 #include "graphics/GifWriter.h"
-#include "model/gwBase64.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 // two sample buttons (normal and mouse-over look) drawn by the navigation bar
 // itself. Everything is drawn without antialiasing except the sample
 // captions, so the pictures stay small GIFs.
+#include "common/gwBase64.h"
+#include "common/XmlDocument.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/cwWebShape.h"
 #include "graphics/GifWriter.h"
-#include "model/gwBase64.h"
-#include "model/XmlDocument.h"
 
 #include <QCommandLineParser>
 #include <QDir>

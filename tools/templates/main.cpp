@@ -3,11 +3,12 @@
 // from its components: boxes, pictures, drawn shapes and button pictures,
 // and the design form of rich text.
 #include "app/AppSettings.h"
-#include "dialogs/RichTextComponent.h"
-#include "dialogs/RichTextDocument.h"
+#include "graphics/PagePreviews.h"
 #include "model/cwLinks.h"
 #include "model/cwTemplates.h"
 #include "model/dwWebSite.h"
+#include "richtext/RichTextComponent.h"
+#include "richtext/RichTextDocument.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -183,7 +184,7 @@ QImage Picture(const QString& path) {
 }
 
 QImage DrawPage(TXMLWebPage& page) {
-    page.BuildPreviews();
+    BuildPreviews(page);
     QImage canvas(760, 560, QImage::Format_RGB32);
     const QString bg = page.GetBodyAttr("backgroundcolor");
     canvas.fill(bg.isEmpty() ? QColor(Qt::white) : QColor(bg));

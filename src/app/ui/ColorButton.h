@@ -2,7 +2,7 @@
 // palette and "More Colors ..", which opens the colour dialog.
 #pragma once
 
-#include "model/gwCommonFunc.h"
+#include "common/gwCommonFunc.h"
 
 #include <QToolButton>
 

@@ -2,7 +2,7 @@
 // under the caption "Quillon V2".
 #pragma once
 
-#include "model/gwMessages.h"
+#include "common/gwMessages.h"
 
 class TMessageBoxHandler : public MessageHandler {
 public:

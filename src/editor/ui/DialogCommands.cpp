@@ -1,9 +1,9 @@
 #include "editor/ui/DialogCommands.h"
 
-#include "app/wSettingGrid.h"
-#include "editor/wEditMain.h"
+#include "editor/ui/wSettingGrid.h"
+#include "dialogs/ui/wEditorBody.h"
+#include "editor/ui/wEditMain.h"
 #include "model/dwWebPage.h"
-#include "model/wEditorBody.h"
 
 #include <QMenu>
 

@@ -1,18 +1,18 @@
 #include "editor/ui/EditCommands.h"
 
-#include "dialogs/wComponentProperty.h"
-#include "dialogs/wEditorFrame.h"
-#include "dialogs/wEditorHtmlCode.h"
-#include "dialogs/wEditorRollover.h"
-#include "dialogs/wEditorTable.h"
-#include "dialogs/wEditorText.h"
+#include "dialogs/ui/wComponentProperty.h"
+#include "common/gwMessages.h"
+#include "dialogs/ui/wEditorFrame.h"
+#include "dialogs/ui/wEditorHtmlCode.h"
+#include "dialogs/ui/wEditorNavBar.h"
+#include "dialogs/ui/wEditorRollover.h"
+#include "dialogs/ui/wEditorTable.h"
+#include "dialogs/ui/wEditorText.h"
 #include "editor/ui/DialogCommands.h"
-#include "editor/wEditMain.h"
-#include "graphics/wEditorNavBar.h"
+#include "editor/ui/wEditMain.h"
 #include "model/cwClipBoard.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
-#include "model/gwMessages.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,0 +1,38 @@
+// The page writer: one page as a whole HTML document, its working values and
+// the writing context of a whole site.
+#pragma once
+
+#include "html/cwComponentPaser.h"
+
+#include <QString>
+
+class TXMLWebPage;
+class TXMLWebSite;
+
+// The smallest left edge and the largest right edge over the page's laid-out
+// components; both 0 when there is none.
+struct TContentBounds {
+    int minLeft = 0;
+    int maxRight = 0;
+};
+
+// Whether the component takes a place in the page's layout: not a script or
+// HTML code written without a box, a bookmark, a form or a hidden field.
+bool IsLaidOut(const TXMLWebComponent& c);
+TContentBounds ContentBounds(const TXMLWebPage& page);
+// A navigation bar or a rollover image needs the swap-image script.
+bool NeedsRolloverScript(const TXMLWebPage& page);
+// "bgsoundloop" as a number; '' or any other text means -1 (endless).
+int BackgroundSoundLoop(const TXMLWebPage& page);
+
+// What the writers of one run read: the site's pages (for links), the program's
+// data folder, the scratch folder and the style text every page carries.
+THtmlContext SiteHtmlContext(const TXMLWebSite& site, const QString& siteCss);
+
+// The whole page as an HTML document. Export mode reads the addresses the
+// export preparation stored; preview mode refers to the local files.
+QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& context);
+// The published HTML of every form item whose "parentform" is formId
+// (exact case), each followed by CR LF, in list order.
+QString FormItemsHtml(const TXMLWebPage& page, const QString& formId, bool forExport,
+                      const THtmlContext& context);

@@ -1,0 +1,62 @@
+#include "richtext/RichTextComponent.h"
+
+#include "richtext/RichTextForm.h"
+#include "richtext/RichTextHtml.h"
+#include "richtext/RichTextTable.h"
+
+RichTextAttrNames RichTextAttrNamesFor(int componentType) {
+    if (componentType == ctTable)
+        return {QStringLiteral("editcode"), QStringLiteral("htmlcode"),
+                QStringLiteral("exporthtml")};
+    return {QStringLiteral("rvf"), QStringLiteral("html"), QStringLiteral("exporthtml")};
+}
+
+void SetPageColors(TRichTextDocument& doc, const QString& textColor,
+                   const QString& hyperlinkColor) {
+    doc.setDefaultTextColor(HtmlToColor(textColor));
+    doc.setHyperlinkColor(HtmlToColor(hyperlinkColor));
+}
+
+bool LoadComponentRichText(const TXMLWebComponent& component, TRichTextDocument& doc) {
+    doc.clear();
+    const QString form = component.GetAttr(RichTextAttrNamesFor(component.Type()).form);
+    if (form.trimmed().isEmpty())
+        return true;
+    return DecodeRichTextForm(doc, form);
+}
+
+void StoreComponentRichText(TXMLWebComponent& component, const TRichTextDocument& doc) {
+    const RichTextAttrNames names = RichTextAttrNamesFor(component.Type());
+    component.SetAttr(names.form, EncodeRichTextForm(doc));
+    component.SetAttr(names.design, RichTextHtml(doc, RichHtmlForm::Design));
+    component.SetAttr(names.published, RichTextHtml(doc, RichHtmlForm::Published));
+}
+
+QSize RichTableSize(const TRichTextDocument& doc) {
+    QTextTable* table = FirstTable(doc.document());
+    return table ? TableLaidOutSize(table) : QSize(0, 0);
+}
+
+bool RebuildImportedRichText(TXMLWebComponent& component, TColor defaultTextColor) {
+    const int type = component.Type();
+    const bool isTable = type == ctTable;
+    if (!isTable && type != ctText && type != ctMarquee)
+        return false;
+    const QString stored = isTable ? component.GetAttr(QStringLiteral("editcode"))
+                                   : component.Text();
+    TRichTextDocument doc;
+    doc.setDefaultTextColor(defaultTextColor);
+    if (!stored.trimmed().isEmpty() && !DecodeRichTextForm(doc, stored))
+        return false;
+    RichTextStyles styles = doc.styles();
+    styles.normalFont = QStringLiteral("Arial");
+    styles.jumpFont = QStringLiteral("Arial");
+    doc.setStyles(styles);
+    ConvertOldTextLinks(doc);
+    StoreComponentRichText(component, doc);
+    if (!isTable) {
+        component.SetAttr(QStringLiteral("text"), QString());
+        component.SetText(QString());
+    }
+    return true;
+}
