@@ -2,6 +2,7 @@
 // file is shown as the surface document says, pages switch from the Site
 // Contents panel, presses on components come back resolved, and a
 // screenshot of the window is written to the build folder.
+#include "editor/EditorCommands.h"
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wEditMain.h"
 #include "graphics/cwNavBar.h"
@@ -256,15 +257,15 @@ TEST_F(EditorWindowTest, StartsWithANewSite) {
 
     // A changed site asks first: Cancel keeps everything, No starts over.
     TXMLWebPage* before = window.CurrentPage();
-    window.RecordEdit("Move");
+    window.Session().RecordEdit("Move");
     EXPECT_TRUE(window.Changed());
     messages.prepareAnswer(MsgAnswer::Cancel);
-    EXPECT_FALSE(window.CloseSite());
+    EXPECT_FALSE(CloseSiteCommand(window.Session()));
     EXPECT_EQ(window.CurrentPage(), before);
     EXPECT_EQ(messages.texts().back(), "Save changes to untitled? ");
     messages.prepareAnswer(MsgAnswer::No);
-    ASSERT_TRUE(window.CloseSite());
-    window.StartNewSite();
+    ASSERT_TRUE(CloseSiteCommand(window.Session()));
+    window.Session().StartNewSite();
     EXPECT_EQ(window.windowTitle(), "Untitled - index");
     EXPECT_FALSE(window.Changed());
 }
@@ -481,13 +482,13 @@ TEST_F(EditorWindowTest, PagesSwitchFromTheSiteContentsPanel) {
     const QString id = c->Id();
     const int left = c->Left();
     c->SetLeft(left + 50);
-    window.RecordEdit("Move");
-    window.Design().UpdateComponentBoxes(nullptr, *c);
+    window.Session().RecordEdit("Move");
+    window.Session().Design().UpdateComponentBoxes(nullptr, *c);
     EXPECT_EQ(window.Surface().item(id).posLeft(), left + 50);
-    window.Undo();
+    window.Session().Undo();
     EXPECT_EQ(window.Surface().item(id).posLeft(), left);
     EXPECT_EQ(first->FindComponent(id)->Left(), left);
-    window.Redo();
+    window.Session().Redo();
     EXPECT_EQ(window.Surface().item(id).posLeft(), left + 50);
     Settle();
     EXPECT_EQ(Live(window.SurfaceView(), window.Surface().item(id).key())["left"].toInt(),
@@ -512,14 +513,14 @@ TEST_F(EditorWindowTest, AnOldPageFileOnTheCommandLineIsImportedIntoANewSite) {
         WriteAll(path, "<document><body bgcolor=\"#ffe0e0\"></body></document>");
         if (!first) {
             messages.prepareAnswer(MsgAnswer::No); // the changed site is not saved
-            ASSERT_TRUE(window.CloseSite());
+            ASSERT_TRUE(CloseSiteCommand(window.Session()));
         }
         messages.clear();
         messages.prepareAnswer(c.answer);
         if (first)
             window.Start(path);
         else
-            window.OpenFile(path);
+            window.Session().OpenFile(path);
         first = false;
         ASSERT_EQ(messages.count(), 1) << messages.texts().join("|").toStdString();
         EXPECT_EQ(messages.texts().front(),
@@ -537,7 +538,7 @@ TEST_F(EditorWindowTest, AnOldPageFileOnTheCommandLineIsImportedIntoANewSite) {
         EXPECT_EQ(window.CurrentPage()->Name(), c.shown);
         EXPECT_EQ(window.PagesList()->currentItem()->text(0), c.shown);
         EXPECT_EQ(window.windowTitle(), QString("Untitled - ") + c.shown);
-        EXPECT_EQ(window.SiteFileName(), "");
+        EXPECT_EQ(window.Session().SiteFileName(), "");
         EXPECT_EQ(window.Changed(), c.answer == MsgAnswer::Ok);
         if (c.answer == MsgAnswer::Ok) {
             // The imported page is on the surface, and its first showing is
@@ -589,8 +590,8 @@ TEST_F(EditorWindowTest, TheGridAndTheGuideShowOnTheSurface) {
     // New grid settings draw the picture again; the surface shows the new one.
     s.GridColor = RGBColor(255, 0, 0);
     ASSERT_TRUE(WriteGridImage(env.folders().gridImagePath, s.GridSize, s.GridColor));
-    window.Design().HideGridLayer(window.CurrentPage());
-    window.Design().ShowGridLayer(window.CurrentPage());
+    window.Session().Design().HideGridLayer(window.CurrentPage());
+    window.Session().Design().ShowGridLayer(window.CurrentPage());
     Settle();
     PumpEvents(200);
     const QImage again = window.SurfaceView()->grab().toImage();
@@ -667,8 +668,8 @@ TEST_F(EditorWindowTest, DraggingAComponentMovesItInTheSiteAndUndoTakesItBack) {
     EXPECT_EQ(moved->Top(), top + 21);
     EXPECT_EQ(page->History().Entry(steps).Caption, "Move");
     EXPECT_TRUE(window.Changed());
-    ASSERT_EQ(window.Manipulation().Selection().size(), 1);
-    EXPECT_EQ(window.Manipulation().Selection()[0].id, id);
+    ASSERT_EQ(window.Session().Manipulation().Selection().size(), 1);
+    EXPECT_EQ(window.Session().Manipulation().Selection()[0].id, id);
     EXPECT_EQ(window.StatusText(0), "Use Ctrl + Arrow key to move or Shift + Arrow key to resize");
     Settle();
     const QVariantMap live = Live(window.SurfaceView(), doc.item(id).key());
@@ -678,10 +679,10 @@ TEST_F(EditorWindowTest, DraggingAComponentMovesItInTheSiteAndUndoTakesItBack) {
     EXPECT_EQ(mark["borderWidth"].toInt(), 2);
 
     // One undo step takes the move back, and the selection with it.
-    window.Undo();
+    window.Session().Undo();
     EXPECT_EQ(page->FindComponent(id)->Left(), left);
     EXPECT_EQ(page->FindComponent(id)->Top(), top);
-    EXPECT_TRUE(window.Manipulation().Selection().isEmpty());
+    EXPECT_TRUE(window.Session().Manipulation().Selection().isEmpty());
     Settle();
     EXPECT_EQ(Live(window.SurfaceView(), doc.item(id).key())["left"].toInt(), left);
 
@@ -691,8 +692,8 @@ TEST_F(EditorWindowTest, DraggingAComponentMovesItInTheSiteAndUndoTakesItBack) {
     Settle();
     PressMouse(window.SurfaceView(), client, Qt::LeftButton);
     ReleaseMouse(window.SurfaceView(), client, Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return !window.Manipulation().Selection().isEmpty(); }, 10000));
-    EXPECT_TRUE(window.Manipulation().Selection()[0].locked);
+    ASSERT_TRUE(PumpUntil([&] { return !window.Session().Manipulation().Selection().isEmpty(); }, 10000));
+    EXPECT_TRUE(window.Session().Manipulation().Selection()[0].locked);
     EXPECT_EQ(window.StatusText(0), "Component Locked");
     Settle();
     const QString cursor =
@@ -721,9 +722,9 @@ QString SelectOneByClick(TfrmEditMain& window) {
         const QPoint client = p - QPoint(doc.scrollLeft(), doc.scrollTop());
         PressMouse(window.SurfaceView(), client, Qt::LeftButton);
         ReleaseMouse(window.SurfaceView(), client, Qt::LeftButton);
-        if (!PumpUntil([&] { return !window.Manipulation().Selection().isEmpty(); }, 10000))
+        if (!PumpUntil([&] { return !window.Session().Manipulation().Selection().isEmpty(); }, 10000))
             return QString();
-        return window.Manipulation().Selection().front().id == id ? id : QString();
+        return window.Session().Manipulation().Selection().front().id == id ? id : QString();
     }
     return QString();
 }
@@ -759,7 +760,7 @@ TEST_F(EditorWindowTest, TheDeleteKeyRemovesTheSelectionFromThePageAndTheSurface
     // A grouped component takes its group with it.
     QStringList gone;
     for (const auto* entries :
-         {&window.Manipulation().Selection(), &window.Manipulation().GroupPartners()})
+         {&window.Session().Manipulation().Selection(), &window.Session().Manipulation().GroupPartners()})
         for (const TSelectObject& e : *entries)
             gone << e.id;
     const int count = page->ComponentCount();
@@ -788,7 +789,7 @@ TEST_F(EditorWindowTest, TheDeleteKeyRemovesTheSelectionFromThePageAndTheSurface
         EXPECT_FALSE(doc.item("CMP-" + g)) << g.toStdString();
         EXPECT_FALSE(ComponentLines(window).contains(g)) << g.toStdString();
     }
-    EXPECT_TRUE(window.Manipulation().Selection().isEmpty());
+    EXPECT_TRUE(window.Session().Manipulation().Selection().isEmpty());
     Settle();
     EXPECT_TRUE(
         RunScript(window.SurfaceView(), QString("document.getElementById('%1') === null").arg(id))
@@ -800,7 +801,7 @@ TEST_F(EditorWindowTest, TheDeleteKeyRemovesTheSelectionFromThePageAndTheSurface
     EXPECT_EQ(page->History().Count(), steps + 1);
 
     // One undo step brings it back.
-    window.Undo();
+    window.Session().Undo();
     ASSERT_NE(window.CurrentPage()->FindComponent(id), nullptr);
     EXPECT_EQ(window.CurrentPage()->ComponentCount(), count);
     EXPECT_TRUE(window.Surface().item(id));
@@ -813,7 +814,7 @@ TEST_F(EditorWindowTest, CopyAndPasteAddANewComponentShiftedByTen) {
     TSurfaceDocument& doc = window.Surface();
     const QString id = SelectOneByClick(window);
     ASSERT_FALSE(id.isEmpty()) << "no component of the sample site can be clicked";
-    ASSERT_TRUE(window.Manipulation().GroupPartners().isEmpty());
+    ASSERT_TRUE(window.Session().Manipulation().GroupPartners().isEmpty());
     const TXMLWebComponent* source = page->FindComponent(id);
     const int type = source->Type();
     const int left = source->Left();
@@ -826,7 +827,7 @@ TEST_F(EditorWindowTest, CopyAndPasteAddANewComponentShiftedByTen) {
 
     TypeKey(window, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(PumpUntil(
-        [&] { return window.ComponentClipboardFilled && window.ComponentClipboardFilled(); },
+        [&] { return window.Session().ClipboardFilled(); },
         10000));
     // Copying changes nothing on the page.
     EXPECT_EQ(page->History().Count(), steps);
@@ -854,15 +855,15 @@ TEST_F(EditorWindowTest, CopyAndPasteAddANewComponentShiftedByTen) {
     ASSERT_TRUE(doc.item(newId));
     ASSERT_TRUE(doc.item("CMP-" + newId));
     EXPECT_TRUE(ComponentLines(window).contains(newId));
-    ASSERT_EQ(window.Manipulation().Selection().size(), 1);
-    EXPECT_EQ(window.Manipulation().Selection()[0].id, newId);
+    ASSERT_EQ(window.Session().Manipulation().Selection().size(), 1);
+    EXPECT_EQ(window.Session().Manipulation().Selection()[0].id, newId);
     Settle();
     const QVariantMap live = Live(window.SurfaceView(), doc.item(newId).key());
     EXPECT_EQ(live["left"].toInt(), left + 10);
     EXPECT_EQ(live["top"].toInt(), top + 10);
 
     // One undo step takes the paste back.
-    window.Undo();
+    window.Session().Undo();
     EXPECT_EQ(window.CurrentPage()->ComponentCount(), count);
     EXPECT_EQ(window.CurrentPage()->FindComponent(newId), nullptr);
 }

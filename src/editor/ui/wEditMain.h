@@ -1,16 +1,19 @@
-// The editor window: the design surface with its status bar, the "Site
-// Contents" panel (pages and components), and the commands that act on the
-// open site as a whole (new, open, save, undo and redo, page switching).
+// The editor window: shows an editor session — the design surface with its
+// status bar, the "Site Contents" panel (pages and components), the menus,
+// toolbar and context menu built from the command table — and forwards the
+// user's events to it. The editing state lives in the session.
 #pragma once
 
-#include "app/AppSettings.h"
-#include "editor/cwDesignSurface.h"
-#include "editor/cwManipulation.h"
+#include "editor/CommandTable.h"
 #include "editor/cwSurfaceDocument.h"
+#include "editor/EditorSession.h"
+#include "editor/ui/EditorDialogs.h"
+#include "model/cwClipBoard.h"
 
+#include <QHash>
 #include <QMainWindow>
 
-#include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -22,10 +25,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QToolBar;
 class TSurfaceView;
-class TXMLWebPage;
-class TXMLWebSite;
 
-class TfrmEditMain : public QMainWindow, public TSurfaceListener {
+class TfrmEditMain : public QMainWindow, private TEditorView {
     Q_OBJECT
 public:
     // The window reads and changes the settings of context, which must
@@ -37,58 +38,20 @@ public:
     // Open does after its dialog) or starts a new site.
     void Start(const QString& siteFile);
 
-    // ---- site commands
-    // Asks to save a changed site; false when the user cancels. Then empties
-    // both lists, reloads the empty surface and frees the site.
-    bool CloseSite();
-    // A new site with one page "index", shown.
-    void StartNewSite();
-    // 0 failed (the loader told the user), 1 opened, 2 an old-format file.
-    int OpenSite(const QString& path, bool asTemplate);
-    // Open after the file dialog: a site that cannot be opened leaves a new
-    // empty site.
-    void OpenFile(const QString& path);
-    // Imports one old-format page file into the open site as the import
-    // command does with a single file: the page is shown (or shown again
-    // when it is the current one) and the link styles are applied. False
-    // when the import failed (the importer told the user).
-    bool ImportOldPage(const QString& path);
-    // Saves into path; false when the save failed (the saver told the user).
-    bool SaveSiteTo(const QString& path);
-    // The save dialog, then SaveSiteTo; false when cancelled or failed.
-    bool SaveSiteAs();
-    // Save: into the site's file, or Save As when it has none.
-    bool SaveSite();
-    void Undo();
-    void Redo();
-    // The single recording point of every edit of the current page.
-    void RecordEdit(const QString& caption);
-    // After an operation of the page that recorded its own step (paste): the
-    // site is changed and undo follows.
-    void EditRecorded();
-
-    // ---- state
-    TXMLWebSite* CurrentSite() const { return m_site.get(); }
-    TXMLWebPage* CurrentPage() const { return m_currentPage; }
-    QString SiteFileName() const { return m_siteFileName; }
-    bool Changed() const { return m_changed; }
-    // "name - page": the site file name without folder and extension, or
-    // "Untitled".
-    QString CaptionText() const;
+    TEditorSession& Session() { return *m_session; }
+    TXMLWebSite* CurrentSite() const { return m_session->CurrentSite(); }
+    TXMLWebPage* CurrentPage() const { return m_session->CurrentPage(); }
+    bool Changed() const { return m_session->Changed(); }
+    QString CaptionText() const { return m_session->CaptionText(); }
     TSurfaceDocument& Surface() { return m_surfaceDoc; }
-    TDesignSurface& Design() { return *m_design; }
-    TManipulation& Manipulation() { return *m_manip; }
-    // The context menu of the surface as last shown (null before).
+
+    // The menu bar's and toolbar's action of a command.
+    QAction* Action(CommandId id) const;
+    // The context menu of the surface as last shown (null before), and the
+    // command of one of its actions.
     QMenu* SurfaceMenu() const { return m_surfaceMenu; }
-    QAction* DrawTextAction() const { return m_drawText; }
-    QAction* DrawShapeAction() const { return m_drawShape; }
-    // "Link to..." enabled and the colour tools' current colour, as the
-    // selection last set them.
-    bool LinkEnabled() const { return m_linkEnabled; }
-    QString CurrentColor() const { return m_currentColor; }
-    // Whether the component clipboard holds something to paste; the
-    // clipboard commands set it.
-    std::function<bool()> ComponentClipboardFilled;
+    static bool CommandOf(const QAction* action, CommandId& id);
+    QToolBar* MainToolbar() const { return m_toolbar; }
     TSurfaceView* SurfaceView() const { return m_view; }
     QTreeWidget* PagesList() const { return m_pagesList; }
     QTreeWidget* ComponentsList() const { return m_componentsList; }
@@ -96,35 +59,17 @@ public:
     QTabWidget* ContentTabs() const { return m_tabs; }
     QString StatusText(int panel) const;
     int StatusPanelWidth(int panel) const;
-    void SetStatusText(int panel, const QString& text);
 
-    // ---- pages list
-    void BuildPagesList();
     // Moves the pages list's selection to the page line at index (which
     // shows the page unless the move is refused); false when refused.
     bool SelectPageLine(int index);
 
-    // ---- surface listener
-    void SurfaceClearSelection() override;
-    void ComponentListReset(const QString& pageName) override;
-    void ComponentListAdd(TXMLWebComponent* component) override;
-    void ComponentListRemove(const QString& id) override;
-    void ComponentListSort() override;
-    void SurfacePageShown(TXMLWebPage* page) override;
-    void SurfaceHistoryChanged(TXMLWebPage* page) override;
-    void SurfaceToolStatesChanged() override;
+    // Every command's action takes its state from the session now.
+    void UpdateCommandStates();
 
 Q_SIGNALS:
-    // A mouse or key event of the surface, after the window's own handling.
+    // A mouse or key event of the surface, after the session has had it.
     void surfaceEvent(const TSurfaceEvent& event);
-    // Commands of the surface that other parts of the window carry out: a
-    // context menu item (by its caption without "&") or a Ctrl shortcut
-    // ("Copy", "Paste", "Cut").
-    void surfaceCommand(const QString& command);
-    void editComponentRequested(const QString& id);
-    void deleteSelectionRequested();
-    void pagePropertiesRequested();
-    void toolStatesChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,52 +77,58 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMenus();
+    // ---- the session's view
+    void SetStatusText(int panel, const QString& text) override;
+    void FocusSurface() override;
+    void PagesListChanged() override;
+    void PageLineAdded(TXMLWebPage* page) override;
+    void SiteNameChanged(const QString& name) override;
+    void PageLineCurrent(TXMLWebPage* page) override;
+    void ComponentListReset(const QString& pageName) override;
+    void ComponentListAdd(TXMLWebComponent* component) override;
+    void ComponentListRemove(const QString& id) override;
+    void ComponentListOrder(const QStringList& ids) override;
+    void SelectComponentLine(const QString& id) override;
+    void CaptionChanged(const QString& caption) override;
+    void CommandStatesChanged() override;
+    void ShowContextMenu(int screenX, int screenY) override;
+    void LoadBlankSurface() override;
+    bool SurfaceReady() const override;
+    void RunLater(std::function<void()> work) override;
+    void CloseWindow() override;
+    void ShowSiteContents(bool on) override;
+
     void buildDock();
-    void buildDrawTools();
-    void showSurfaceMenu(const TContextMenuState& state, int screenX, int screenY);
+    void buildMenus();
+    void buildToolbar();
+    QAction* commandAction(CommandId id);
+    void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, bool contextMenu);
+    void fillPageItems();
     void onPageLineChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void onPageLineEdited(QTreeWidgetItem* item);
-    void onSurfaceEvent(const TSurfaceEvent& event);
-    bool showPage(TXMLWebPage* page);
-    void updateCaption();
-    void updateHistoryActions();
-    void fillPageMenu();
     void storePanelState();
     QTreeWidgetItem* pagesRoot() const;
     void addPageLine(QTreeWidgetItem* root, TXMLWebPage* page);
 
     AppContext* m_context;
     TSurfaceDocument m_surfaceDoc;
-    std::unique_ptr<TDesignSurface> m_design;
+    SystemClipboardBackend m_clipboard;
+    std::unique_ptr<TEditorSession> m_session;
+    TWindowDialogs m_dialogs;
     TSurfaceView* m_view = nullptr;
-    std::unique_ptr<TXMLWebSite> m_site;
-    TXMLWebPage* m_currentPage = nullptr;
-    QString m_siteFileName;
-    bool m_changed = false;
     bool m_fillingLists = false;
 
     QDockWidget* m_dock = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_pagesList = nullptr;
     QTreeWidget* m_componentsList = nullptr;
+    // The components list's lines by lower-case id.
+    QHash<QString, QTreeWidgetItem*> m_componentLines;
     QLabel* m_status[3] = {nullptr, nullptr, nullptr};
+    std::map<CommandId, QAction*> m_actions;
     QMenu* m_pageMenu = nullptr;
     QAction* m_pageItemsStart = nullptr;
     QAction* m_pageItemsEnd = nullptr;
-    QAction* m_undo = nullptr;
-    QAction* m_redo = nullptr;
-    QAction* m_siteContents = nullptr;
-
-    class ManipulationHost;
-    friend class ManipulationHost;
-    std::unique_ptr<ManipulationHost> m_manipHost;
-    std::unique_ptr<TManipulation> m_manip;
     QMenu* m_surfaceMenu = nullptr;
-    QToolBar* m_drawTools = nullptr;
-    QAction* m_drawText = nullptr;
-    QAction* m_drawShape = nullptr;
-    QAction* m_open = nullptr;
-    bool m_linkEnabled = false;
-    QString m_currentColor;
+    QToolBar* m_toolbar = nullptr;
 };

@@ -1,0 +1,298 @@
+#include "editor/CommandTable.h"
+
+#include "editor/EditorCommands.h"
+#include "editor/EditorSession.h"
+#include "model/dwWebComponent.h"
+#include "model/dwWebPage.h"
+
+#include <QKeySequence>
+
+#include <algorithm>
+
+namespace {
+
+// ---- conditions
+
+bool HasSite(const TEditorSession& s) {
+    return s.CurrentSite() != nullptr;
+}
+
+bool HasPage(const TEditorSession& s) {
+    return s.CurrentPage() != nullptr;
+}
+
+bool HasSelection(const TEditorSession& s) {
+    return s.CurrentPage() && !s.Manipulation().Selection().isEmpty();
+}
+
+bool OneSelected(const TEditorSession& s) {
+    return s.CurrentPage() && s.Manipulation().Selection().size() == 1;
+}
+
+const TXMLWebComponent* SoleComponent(const TEditorSession& s) {
+    if (!OneSelected(s))
+        return nullptr;
+    return s.CurrentPage()->FindComponent(s.Manipulation().Selection().front().id);
+}
+
+bool CanUndo(const TEditorSession& s) {
+    return s.CurrentPage() && s.CurrentPage()->History().CanUndo();
+}
+
+bool CanRedo(const TEditorSession& s) {
+    return s.CurrentPage() && s.CurrentPage()->History().CanRedo();
+}
+
+// Components on the clipboard (pasting text is not a command yet).
+bool CanPaste(const TEditorSession& s) {
+    return s.CurrentPage() && s.ClipboardFilled();
+}
+
+bool HasComponents(const TEditorSession& s) {
+    return s.CurrentPage() && s.CurrentPage()->ComponentCount() > 0;
+}
+
+bool PanelShown(const TEditorSession& s) {
+    return s.Context().settings.ShowContent;
+}
+
+bool OneImage(const TEditorSession& s) {
+    const TXMLWebComponent* c = SoleComponent(s);
+    return c && c->Type() == ctImage;
+}
+
+bool ThumbnailOn(const TEditorSession& s) {
+    const TXMLWebComponent* c = SoleComponent(s);
+    return c && c->GetIntAttr("thumbnail") > 0;
+}
+
+bool DrawingText(const TEditorSession& s) {
+    return s.PendingDrawTool() == ctText;
+}
+
+bool DrawingShape(const TEditorSession& s) {
+    return s.PendingDrawTool() == ctShape;
+}
+
+// The context menu's item for the one selected component's editor: its
+// caption by type, hidden for the types without an editor of their own.
+QString EditCaption(const TEditorSession& s) {
+    if (!OneSelected(s))
+        return QString();
+    return s.Manipulation().ContextMenuState().editCaption;
+}
+
+bool EditVisible(const TEditorSession& s) {
+    return OneSelected(s) && s.Manipulation().ContextMenuState().editVisible;
+}
+
+// ---- handlers
+
+void RunNewSite(TEditorSession& s) {
+    NewSiteCommand(s);
+}
+void RunOpen(TEditorSession& s) {
+    OpenCommand(s);
+}
+void RunSave(TEditorSession& s) {
+    SaveCommand(s);
+}
+void RunSaveAs(TEditorSession& s) {
+    SaveAsCommand(s);
+}
+void RunExit(TEditorSession& s) {
+    ExitCommand(s);
+}
+void RunUndo(TEditorSession& s) {
+    UndoCommand(s);
+}
+void RunRedo(TEditorSession& s) {
+    RedoCommand(s);
+}
+void RunCut(TEditorSession& s) {
+    CutCommand(s);
+}
+void RunCopy(TEditorSession& s) {
+    CopyCommand(s);
+}
+void RunPaste(TEditorSession& s) {
+    PasteCommand(s);
+}
+void RunDelete(TEditorSession& s) {
+    DeleteSelectionCommand(s);
+}
+void RunSelectAll(TEditorSession& s) {
+    SelectAllCommand(s);
+}
+void RunGridSettings(TEditorSession& s) {
+    GridSettingsCommand(s);
+}
+void RunSiteContents(TEditorSession& s) {
+    bool& shown = s.Context().settings.ShowContent;
+    shown = !shown;
+    s.View().ShowSiteContents(shown);
+    s.View().CommandStatesChanged();
+}
+void RunPageProperties(TEditorSession& s) {
+    PagePropertiesCommand(s);
+}
+void RunProperties(TEditorSession& s) {
+    ComponentPropertiesCommand(s);
+}
+void RunBringForward(TEditorSession& s) {
+    BringForwardCommand(s);
+}
+void RunSendBackward(TEditorSession& s) {
+    SendBackwardCommand(s);
+}
+void RunBringToFront(TEditorSession& s) {
+    BringToFrontCommand(s);
+}
+void RunSendToBack(TEditorSession& s) {
+    SendToBackCommand(s);
+}
+void RunEditComponent(TEditorSession& s) {
+    EditComponentCommand(s);
+}
+void RunThumbnail(TEditorSession& s) {
+    ToggleThumbnailCommand(s);
+}
+void RunDrawText(TEditorSession& s) {
+    DrawToolCommand(s, ctText);
+}
+void RunDrawShape(TEditorSession& s) {
+    DrawToolCommand(s, ctShape);
+}
+
+using C = CommandId;
+
+// clang-format off
+const std::vector<CommandRow> kTable = {
+    // id, caption, context caption, shortcut, icon, hint, checkable, enabled, checked, visible, dynamic caption, run
+    {C::NewSite, "&New Site", "", "", "new", "Start a new site", false, nullptr, nullptr, nullptr, nullptr, RunNewSite},
+    {C::Open, "&Open...", "", "Ctrl+O", "open", "Open a site file", false, nullptr, nullptr, nullptr, nullptr, RunOpen},
+    {C::Save, "&Save", "", "Ctrl+S", "save", "Save the site", false, HasSite, nullptr, nullptr, nullptr, RunSave},
+    {C::SaveAs, "Save &As...", "", "", "", "Save the site under another name", false, HasSite, nullptr, nullptr, nullptr, RunSaveAs},
+    {C::Exit, "&Exit", "", "", "", "Close Quillon", false, nullptr, nullptr, nullptr, nullptr, RunExit},
+    {C::Undo, "&Undo", "", "Ctrl+Z", "undo", "Undo the last change of the page", false, CanUndo, nullptr, nullptr, nullptr, RunUndo},
+    {C::Redo, "&Redo", "", "Ctrl+Y", "redo", "Redo the change undone last", false, CanRedo, nullptr, nullptr, nullptr, RunRedo},
+    {C::Cut, "Cu&t", "", "Ctrl+X", "", "Move the selection to the clipboard", false, HasSelection, nullptr, nullptr, nullptr, RunCut},
+    {C::Copy, "&Copy", "", "Ctrl+C", "", "Copy the selection to the clipboard", false, HasSelection, nullptr, nullptr, nullptr, RunCopy},
+    {C::Paste, "&Paste", "", "Ctrl+V", "", "Paste the components on the clipboard", false, CanPaste, nullptr, nullptr, nullptr, RunPaste},
+    {C::Delete, "&Delete", "", "Del", "", "Delete the selection", false, HasSelection, nullptr, nullptr, nullptr, RunDelete},
+    {C::SelectAll, "Select All", "", "Ctrl+A", "", "Select every component of the page", false, HasComponents, nullptr, nullptr, nullptr, RunSelectAll},
+    {C::GridSettings, "Settings...", "", "", "", "Grid, snapping and guide border", false, nullptr, nullptr, nullptr, nullptr, RunGridSettings},
+    {C::SiteContents, "Site Contents", "", "F8", "", "Show or hide the pages and elements of the site", true, nullptr, PanelShown, nullptr, nullptr, RunSiteContents},
+    {C::PageProperties, "&Page Properties...", "", "", "", "Title, colours and background of the page", false, HasPage, nullptr, nullptr, nullptr, RunPageProperties},
+    {C::Properties, "&Properties...", "P&roperties", "", "", "Properties of the selected component", false, HasPage, nullptr, nullptr, nullptr, RunProperties},
+    {C::BringForward, "Bring to &Front", "", "", "", "Bring the component one step forward", false, OneSelected, nullptr, nullptr, nullptr, RunBringForward},
+    {C::SendBackward, "Send to &Back", "", "", "", "Send the component one step back", false, OneSelected, nullptr, nullptr, nullptr, RunSendBackward},
+    {C::BringToFront, "Bring to All Front", "Bring to &All Front", "", "", "Bring the component in front of all others", false, OneSelected, nullptr, nullptr, nullptr, RunBringToFront},
+    {C::SendToBack, "Send to All Back", "Send to A&ll Back", "", "", "Send the component behind all others", false, OneSelected, nullptr, nullptr, nullptr, RunSendToBack},
+    {C::EditComponent, "&Edit", "", "", "", "Edit the content of the component", false, OneSelected, nullptr, EditVisible, EditCaption, RunEditComponent},
+    {C::Thumbnail, "T&humbnail", "", "", "", "Publish the picture as a thumbnail linked to the full picture", true, OneImage, ThumbnailOn, OneImage, nullptr, RunThumbnail},
+    {C::DrawText, "Text", "", "", "", "Draw a text block on the page", true, HasPage, DrawingText, nullptr, nullptr, RunDrawText},
+    {C::DrawShape, "Shape", "", "", "", "Draw a rectangle on the page", true, HasPage, DrawingShape, nullptr, nullptr, RunDrawShape},
+};
+// clang-format on
+
+using E = MenuEntry;
+
+} // namespace
+
+const std::vector<CommandRow>& CommandTable() {
+    return kTable;
+}
+
+const CommandRow& Command(CommandId id) {
+    const auto it = std::find_if(kTable.begin(), kTable.end(),
+                                 [id](const CommandRow& row) { return row.id == id; });
+    return *it; // every id has its row: the table test walks them all
+}
+
+bool CommandEnabled(const CommandRow& row, const TEditorSession& session) {
+    return !row.enabled || row.enabled(session);
+}
+
+bool CommandChecked(const CommandRow& row, const TEditorSession& session) {
+    return row.checked && row.checked(session);
+}
+
+bool CommandVisible(const CommandRow& row, const TEditorSession& session) {
+    return !row.visible || row.visible(session);
+}
+
+QString CommandCaption(const CommandRow& row, const TEditorSession& session, bool inContextMenu) {
+    if (row.dynamicCaption) {
+        const QString caption = row.dynamicCaption(session);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    if (inContextMenu && *row.contextCaption)
+        return QString::fromLatin1(row.contextCaption);
+    return QString::fromLatin1(row.caption);
+}
+
+bool RunCommand(CommandId id, TEditorSession& session) {
+    const CommandRow& row = Command(id);
+    if (!CommandEnabled(row, session) || !CommandVisible(row, session))
+        return false;
+    row.run(session);
+    return true;
+}
+
+bool CommandOfCtrlKey(QChar letter, CommandId& id) {
+    const QKeySequence wanted(QStringLiteral("Ctrl+") + letter.toUpper());
+    for (const CommandRow& row : kTable) {
+        if (*row.shortcut && QKeySequence(QString::fromLatin1(row.shortcut)) == wanted) {
+            id = row.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<MenuLayout>& MainMenus() {
+    static const std::vector<MenuLayout> menus = {
+        {"&File",
+         {E::Item(C::NewSite), E::Separator(), E::Item(C::Open), E::Separator(), E::Item(C::Save),
+          E::Item(C::SaveAs), E::Separator(), E::Item(C::Exit)}},
+        {"&Edit",
+         {E::Item(C::Undo), E::Item(C::Redo), E::Separator(), E::Item(C::Cut), E::Item(C::Copy),
+          E::Item(C::Paste), E::Item(C::Delete), E::Item(C::SelectAll), E::Separator(),
+          E::Item(C::GridSettings)}},
+        {"&Page",
+         {E::Item(C::SiteContents), E::Separator(), E::Pages(), E::Separator(),
+          E::Item(C::PageProperties)}},
+        {"For&mat", {E::Item(C::Properties), E::Item(C::PageProperties)}},
+        {"&Arrange",
+         {E::Item(C::BringForward), E::Item(C::SendBackward), E::Item(C::BringToFront),
+          E::Item(C::SendToBack)}},
+    };
+    return menus;
+}
+
+const std::vector<MenuEntry>& MainToolbar() {
+    static const std::vector<MenuEntry> toolbar = {
+        E::Item(C::NewSite),  E::Item(C::Open), E::Item(C::Save),     E::Separator(),
+        E::Item(C::Undo),     E::Item(C::Redo), E::Separator(),       E::Item(C::DrawText),
+        E::Item(C::DrawShape)};
+    return toolbar;
+}
+
+const std::vector<MenuEntry>& SurfaceContextMenu() {
+    static const std::vector<MenuEntry> menu = {
+        E::Item(C::Cut),
+        E::Item(C::Copy),
+        E::Item(C::Paste),
+        E::Item(C::Delete),
+        E::Separator(),
+        E::Sub("La&yer", {E::Item(C::BringForward), E::Item(C::SendBackward),
+                          E::Item(C::BringToFront), E::Item(C::SendToBack)}),
+        E::Separator(),
+        E::Item(C::Thumbnail),
+        E::Item(C::EditComponent),
+        E::Item(C::Properties),
+    };
+    return menu;
+}

@@ -1,0 +1,105 @@
+// The editor's commands as one table: each row gives a command's caption as
+// the menus show it, its shortcut, toolbar icon and hint, when it is
+// enabled (checked, visible) and what it does. The menu bar, the toolbars,
+// the surface's context menu and the surface's Ctrl keys are all built from
+// it; nothing finds a command by its caption.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class TEditorSession;
+
+enum class CommandId {
+    // File
+    NewSite,
+    Open,
+    Save,
+    SaveAs,
+    Exit,
+    // Edit
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    GridSettings,
+    // Page
+    SiteContents,
+    PageProperties,
+    // Format
+    Properties,
+    // Arrange
+    BringForward,
+    SendBackward,
+    BringToFront,
+    SendToBack,
+    // The surface
+    EditComponent,
+    Thumbnail,
+    DrawText,
+    DrawShape,
+};
+
+struct CommandRow {
+    CommandId id;
+    const char* caption;        // as the menus show it, "&" marks the access key
+    const char* contextCaption; // in the surface's context menu, when it differs
+    const char* shortcut;       // QKeySequence text, "" for none
+    const char* icon;           // toolbar icon name (data/icons/NAME.png), "" for none
+    const char* hint;           // the long hint for the status bar
+    bool checkable;
+    // Each takes the session as it is now; null means always.
+    bool (*enabled)(const TEditorSession&);
+    bool (*checked)(const TEditorSession&);
+    bool (*visible)(const TEditorSession&);
+    // The caption when it depends on the selection (null: caption).
+    QString (*dynamicCaption)(const TEditorSession&);
+    void (*run)(TEditorSession&);
+};
+
+// Every command, once.
+const std::vector<CommandRow>& CommandTable();
+const CommandRow& Command(CommandId id);
+
+bool CommandEnabled(const CommandRow& row, const TEditorSession& session);
+bool CommandChecked(const CommandRow& row, const TEditorSession& session);
+bool CommandVisible(const CommandRow& row, const TEditorSession& session);
+QString CommandCaption(const CommandRow& row, const TEditorSession& session, bool inContextMenu);
+// Runs the command when it is enabled; false when it was not.
+bool RunCommand(CommandId id, TEditorSession& session);
+
+// The command whose shortcut is Ctrl + letter, or false when none has it.
+bool CommandOfCtrlKey(QChar letter, CommandId& id);
+
+// The layout of a menu: commands, separators and submenus in order.
+struct MenuEntry {
+    enum class Kind { Command, Separator, Submenu, PageItems };
+    Kind kind;
+    CommandId id{};
+    const char* title = ""; // a submenu's caption
+    std::vector<MenuEntry> entries;
+
+    static MenuEntry Item(CommandId id) { return {Kind::Command, id, "", {}}; }
+    static MenuEntry Separator() { return {Kind::Separator, {}, "", {}}; }
+    static MenuEntry Sub(const char* title, std::vector<MenuEntry> entries) {
+        return {Kind::Submenu, {}, title, std::move(entries)};
+    }
+    // The place of the one-item-per-page list of the Page menu.
+    static MenuEntry Pages() { return {Kind::PageItems, {}, "", {}}; }
+};
+
+struct MenuLayout {
+    const char* title;
+    std::vector<MenuEntry> entries;
+};
+
+// The menu bar, left to right.
+const std::vector<MenuLayout>& MainMenus();
+// The main toolbar, left to right.
+const std::vector<MenuEntry>& MainToolbar();
+// The surface's context menu.
+const std::vector<MenuEntry>& SurfaceContextMenu();

@@ -1,0 +1,219 @@
+// The editing state of one editor window, without the window: the open site
+// and its file, the changed flag, the current page, the surface document, the
+// design surface and its manipulation, the component clipboard and the single
+// recording point of every edit. The commands (EditorCommands.h) are
+// functions over a session; the window shows it and forwards events, and a
+// test drives it headless with a surface document of its own.
+#pragma once
+
+#include "app/AppSettings.h"
+#include "editor/cwDesignSurface.h"
+#include "editor/cwManipulation.h"
+#include "editor/cwSurfaceDocument.h"
+#include "editor/GridSettings.h"
+#include "model/cwClipBoard.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TXMLWebComponent;
+class TXMLWebPage;
+class TXMLWebSite;
+enum class CommandId;
+
+// What the session asks of whatever shows it (the window). Every call is
+// optional: a headless session runs without one.
+class TEditorView {
+public:
+    virtual ~TEditorView() = default;
+    virtual void SetStatusText(int panel, const QString& text) {
+        Q_UNUSED(panel);
+        Q_UNUSED(text);
+    }
+    virtual void FocusSurface() {}
+    // The pages list starts over from the site (the session then shows its
+    // first page).
+    virtual void PagesListChanged() {}
+    // A page was added at the end of the site (import).
+    virtual void PageLineAdded(TXMLWebPage* page) { Q_UNUSED(page); }
+    // The root line shows the site's name.
+    virtual void SiteNameChanged(const QString& name) { Q_UNUSED(name); }
+    // The page's line is the current line (without showing it again).
+    virtual void PageLineCurrent(TXMLWebPage* page) { Q_UNUSED(page); }
+    virtual void ComponentListReset(const QString& pageName) { Q_UNUSED(pageName); }
+    virtual void ComponentListAdd(TXMLWebComponent* component) { Q_UNUSED(component); }
+    virtual void ComponentListRemove(const QString& id) { Q_UNUSED(id); }
+    // The list's lines, in this order (highest z-order first).
+    virtual void ComponentListOrder(const QStringList& ids) { Q_UNUSED(ids); }
+    virtual void SelectComponentLine(const QString& id) { Q_UNUSED(id); }
+    virtual void CaptionChanged(const QString& caption) { Q_UNUSED(caption); }
+    // Enabled, checked and visible states of the commands may have changed.
+    virtual void CommandStatesChanged() {}
+    virtual void ShowContextMenu(int screenX, int screenY) {
+        Q_UNUSED(screenX);
+        Q_UNUSED(screenY);
+    }
+    // The surface shows "about:blank" again; returns once it has loaded.
+    virtual void LoadBlankSurface() {}
+    // The surface has finished loading its host page (pages can be shown).
+    virtual bool SurfaceReady() const { return true; }
+    // Runs a command after the event being handled is done (a dialog must
+    // not open inside a surface event). The default runs it at once.
+    virtual void RunLater(std::function<void()> work) { work(); }
+    virtual void CloseWindow() {}
+    // The Site Contents panel is shown or hidden.
+    virtual void ShowSiteContents(bool on) { Q_UNUSED(on); }
+};
+
+// The dialogs the commands open. The window answers with the real dialogs,
+// a test from a script. Each dialog edits a copy and writes on OK only.
+class TEditorDialogs {
+public:
+    virtual ~TEditorDialogs() = default;
+    enum class Outcome { Cancelled, Unchanged, Changed };
+    // The content editor of the component's type (the property dialog for
+    // the types without one).
+    virtual Outcome EditComponent(TXMLWebComponent& component, TXMLWebPage& page,
+                                  TXMLWebSite& site) = 0;
+    virtual Outcome ComponentProperties(TXMLWebComponent& component, TXMLWebPage& page) = 0;
+    virtual Outcome PageProperties(TXMLWebPage& page) = 0;
+    // The grid and guide settings; false when cancelled. On OK the settings
+    // are already written and result says what the surface must follow.
+    virtual bool GridSettings(GridSettingsResult& result) = 0;
+};
+
+class TEditorSession : private TSurfaceListener, private TManipulationHost {
+public:
+    // document is the surface document the view shows; context (settings,
+    // folders) and document must outlive the session.
+    TEditorSession(TSurfaceDocument& document, AppContext& context);
+    ~TEditorSession() override;
+    TEditorSession(const TEditorSession&) = delete;
+    TEditorSession& operator=(const TEditorSession&) = delete;
+
+    void SetView(TEditorView* view);
+    void SetDialogs(TEditorDialogs* dialogs) { m_dialogs = dialogs; }
+    TEditorDialogs* Dialogs() const { return m_dialogs; }
+    TEditorView& View() const { return m_view ? *m_view : m_quietView; }
+    // The component clipboard (the system clipboard in the editor).
+    void SetClipboardBackend(ClipboardBackend* backend);
+
+    // ---- state
+    AppContext& Context() const { return *m_context; }
+    TXMLWebSite* CurrentSite() const { return m_site.get(); }
+    TXMLWebPage* CurrentPage() const { return m_currentPage; }
+    QString SiteFileName() const { return m_siteFileName; }
+    bool Changed() const { return m_changed; }
+    TSurfaceDocument& Surface() const { return *m_doc; }
+    TDesignSurface& Design() { return m_design; }
+    const TDesignSurface& Design() const { return m_design; }
+    TManipulation& Manipulation() { return m_manip; }
+    const TManipulation& Manipulation() const { return m_manip; }
+    TQuillonClipBoard& Clipboard() { return *m_clip; }
+    bool ClipboardFilled() const { return m_clip && !m_clip->IsEmpty(); }
+    // Something can be pasted: the component clipboard, or text on the
+    // clipboard's backend.
+    bool PasteAvailable() const override;
+    // Edits are refused while a page loads or a dialog edits a component.
+    bool Busy() const;
+    // "name - page": the site file name without folder and extension, or
+    // "Untitled".
+    QString CaptionText() const;
+
+    // ---- the open site
+    // Empties both lists, loads the blank surface and frees the site. The
+    // question about saving is the command's (CloseSiteCommand).
+    void CloseSite();
+    // A new site with one page "index", shown.
+    void StartNewSite();
+    // 0 failed (the loader told the user), 1 opened, 2 an old-format file.
+    int OpenSite(const QString& path, bool asTemplate);
+    // Open after the file dialog: a site that cannot be opened leaves a new
+    // empty site, an old-format file is offered for import.
+    void OpenFile(const QString& path);
+    // Imports one old-format page file into the open site; false when the
+    // import failed (the importer told the user).
+    bool ImportOldPage(const QString& path);
+    // Saves into path; false when the save failed (the saver told the user).
+    bool SaveSiteTo(const QString& path);
+
+    // ---- pages
+    // Shows page on the surface; false when it is already current or pages
+    // cannot change now (a page is loading, the surface is not ready).
+    bool ShowPage(TXMLWebPage* page);
+    // The pages list was rebuilt: the first page is shown.
+    void ShowFirstPage();
+
+    // ---- recording
+    // The single recording point of every edit of the current page.
+    void RecordEdit(const QString& caption);
+    // After an operation of the page that recorded its own step (paste): the
+    // site is changed and undo follows.
+    void EditRecorded();
+    void Undo();
+    void Redo();
+
+    // ---- surface
+    // The components list follows the z-orders (highest first).
+    void SortComponentList() { ComponentListSort(); }
+    // One surface event, as the view delivers it.
+    void HandleSurfaceEvent(const TSurfaceEvent& event);
+    // Grid, guide and snapping follow the settings after they changed.
+    void ApplyGridResult(const GridSettingsResult& result);
+    // The command of a Ctrl key the surface page saw (the window's own
+    // shortcuts do not reach the page when they fire).
+    void ShortcutCommand(QChar letter) override;
+
+private:
+    // surface listener
+    void SurfaceClearSelection() override;
+    void ComponentListReset(const QString& pageName) override;
+    void ComponentListAdd(TXMLWebComponent* component) override;
+    void ComponentListRemove(const QString& id) override;
+    void ComponentListSort() override;
+    void SurfacePageShown(TXMLWebPage* page) override;
+    void SurfaceHistoryChanged(TXMLWebPage* page) override;
+    void SurfaceToolStatesChanged() override;
+    // manipulation host
+    void SetStatusText(int panel, const QString& text) override;
+    void FocusSurface() override;
+    void SelectComponentLine(const QString& id) override;
+    void ToolStates(bool linkEnabled, const QString& color) override;
+    void DrawToolsChecked(int type) override;
+    void EditComponent(const TSelectObject& entry) override;
+    void DeleteSelection() override;
+    void PageProperties() override;
+    void ShowContextMenu(const TContextMenuState& state, int x, int y) override;
+
+    void runLater(CommandId id);
+    void statesChanged();
+
+    AppContext* m_context;
+    TSurfaceDocument* m_doc;
+    TDesignSurface m_design;
+    TManipulation m_manip;
+    TEditorView* m_view = nullptr;
+    mutable TEditorView m_quietView;
+    TEditorDialogs* m_dialogs = nullptr;
+    MemoryClipboardBackend m_memoryClipboard;
+    ClipboardBackend* m_clipBackend = &m_memoryClipboard;
+    std::unique_ptr<TQuillonClipBoard> m_clip;
+    std::unique_ptr<TXMLWebSite> m_site;
+    TXMLWebPage* m_currentPage = nullptr;
+    QString m_siteFileName;
+    bool m_changed = false;
+
+public:
+    // As the selection last set them: "Link to..." possible, and the colour
+    // the colour tools start from.
+    bool LinkEnabled() const { return m_linkEnabled; }
+    QString CurrentColor() const { return m_currentColor; }
+    // The draw tool waiting for its mouse down (ctText, ctShape), or 0.
+    int PendingDrawTool() const { return m_manip.PendingType(); }
+
+private:
+    bool m_linkEnabled = false;
+    QString m_currentColor;
+};

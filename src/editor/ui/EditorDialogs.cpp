@@ -1,0 +1,76 @@
+#include "editor/ui/EditorDialogs.h"
+
+#include "common/gwMessages.h"
+#include "dialogs/ui/wComponentProperty.h"
+#include "dialogs/ui/wEditorBody.h"
+#include "dialogs/ui/wEditorFrame.h"
+#include "dialogs/ui/wEditorHtmlCode.h"
+#include "dialogs/ui/wEditorNavBar.h"
+#include "dialogs/ui/wEditorRollover.h"
+#include "dialogs/ui/wEditorTable.h"
+#include "dialogs/ui/wEditorText.h"
+#include "editor/ui/wSettingGrid.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
+
+namespace {
+
+TEditorDialogs::Outcome Of(bool changed) {
+    return changed ? TEditorDialogs::Outcome::Changed : TEditorDialogs::Outcome::Unchanged;
+}
+
+} // namespace
+
+TEditorDialogs::Outcome TWindowDialogs::EditComponent(TXMLWebComponent& c, TXMLWebPage& page,
+                                                      TXMLWebSite& site) {
+    switch (c.Type()) {
+    case ctText:
+    case ctMarquee:
+        return Of(EditTextComponent(m_parent, c, page, m_context));
+    case ctTable:
+        return Of(EditTableComponent(m_parent, c, page, m_context));
+    case ctRollImg:
+        return Of(EditRolloverComponent(m_parent, c, m_context));
+    case ctHtml:
+        return Of(EditHtmlCodeComponent(m_parent, c));
+    case ctIFrame:
+        return Of(EditFrameComponent(m_parent, c, page));
+    case ctNav:
+        return Of(EditNavigationBar(m_parent, c, site, m_context));
+    case ctImage:
+    case ctShape:
+    case ctFlash:
+    case ctJs:
+    case ctHr:
+    case ctRoundRect:
+    case ctEllipse:
+    case ctForm:
+    case ctBookmark:
+    case ctEmbed:
+        return Of(EditComponentProperties(m_parent, c, page, m_context));
+    default:
+        ShowInfo("Error");
+        return Outcome::Cancelled;
+    }
+}
+
+TEditorDialogs::Outcome TWindowDialogs::ComponentProperties(TXMLWebComponent& c,
+                                                            TXMLWebPage& page) {
+    return Of(EditComponentProperties(m_parent, c, page, m_context));
+}
+
+TEditorDialogs::Outcome TWindowDialogs::PageProperties(TXMLWebPage& page) {
+    TfrmEditorBody dialog(m_context.settings, m_parent);
+    dialog.LoadPage(page);
+    if (dialog.exec() != QDialog::Accepted)
+        return Outcome::Cancelled;
+    return Of(dialog.PageChanged());
+}
+
+bool TWindowDialogs::GridSettings(GridSettingsResult& result) {
+    TfrmSettingGrid dialog(m_context.settings, m_context.folders.gridImagePath, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    result = dialog.Result();
+    return true;
+}

@@ -1,0 +1,24 @@
+// The editor's dialogs as the window opens them: the content editor of each
+// component type, the property dialogs and the grid settings.
+#pragma once
+
+#include "editor/EditorSession.h"
+
+class QWidget;
+
+class TWindowDialogs : public TEditorDialogs {
+public:
+    // parent owns the dialogs while they are open; context must outlive
+    // this object.
+    TWindowDialogs(QWidget* parent, AppContext& context) : m_parent(parent), m_context(context) {}
+
+    Outcome EditComponent(TXMLWebComponent& component, TXMLWebPage& page,
+                          TXMLWebSite& site) override;
+    Outcome ComponentProperties(TXMLWebComponent& component, TXMLWebPage& page) override;
+    Outcome PageProperties(TXMLWebPage& page) override;
+    bool GridSettings(GridSettingsResult& result) override;
+
+private:
+    QWidget* m_parent;
+    AppContext& m_context;
+};

@@ -1,0 +1,369 @@
+// The editor's commands on the real window: its menus, toolbar and context
+// menu come from the command table and follow its rules; the Page Properties
+// and Settings dialogs open modally, OK changes the page or the settings, and
+// the surface and the history follow.
+#include "editor/EditorCommands.h"
+#include "app/ui/ColorButton.h"
+#include "common/gwChoices.h"
+#include "dialogs/ui/wEditorBody.h"
+#include "editor/ui/SurfaceView.h"
+#include "editor/ui/wEditMain.h"
+#include "editor/ui/wSettingGrid.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
+
+#include "SurfaceViewTestSupport.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the command and, once its dialog is up, lets answer work on it.
+template <typename Dialog>
+bool RunWithDialog(QAction* action, const std::function<void(Dialog&)>& answer) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            answer(*d);
+        }
+    });
+    poll.start();
+    action->trigger();
+    poll.stop();
+    return seen;
+}
+
+class EditorCommandsTest : public ::testing::Test {
+protected:
+    EditorCommandsTest() : window(env.context()) {
+        window.resize(1000, 700);
+        window.show();
+        window.Start(QString());
+        EXPECT_TRUE(window.SurfaceView()->waitUntilApplied());
+    }
+
+    TestEnvironment env;
+    MessageRecorder messages;
+    TfrmEditMain window;
+};
+
+TEST_F(EditorCommandsTest, PagePropertiesRedrawsTheBodyAndRecordsOneStep) {
+    QAction* command = window.Action(CommandId::PageProperties);
+    ASSERT_NE(command, nullptr);
+    TXMLWebPage* page = window.CurrentPage();
+    ASSERT_NE(page, nullptr);
+    const int steps = page->History().Count();
+
+    ASSERT_TRUE(RunWithDialog<TfrmEditorBody>(command, [](TfrmEditorBody& d) {
+        d.controls().colors[1]->setColor(RGBColor(255, 255, 0));
+        d.controls().title->setText("Home");
+        d.controls().ok->click();
+    }));
+    EXPECT_EQ(page->GetBodyAttr("backgroundcolor"), "#ffff00");
+    EXPECT_EQ(page->GetBodyAttr("title"), "Home");
+    EXPECT_EQ(window.Surface().bodyProperty(BodyProperty::BgColor), "#ffff00");
+    ASSERT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(page->History().UndoCaption(), "Edit Body Property");
+    EXPECT_TRUE(window.Changed());
+
+    // OK with nothing changed and Cancel record nothing.
+    ASSERT_TRUE(RunWithDialog<TfrmEditorBody>(command,
+                                              [](TfrmEditorBody& d) { d.controls().ok->click(); }));
+    ASSERT_TRUE(RunWithDialog<TfrmEditorBody>(command, [](TfrmEditorBody& d) {
+        d.controls().title->setText("Other");
+        d.controls().cancel->click();
+    }));
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(page->GetBodyAttr("title"), "Home");
+}
+
+TEST_F(EditorCommandsTest, SettingsShowTheGridAndResizeTheGuide) {
+    QAction* command = window.Action(CommandId::GridSettings);
+    ASSERT_NE(command, nullptr);
+    AppSettings& s = env.context().settings;
+    ASSERT_FALSE(s.ShowGrid);
+    ASSERT_FALSE(window.Surface().item("GRIDDIV"));
+
+    ASSERT_TRUE(RunWithDialog<TfrmSettingGrid>(command, [](TfrmSettingGrid& d) {
+        d.controls().displayGrid->setChecked(true);
+        d.controls().gridSize->setValue(10);
+        d.controls().displayGuide->setChecked(true);
+        d.controls().guideWidth->setText("1024");
+        d.controls().guideHeight->setText("768");
+        d.controls().ok->click();
+    }));
+    EXPECT_TRUE(s.ShowGrid);
+    EXPECT_EQ(s.GridSize, 10);
+    EXPECT_TRUE(window.Surface().item("GRIDDIV"));
+    const TSurfaceElement guide = window.Surface().item("Guide");
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide.posWidth(), 1024);
+    EXPECT_EQ(guide.posHeight(), 768);
+
+    ASSERT_TRUE(RunWithDialog<TfrmSettingGrid>(command, [](TfrmSettingGrid& d) {
+        d.controls().displayGrid->setChecked(false);
+        d.controls().displayGuide->setChecked(false);
+        d.controls().ok->click();
+    }));
+    EXPECT_FALSE(s.ShowGrid);
+    EXPECT_FALSE(window.Surface().item("GRIDDIV"));
+    EXPECT_FALSE(window.Surface().item("Guide"));
+}
+
+// Every action of the menu bar, the toolbar and the context menu, with its
+// command.
+std::vector<std::pair<QAction*, CommandId>> CommandActions(const QList<QAction*>& actions) {
+    std::vector<std::pair<QAction*, CommandId>> found;
+    for (QAction* a : actions) {
+        CommandId id{};
+        if (a->menu()) {
+            const auto inner = CommandActions(a->menu()->actions());
+            found.insert(found.end(), inner.begin(), inner.end());
+        } else if (TfrmEditMain::CommandOf(a, id)) {
+            found.emplace_back(a, id);
+        }
+    }
+    return found;
+}
+
+// File choices answered "cancel", counted.
+class CancelledChoices : public ChoiceHandler {
+public:
+    CancelledChoices() { m_previous = SetChoiceHandler(this); }
+    ~CancelledChoices() override { SetChoiceHandler(m_previous); }
+    QString openFile(const FileChoice&) override { return asked("open"); }
+    QStringList openFiles(const FileChoice&) override { return {asked("open")}; }
+    QString saveFile(const FileChoice&) override { return asked("save"); }
+    QString folder(const QString&, const QString&) override { return asked("folder"); }
+    bool color(std::uint32_t&) override { return !asked("color").isEmpty(); }
+    QStringList asks;
+
+private:
+    QString asked(const QString& what) {
+        asks << what;
+        return QString();
+    }
+    ChoiceHandler* m_previous;
+};
+
+class CommandTableWindowTest : public ::testing::Test {
+public:
+    CommandTableWindowTest() : window(env.context()) {
+        window.resize(1100, 760);
+        window.show();
+        window.Start(QString());
+        // Dialogs the commands open are noted and closed unanswered.
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogs << d->metaObject()->className();
+                d->reject();
+            }
+        });
+        closer.start(50);
+        sitePath = env.tempPath("walk.wss");
+        TXMLWebSite site(env.context());
+        site.NewSite();
+        auto page = site.NewPage();
+        page->SetName("index");
+        const struct {
+            int type, left, top;
+        } parts[] = {{ctText, 40, 40}, {ctShape, 300, 40}, {ctImage, 500, 40}};
+        for (const auto& p : parts) {
+            auto c = page->NewComponent(p.type);
+            c->SetLeft(p.left);
+            c->SetTop(p.top);
+            c->SetWidth(120);
+            c->SetHeight(80);
+            if (p.type == ctText)
+                c->SetAttr("html", "Some words");
+            if (p.type == ctImage)
+                c->SetAttr("src", ShippedDataDir() + "/Component/arrow.jpg");
+            ids << c->Id();
+            page->AddComponent(std::move(c));
+        }
+        site.AddPage(std::move(page));
+        site.SaveToFile(sitePath);
+    }
+
+    // The site as saved, with the component of index `selected` (or none)
+    // selected.
+    void Fresh(int selected) {
+        window.Session().OpenFile(sitePath);
+        ASSERT_TRUE(window.SurfaceView()->waitUntilApplied());
+        TManipulation& m = window.Session().Manipulation();
+        m.ClearSelection();
+        if (selected >= 0)
+            m.SelectPartner(m.PartnerOf(ids[selected]));
+        dialogs.clear();
+    }
+    TXMLWebPage* Page() { return window.CurrentPage(); }
+
+    TestEnvironment env;
+    MessageRecorder messages;
+    CancelledChoices choices;
+    TfrmEditMain window;
+    QTimer closer;
+    QStringList dialogs;
+    QString sitePath;
+    QStringList ids; // text, shape, image
+};
+
+} // namespace
+
+TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
+    // The rules, with nothing and then with the picture selected.
+    for (int selected : {-1, 2}) {
+        Fresh(selected);
+        window.UpdateCommandStates();
+        QList<QAction*> shown = window.menuBar()->actions();
+        shown += window.MainToolbar()->actions();
+        const auto actions = CommandActions(shown);
+        ASSERT_FALSE(actions.empty());
+        for (const auto& [action, id] : actions) {
+            const CommandRow& row = Command(id);
+            EXPECT_EQ(action->isEnabled(), CommandEnabled(row, window.Session())) << row.caption;
+            EXPECT_EQ(action->isVisible(), CommandVisible(row, window.Session())) << row.caption;
+            EXPECT_EQ(action->isChecked(), CommandChecked(row, window.Session())) << row.caption;
+            EXPECT_EQ(action->text(), QString(row.caption));
+        }
+        // The context menu, made for this selection.
+        TSurfaceEvent e;
+        e.type = SurfaceEventType::ContextMenu;
+        e.target = window.Surface().body();
+        e.screenX = 200;
+        e.screenY = 200;
+        window.Session().HandleSurfaceEvent(e);
+        ASSERT_NE(window.SurfaceMenu(), nullptr);
+        const auto items = CommandActions(window.SurfaceMenu()->actions());
+        ASSERT_FALSE(items.empty());
+        for (const auto& [action, id] : items) {
+            const CommandRow& row = Command(id);
+            EXPECT_TRUE(CommandVisible(row, window.Session())) << row.caption;
+            EXPECT_EQ(action->isEnabled(), CommandEnabled(row, window.Session())) << row.caption;
+            EXPECT_EQ(action->text(), CommandCaption(row, window.Session(), true));
+        }
+        window.SurfaceMenu()->close();
+    }
+
+    // Each command through its own action, from a fresh site, with what it
+    // does to show that it ran.
+    struct Case {
+        CommandId id;
+        int selected; // index of the selected component, -1 for none
+        std::function<bool(CommandTableWindowTest&)> ran;
+    };
+    auto dialog = [](const char* cls) {
+        return [cls](CommandTableWindowTest& t) { return t.dialogs.contains(cls); };
+    };
+    const std::vector<Case> cases = {
+        {CommandId::NewSite, -1,
+         [](CommandTableWindowTest& t) { return t.window.Session().SiteFileName().isEmpty(); }},
+        {CommandId::Open, -1,
+         [](CommandTableWindowTest& t) { return t.choices.asks.contains("open"); }},
+        {CommandId::Save, -1, [](CommandTableWindowTest& t) { return !t.window.Changed(); }},
+        {CommandId::SaveAs, -1,
+         [](CommandTableWindowTest& t) { return t.choices.asks.contains("save"); }},
+        {CommandId::Copy, 0,
+         [](CommandTableWindowTest& t) { return t.window.Session().ClipboardFilled(); }},
+        {CommandId::Paste, 0,
+         [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 4; }},
+        {CommandId::Cut, 0,
+         [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
+        {CommandId::Delete, 1,
+         [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
+        {CommandId::SelectAll, -1,
+         [](CommandTableWindowTest& t) {
+             return t.window.Session().Manipulation().Selection().size() == 3;
+         }},
+        {CommandId::BringToFront, 0,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[0])->ZOrder() == 2;
+         }},
+        {CommandId::BringForward, 0,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[0])->ZOrder() == 1;
+         }},
+        {CommandId::SendToBack, 2,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[2])->ZOrder() == 0;
+         }},
+        {CommandId::SendBackward, 2,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[2])->ZOrder() == 1;
+         }},
+        {CommandId::Thumbnail, 2,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[2])->GetIntAttr("thumbnail") == 1;
+         }},
+        {CommandId::DrawText, -1,
+         [](CommandTableWindowTest& t) { return t.window.Session().PendingDrawTool() == ctText; }},
+        {CommandId::DrawShape, -1,
+         [](CommandTableWindowTest& t) { return t.window.Session().PendingDrawTool() == ctShape; }},
+        {CommandId::SiteContents, -1,
+         [](CommandTableWindowTest& t) { return !t.window.SiteContents()->isVisible(); }},
+        {CommandId::PageProperties, -1, dialog("TfrmEditorBody")},
+        {CommandId::Properties, 1, dialog("TfrmComponentProperty")},
+        {CommandId::GridSettings, -1, dialog("TfrmSettingGrid")},
+        {CommandId::EditComponent, 0, dialog("TfrmEditorText")},
+        {CommandId::Undo, 0,
+         [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 3; }},
+        {CommandId::Redo, 0,
+         [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
+        {CommandId::Exit, -1, [](CommandTableWindowTest& t) { return !t.window.isVisible(); }},
+    };
+    QSet<int> covered;
+    for (const Case& c : cases) {
+        Fresh(c.selected);
+        if (c.id == CommandId::Save)
+            window.Session().RecordEdit("Edit");
+        if (c.id == CommandId::Paste) {
+            ASSERT_TRUE(CopyCommand(window.Session()));
+        }
+        if (c.id == CommandId::Undo || c.id == CommandId::Redo) {
+            ASSERT_TRUE(DeleteSelectionCommand(window.Session()));
+            if (c.id == CommandId::Redo)
+                window.Session().Undo();
+        }
+        window.UpdateCommandStates();
+        const CommandRow& row = Command(c.id);
+        QAction* action = window.Action(c.id);
+        if (!action) { // a command of the context menu only
+            TSurfaceEvent e;
+            e.type = SurfaceEventType::ContextMenu;
+            e.target = window.Surface().body();
+            window.Session().HandleSurfaceEvent(e);
+            for (const auto& [a, id] : CommandActions(window.SurfaceMenu()->actions()))
+                if (id == c.id)
+                    action = a;
+        }
+        ASSERT_NE(action, nullptr) << row.caption;
+        ASSERT_TRUE(action->isEnabled()) << row.caption;
+        action->trigger();
+        PumpUntil([&] { return c.ran(*this); }, 5000);
+        EXPECT_TRUE(c.ran(*this)) << row.caption;
+        if (window.SurfaceMenu())
+            window.SurfaceMenu()->close();
+        covered.insert(int(c.id));
+        if (c.id == CommandId::SiteContents)
+            window.Action(CommandId::SiteContents)->trigger();
+    }
+    for (const CommandRow& row : CommandTable())
+        EXPECT_TRUE(covered.contains(int(row.id))) << row.caption << " has no case";
+}

@@ -1,0 +1,409 @@
+// An editor session driven headless — no window, no browser engine — through
+// the same surface events and command table the window uses: selecting,
+// moving, deleting, stacking, the clipboard, undo and redo, the dialogs and
+// the site commands with scripted answers.
+#include "editor/EditorSession.h"
+#include "editor/CommandTable.h"
+#include "editor/EditorCommands.h"
+#include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+// What the window would show, recorded.
+class ViewLog : public TEditorView {
+public:
+    void SetStatusText(int panel, const QString& text) override { status[panel] = text; }
+    void PagesListChanged() override { ++pageListBuilds; }
+    void ComponentListReset(const QString& pageName) override {
+        lines.clear();
+        listRoot = pageName;
+    }
+    void ComponentListAdd(TXMLWebComponent* c) override { lines.prepend(c->Id()); }
+    void ComponentListRemove(const QString& id) override { lines.removeAll(id); }
+    void ComponentListOrder(const QStringList& ids) override { lines = ids; }
+    void CaptionChanged(const QString& text) override { caption = text; }
+    void ShowContextMenu(int x, int y) override { menuAt = QPoint(x, y); }
+    // Work the session defers runs when the test says so, as the event loop
+    // would after the event.
+    void RunLater(std::function<void()> work) override { later.push_back(std::move(work)); }
+    void CloseWindow() override { ++closes; }
+    void RunDeferred() {
+        while (!later.empty()) {
+            auto work = std::move(later.front());
+            later.pop_front();
+            work();
+        }
+    }
+
+    QString status[3];
+    QStringList lines;
+    QString listRoot;
+    QString caption;
+    QPoint menuAt{-1, -1};
+    int pageListBuilds = 0;
+    int closes = 0;
+    std::deque<std::function<void()>> later;
+};
+
+// Dialogs answered by the test: each call takes the next prepared answer,
+// and a dialog the test did not expect fails it.
+class ScriptedDialogs : public TEditorDialogs {
+public:
+    using Edit = std::function<Outcome(TXMLWebComponent&)>;
+    std::deque<Edit> edits;
+    std::deque<Edit> properties;
+    std::deque<std::function<Outcome(TXMLWebPage&)>> pages;
+    QStringList opened;
+
+    Outcome EditComponent(TXMLWebComponent& c, TXMLWebPage&, TXMLWebSite&) override {
+        opened << "edit " + c.Id();
+        return take(edits, c);
+    }
+    Outcome ComponentProperties(TXMLWebComponent& c, TXMLWebPage&) override {
+        opened << "properties " + c.Id();
+        return take(properties, c);
+    }
+    Outcome PageProperties(TXMLWebPage& page) override {
+        opened << "page " + page.Name();
+        if (pages.empty()) {
+            ADD_FAILURE() << "unexpected page properties dialog";
+            return Outcome::Cancelled;
+        }
+        auto answer = std::move(pages.front());
+        pages.pop_front();
+        return answer(page);
+    }
+    bool GridSettings(GridSettingsResult&) override {
+        opened << "grid";
+        return false;
+    }
+
+private:
+    static Outcome take(std::deque<Edit>& answers, TXMLWebComponent& c) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected dialog for " << c.Id().toStdString();
+            return Outcome::Cancelled;
+        }
+        auto answer = std::move(answers.front());
+        answers.pop_front();
+        return answer(c);
+    }
+};
+
+class EditorSessionTest : public ::testing::Test {
+protected:
+    EditorSessionTest() : session(doc, env.context()) {
+        doc.setMetrics({800, 600, 0, 0, 817, 617});
+        doc.setComplete(true);
+        session.SetView(&view);
+        session.SetDialogs(&dialogs);
+        session.StartNewSite();
+        page = session.CurrentPage();
+    }
+
+    // A component on the current page, drawn on the surface as a load
+    // would draw it.
+    QString Add(int type, int l, int t, int w, int h) {
+        auto c = page->NewComponent(type);
+        c->SetLeft(l);
+        c->SetTop(t);
+        c->SetWidth(w);
+        c->SetHeight(h);
+        if (type == ctText)
+            c->SetAttr("html", "words");
+        const QString id = c->Id();
+        page->AddComponent(std::move(c));
+        return id;
+    }
+    void Redraw() { session.Design().LoadPageIntoSurface(*page); }
+    TXMLWebComponent* C(const QString& id) { return page->FindComponent(id); }
+
+    void Mouse(SurfaceEventType type, const QString& id, int x, int y, bool shift = false,
+               int button = 1) {
+        TSurfaceEvent e;
+        e.type = type;
+        e.target = id.isEmpty() ? doc.body() : session.Manipulation().PartnerOf(id);
+        e.source = e.target;
+        e.clientX = e.pageX = x;
+        e.clientY = e.pageY = y;
+        e.screenX = x + 1000;
+        e.screenY = y + 2000;
+        e.button = button;
+        e.shiftKey = shift;
+        session.HandleSurfaceEvent(e);
+    }
+    void Click(const QString& id, int x, int y, bool shift = false) {
+        Mouse(SurfaceEventType::MouseDown, id, x, y, shift);
+        Mouse(SurfaceEventType::MouseUp, QString(), x, y, shift);
+    }
+    void Key(int code, bool ctrl = false) {
+        TSurfaceEvent e;
+        e.target = doc.body();
+        e.keyCode = code;
+        e.ctrlKey = ctrl;
+        e.type = SurfaceEventType::KeyDown;
+        session.HandleSurfaceEvent(e);
+        e.type = SurfaceEventType::KeyUp;
+        session.HandleSurfaceEvent(e);
+        view.RunDeferred();
+    }
+    QStringList Selected() const {
+        QStringList ids;
+        for (const TSelectObject& e : session.Manipulation().Selection())
+            ids << e.id;
+        return ids;
+    }
+    QString LastStep() { return page->History().UndoCaption(); }
+
+    TestEnvironment env;
+    MessageRecorder messages;
+    TSurfaceDocument doc;
+    ViewLog view;
+    ScriptedDialogs dialogs;
+    TEditorSession session;
+    TXMLWebPage* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorSessionTest, SelectMoveDeleteAndUndoWithoutAWindow) {
+    const QString a = Add(ctShape, 100, 100, 80, 60);
+    const QString b = Add(ctText, 300, 100, 120, 40);
+    Redraw();
+    EXPECT_EQ(view.lines, (QStringList{b, a}));
+    EXPECT_EQ(view.caption, "Untitled - index");
+    EXPECT_FALSE(session.Changed());
+
+    // A drag of a moves it; one step.
+    Mouse(SurfaceEventType::MouseDown, a, 120, 120);
+    Mouse(SurfaceEventType::MouseMove, QString(), 150, 140);
+    Mouse(SurfaceEventType::MouseUp, QString(), 150, 140);
+    EXPECT_EQ(Selected(), QStringList{a});
+    EXPECT_EQ(C(a)->Left(), 130);
+    EXPECT_EQ(C(a)->Top(), 120);
+    EXPECT_TRUE(session.Changed());
+
+    // Shift adds b; Delete (the surface's key) removes both, one step.
+    Click(b, 310, 110, true);
+    EXPECT_EQ(Selected(), (QStringList{a, b}));
+    const int steps = page->History().Count();
+    Key(46);
+    EXPECT_EQ(page->ComponentCount(), 0);
+    EXPECT_FALSE(doc.item(a));
+    EXPECT_TRUE(view.lines.isEmpty());
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(LastStep(), "Delete");
+
+    // Undo brings both back where they were after the move; redo takes
+    // them away again.
+    ASSERT_TRUE(RunCommand(CommandId::Undo, session));
+    page = session.CurrentPage();
+    ASSERT_EQ(page->ComponentCount(), 2);
+    EXPECT_EQ(C(a)->Left(), 130);
+    EXPECT_TRUE(doc.item(a));
+    ASSERT_TRUE(RunCommand(CommandId::Redo, session));
+    EXPECT_EQ(session.CurrentPage()->ComponentCount(), 0);
+    EXPECT_FALSE(CommandEnabled(Command(CommandId::Redo), session));
+}
+
+TEST_F(EditorSessionTest, LayerCommandsReorderThePageTheSurfaceAndTheList) {
+    const QString a = Add(ctShape, 10, 10, 50, 50);
+    const QString b = Add(ctShape, 20, 20, 50, 50);
+    const QString c = Add(ctShape, 30, 30, 50, 50);
+    Redraw();
+    EXPECT_FALSE(CommandEnabled(Command(CommandId::BringToFront), session));
+    Click(a, 12, 12);
+    ASSERT_EQ(Selected(), QStringList{a});
+
+    struct Step {
+        CommandId id;
+        const char* caption;
+        int zOfA;
+        QStringList list;
+    } steps[] = {
+        {CommandId::BringForward, "Move Front", 1, {c, a, b}},
+        {CommandId::BringToFront, "Move to All Front", 2, {a, c, b}},
+        {CommandId::SendBackward, "Move Back", 1, {c, a, b}},
+        {CommandId::SendToBack, "Move to All Back", 0, {c, b, a}},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(RunCommand(s.id, session)) << s.caption;
+        EXPECT_EQ(C(a)->ZOrder(), s.zOfA) << s.caption;
+        EXPECT_EQ(doc.item(a).zIndex(), s.zOfA) << s.caption;
+        EXPECT_EQ(view.lines, s.list) << s.caption;
+        EXPECT_EQ(LastStep(), s.caption);
+    }
+    // Already at the back: nothing changes, nothing is recorded.
+    const int count = page->History().Count();
+    EXPECT_FALSE(SendToBackCommand(session));
+    EXPECT_EQ(page->History().Count(), count);
+}
+
+TEST_F(EditorSessionTest, CopyPasteAndCutThroughTheClipboard) {
+    const QString a = Add(ctText, 40, 50, 100, 30);
+    Redraw();
+    EXPECT_FALSE(CommandEnabled(Command(CommandId::Paste), session));
+    Click(a, 45, 55);
+    // Ctrl+C and Ctrl+V as the surface page sees them.
+    Key('C', true);
+    EXPECT_TRUE(session.ClipboardFilled());
+    EXPECT_TRUE(CommandEnabled(Command(CommandId::Paste), session));
+    Key('V', true);
+    ASSERT_EQ(page->ComponentCount(), 2);
+    const TXMLWebComponent* pasted = page->ComponentAt(1);
+    EXPECT_EQ(pasted->Left(), 50);
+    EXPECT_EQ(pasted->Top(), 60);
+    EXPECT_EQ(Selected(), QStringList{pasted->Id()});
+    EXPECT_EQ(LastStep(), "Paste");
+    EXPECT_TRUE(view.lines.contains(pasted->Id()));
+
+    // Cut takes the pasted one away and keeps it on the clipboard.
+    ASSERT_TRUE(RunCommand(CommandId::Cut, session));
+    EXPECT_EQ(page->ComponentCount(), 1);
+    EXPECT_EQ(LastStep(), "Cut");
+    EXPECT_TRUE(session.ClipboardFilled());
+    session.Undo();
+    EXPECT_EQ(session.CurrentPage()->ComponentCount(), 2);
+}
+
+TEST_F(EditorSessionTest, DialogsWriteOnlyOnOkAndRecordOneStep) {
+    const QString a = Add(ctText, 40, 50, 100, 30);
+    Redraw();
+    Click(a, 45, 55);
+    const int steps = page->History().Count();
+
+    // Cancel and OK-with-nothing-changed record nothing.
+    dialogs.edits.push_back([](TXMLWebComponent&) { return TEditorDialogs::Outcome::Cancelled; });
+    dialogs.edits.push_back([](TXMLWebComponent&) { return TEditorDialogs::Outcome::Unchanged; });
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_EQ(page->History().Count(), steps);
+
+    // Enter on the surface opens the editor after the key; its change is
+    // redrawn and recorded once.
+    dialogs.edits.push_back([](TXMLWebComponent& c) {
+        c.SetWidth(220);
+        return TEditorDialogs::Outcome::Changed;
+    });
+    Key(13);
+    EXPECT_EQ(dialogs.opened.last(), "edit " + a);
+    EXPECT_EQ(doc.item(a).posWidth(), 220);
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(LastStep(), "Edit Component");
+    // While a dialog edits, nothing else may change the page.
+    dialogs.properties.push_back([this](TXMLWebComponent&) {
+        EXPECT_TRUE(session.Busy());
+        EXPECT_FALSE(DeleteSelectionCommand(session));
+        EXPECT_EQ(session.CurrentPage()->ComponentCount(), 1);
+        return TEditorDialogs::Outcome::Changed;
+    });
+    ASSERT_TRUE(RunCommand(CommandId::Properties, session));
+    EXPECT_EQ(LastStep(), "Edit Component Property");
+    EXPECT_EQ(page->ComponentCount(), 1);
+
+    // Without a selection Properties is the page's.
+    session.Manipulation().ClearSelection();
+    dialogs.pages.push_back([](TXMLWebPage& p) {
+        p.SetBodyAttr("backgroundcolor", "#ffff00");
+        return TEditorDialogs::Outcome::Changed;
+    });
+    ASSERT_TRUE(RunCommand(CommandId::Properties, session));
+    EXPECT_EQ(doc.bodyProperty(BodyProperty::BgColor), "#ffff00");
+    EXPECT_EQ(LastStep(), "Edit Body Property");
+    // A double click on the empty page asks for the page's properties too.
+    dialogs.pages.push_back([](TXMLWebPage&) { return TEditorDialogs::Outcome::Cancelled; });
+    Mouse(SurfaceEventType::DoubleClick, QString(), 700, 500);
+    view.RunDeferred();
+    EXPECT_EQ(dialogs.opened.last(), "page index");
+}
+
+TEST_F(EditorSessionTest, SiteCommandsAskBeforeLosingChangesAndFollowTheCaption) {
+    const QString a = Add(ctText, 40, 50, 100, 30);
+    Redraw();
+    session.RecordEdit("Insert Component");
+    ASSERT_TRUE(session.Changed());
+
+    // New Site, Cancel: nothing changes.
+    messages.prepareAnswer(MsgAnswer::Cancel);
+    ASSERT_TRUE(RunCommand(CommandId::NewSite, session));
+    EXPECT_EQ(messages.texts().last(), "Save changes to untitled? ");
+    EXPECT_EQ(session.CurrentPage()->FindComponent(a)->Id(), a);
+
+    // Saving names the site in the caption; a save into a missing folder
+    // fails and keeps the site changed.
+    const QString missing = env.tempPath("no/such/folder/site.wss");
+    EXPECT_FALSE(session.SaveSiteTo(missing));
+    EXPECT_TRUE(session.Changed());
+    const QString path = env.tempPath("shop.wss");
+    ASSERT_TRUE(session.SaveSiteTo(path));
+    EXPECT_FALSE(session.Changed());
+    EXPECT_EQ(view.caption, "shop - index");
+
+    // Ctrl+S on the surface saves into the same file.
+    session.RecordEdit("Edit");
+    Key('S', true);
+    EXPECT_FALSE(session.Changed());
+
+    // Open with the dialog cancelled (no choice handler installed) leaves a
+    // new empty site.
+    ASSERT_TRUE(RunCommand(CommandId::Open, session));
+    ASSERT_NE(session.CurrentSite(), nullptr);
+    EXPECT_EQ(session.CurrentPage()->ComponentCount(), 0);
+    EXPECT_EQ(view.caption, "Untitled - index");
+
+    // The saved file opens with its component.
+    session.OpenFile(path);
+    ASSERT_NE(session.CurrentPage(), nullptr);
+    EXPECT_NE(session.CurrentPage()->FindComponent(a), nullptr);
+    EXPECT_EQ(view.caption, "shop - index");
+    ASSERT_TRUE(RunCommand(CommandId::Exit, session));
+    EXPECT_EQ(view.closes, 1);
+}
+
+TEST_F(EditorSessionTest, TheTableIsWholeAndItsLayoutsNameOnlyItsRows) {
+    QSet<int> ids;
+    for (const CommandRow& row : CommandTable()) {
+        EXPECT_FALSE(ids.contains(int(row.id))) << row.caption << " twice";
+        ids.insert(int(row.id));
+        EXPECT_NE(row.run, nullptr) << row.caption;
+        EXPECT_NE(*row.caption, '\0');
+        EXPECT_EQ(&Command(row.id), &row);
+    }
+    std::function<void(const std::vector<MenuEntry>&)> walk =
+        [&](const std::vector<MenuEntry>& entries) {
+            for (const MenuEntry& e : entries) {
+                if (e.kind == MenuEntry::Kind::Command) {
+                    EXPECT_TRUE(ids.contains(int(e.id)));
+                }
+                walk(e.entries);
+            }
+        };
+    for (const MenuLayout& menu : MainMenus())
+        walk(menu.entries);
+    walk(MainToolbar());
+    walk(SurfaceContextMenu());
+
+    // Each Ctrl key of the surface names the command whose shortcut it is.
+    const struct {
+        char letter;
+        CommandId id;
+    } keys[] = {{'C', CommandId::Copy}, {'V', CommandId::Paste}, {'X', CommandId::Cut},
+                {'Z', CommandId::Undo}, {'Y', CommandId::Redo},  {'S', CommandId::Save},
+                {'O', CommandId::Open}};
+    for (const auto& k : keys) {
+        CommandId id{};
+        ASSERT_TRUE(CommandOfCtrlKey(QChar(k.letter), id)) << k.letter;
+        EXPECT_EQ(id, k.id) << k.letter;
+    }
+    CommandId none{};
+    EXPECT_FALSE(CommandOfCtrlKey(QChar('Q'), none));
+}
