@@ -68,8 +68,13 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+struct OpenTimes {
+    double editor = 0; // the editor's own work: lists, mirror, previews
+    double shown = 0;  // until the engine has applied everything
+};
+
 // Milliseconds from choosing the page's line to the surface showing it.
-double TimeOpen(TfrmEditMain& window, int line) {
+OpenTimes TimeOpen(TfrmEditMain& window, int line) {
     Settle(200);
     QElapsedTimer t;
     t.start();
@@ -77,11 +82,14 @@ double TimeOpen(TfrmEditMain& window, int line) {
         std::fprintf(stderr, "the page line %d was refused\n", line);
         std::exit(1);
     }
+    OpenTimes times;
+    times.editor = t.nsecsElapsed() / 1e6;
     if (!window.SurfaceView()->waitUntilApplied(300000)) {
         std::fprintf(stderr, "the page was not shown in time\n");
         std::exit(1);
     }
-    return t.nsecsElapsed() / 1e6;
+    times.shown = t.nsecsElapsed() / 1e6;
+    return times;
 }
 
 } // namespace
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
         site.SaveToFile(sitePath);
     }
 
-    std::vector<double> emptyTimes, fullTimes;
+    std::vector<double> emptyEditor, emptyShown, fullEditor, fullShown;
     {
         TfrmEditMain window(context);
         window.resize(1280, 860);
@@ -134,16 +142,26 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (int r = 0; r < repeats; ++r) {
-            fullTimes.push_back(TimeOpen(window, 1));
-            emptyTimes.push_back(TimeOpen(window, 0));
+            const OpenTimes full = TimeOpen(window, 1);
+            fullEditor.push_back(full.editor);
+            fullShown.push_back(full.shown);
+            const OpenTimes empty = TimeOpen(window, 0);
+            emptyEditor.push_back(empty.editor);
+            emptyShown.push_back(empty.shown);
         }
     }
     context.folders.EndWork();
     SetMessageHandler(nullptr);
 
-    const double e = Median(emptyTimes), f = Median(fullTimes);
-    std::printf("%-40s %12s %12s %8s\n", "opening a page in the editor", "empty (ms)",
+    std::printf("%-44s %12s %16s %8s\n", "opening a page in the editor (median)", "empty (ms)",
                 QString("%1 comps (ms)").arg(count).toUtf8().constData(), "ratio");
-    std::printf("%-40s %12.1f %12.1f %8.1f\n", "median of the runs", e, f, e > 0 ? f / e : 0.0);
+    const struct {
+        const char* name;
+        double empty, full;
+    } rows[] = {{"the editor's work (lists, mirror)", Median(emptyEditor), Median(fullEditor)},
+                {"until the surface shows the page", Median(emptyShown), Median(fullShown)}};
+    for (const auto& r : rows)
+        std::printf("%-44s %12.1f %16.1f %8.1f\n", r.name, r.empty, r.full,
+                    r.empty > 0 ? r.full / r.empty : 0.0);
     return 0;
 }
