@@ -100,6 +100,21 @@ void RunSave(TEditorSession& s) {
 void RunSaveAs(TEditorSession& s) {
     SaveAsCommand(s);
 }
+void RunImportV1(TEditorSession& s) {
+    ImportV1Command(s);
+}
+void RunExport(TEditorSession& s) {
+    ExportCommand(s);
+}
+void RunPreview(TEditorSession& s) {
+    PreviewCommand(s);
+}
+void RunPublish(TEditorSession& s) {
+    PublishCommand(s);
+}
+void RunLinkStyles(TEditorSession& s) {
+    LinkStyleSheetCommand(s);
+}
 void RunExit(TEditorSession& s) {
     ExitCommand(s);
 }
@@ -173,6 +188,10 @@ const std::vector<CommandRow> kTable = {
     {C::Open, "&Open...", "", "Ctrl+O", "open", "Open a site file", false, nullptr, nullptr, nullptr, nullptr, RunOpen},
     {C::Save, "&Save", "", "Ctrl+S", "save", "Save the site", false, HasSite, nullptr, nullptr, nullptr, RunSave},
     {C::SaveAs, "Save &As...", "", "", "", "Save the site under another name", false, HasSite, nullptr, nullptr, nullptr, RunSaveAs},
+    {C::ImportV1, "Quillon V1.x File...", "", "", "", "Import pages of old-format files", false, HasSite, nullptr, nullptr, nullptr, RunImportV1},
+    {C::Export, "Export to &Html...", "", "", "", "Write the site's pages and pictures into a folder", false, HasSite, nullptr, nullptr, nullptr, RunExport},
+    {C::Preview, "Pre&view in Browser", "", "F5", "preview", "Show the site in the web browser", false, HasSite, nullptr, nullptr, nullptr, RunPreview},
+    {C::Publish, "&Publish...", "", "F4", "publish", "Publish the site to a server or a folder", false, HasSite, nullptr, nullptr, nullptr, RunPublish},
     {C::Exit, "&Exit", "", "", "", "Close Quillon", false, nullptr, nullptr, nullptr, nullptr, RunExit},
     {C::Undo, "&Undo", "", "Ctrl+Z", "undo", "Undo the last change of the page", false, CanUndo, nullptr, nullptr, nullptr, RunUndo},
     {C::Redo, "&Redo", "", "Ctrl+Y", "redo", "Redo the change undone last", false, CanRedo, nullptr, nullptr, nullptr, RunRedo},
@@ -184,6 +203,7 @@ const std::vector<CommandRow> kTable = {
     {C::GridSettings, "Settings...", "", "", "", "Grid, snapping and guide border", false, nullptr, nullptr, nullptr, nullptr, RunGridSettings},
     {C::SiteContents, "Site Contents", "", "F8", "", "Show or hide the pages and elements of the site", true, nullptr, PanelShown, nullptr, nullptr, RunSiteContents},
     {C::PageProperties, "&Page Properties...", "", "", "", "Title, colours and background of the page", false, HasPage, nullptr, nullptr, nullptr, RunPageProperties},
+    {C::LinkStyles, "Text Link &Style Sheet...", "", "", "", "Colours and decoration of the site's text links", false, HasSite, nullptr, nullptr, nullptr, RunLinkStyles},
     {C::Properties, "&Properties...", "P&roperties", "", "", "Properties of the selected component", false, HasPage, nullptr, nullptr, nullptr, RunProperties},
     {C::BringForward, "Bring to &Front", "", "", "", "Bring the component one step forward", false, OneSelected, nullptr, nullptr, nullptr, RunBringForward},
     {C::SendBackward, "Send to &Back", "", "", "", "Send the component one step back", false, OneSelected, nullptr, nullptr, nullptr, RunSendBackward},
@@ -256,7 +276,9 @@ const std::vector<MenuLayout>& MainMenus() {
     static const std::vector<MenuLayout> menus = {
         {"&File",
          {E::Item(C::NewSite), E::Separator(), E::Item(C::Open), E::Separator(), E::Item(C::Save),
-          E::Item(C::SaveAs), E::Separator(), E::Item(C::Exit)}},
+          E::Item(C::SaveAs), E::Separator(), E::Sub("&Import", {E::Item(C::ImportV1)}),
+          E::Item(C::Export), E::Separator(), E::Item(C::Preview), E::Item(C::Publish),
+          E::Separator(), E::Item(C::Exit)}},
         {"&Edit",
          {E::Item(C::Undo), E::Item(C::Redo), E::Separator(), E::Item(C::Cut), E::Item(C::Copy),
           E::Item(C::Paste), E::Item(C::Delete), E::Item(C::SelectAll), E::Separator(),
@@ -264,7 +286,9 @@ const std::vector<MenuLayout>& MainMenus() {
         {"&Page",
          {E::Item(C::SiteContents), E::Separator(), E::Pages(), E::Separator(),
           E::Item(C::PageProperties)}},
-        {"For&mat", {E::Item(C::Properties), E::Item(C::PageProperties)}},
+        {"For&mat",
+         {E::Item(C::LinkStyles), E::Separator(), E::Item(C::Properties),
+          E::Item(C::PageProperties)}},
         {"&Arrange",
          {E::Item(C::BringForward), E::Item(C::SendBackward), E::Item(C::BringToFront),
           E::Item(C::SendToBack)}},
@@ -274,9 +298,10 @@ const std::vector<MenuLayout>& MainMenus() {
 
 const std::vector<MenuEntry>& MainToolbar() {
     static const std::vector<MenuEntry> toolbar = {
-        E::Item(C::NewSite),  E::Item(C::Open), E::Item(C::Save),     E::Separator(),
-        E::Item(C::Undo),     E::Item(C::Redo), E::Separator(),       E::Item(C::DrawText),
-        E::Item(C::DrawShape)};
+        E::Item(C::NewSite),  E::Item(C::Open),      E::Item(C::Save),
+        E::Separator(),       E::Item(C::Undo),      E::Item(C::Redo),
+        E::Separator(),       E::Item(C::DrawText),  E::Item(C::DrawShape),
+        E::Separator(),       E::Item(C::Preview),   E::Item(C::Publish)};
     return toolbar;
 }
 

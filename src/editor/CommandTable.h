@@ -17,6 +17,10 @@ enum class CommandId {
     Open,
     Save,
     SaveAs,
+    ImportV1,
+    Export,
+    Preview,
+    Publish,
     Exit,
     // Edit
     Undo,
@@ -31,6 +35,7 @@ enum class CommandId {
     SiteContents,
     PageProperties,
     // Format
+    LinkStyles,
     Properties,
     // Arrange
     BringForward,

@@ -4,6 +4,7 @@
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
 #include "editor/EditorSession.h"
+#include "html/cwSiteExport.h"
 #include "model/cwClipBoard.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -147,6 +148,83 @@ bool SaveAsCommand(TEditorSession& session) {
 
 void ExitCommand(TEditorSession& session) {
     session.View().CloseWindow();
+}
+
+bool ExportCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site)
+        return false;
+    AppSettings& settings = session.Context().settings;
+    const QString folder = ChooseFolder("Select Export Folder", settings.ExportPath);
+    if (folder.isEmpty())
+        return false;
+    settings.ExportPath = IncludeTrailingSlash(folder);
+    TEditorView& view = session.View();
+    bool finished = false;
+    try {
+        QStringList pairs;
+        finished =
+            ExportSite(*site, folder, settings.ImagesSubDir, pairs, true,
+                       [&view](int index, int count, const QString& name) {
+                           return view.Progress("Export to Html",
+                                                QString("Writing %1 ...").arg(name), index, count);
+                       });
+    } catch (const ExportError& e) {
+        view.ProgressDone();
+        ShowInfo(QString::fromStdString(e.what()));
+        return false;
+    }
+    view.ProgressDone();
+    return finished;
+}
+
+bool PreviewCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site)
+        return false;
+    QString page;
+    try {
+        page = WritePreview(*site, session.Context().folders.previewFolder);
+    } catch (const ExportError& e) {
+        ShowInfo(QString::fromStdString(e.what()));
+        return false;
+    }
+    session.View().OpenInBrowser(page);
+    return true;
+}
+
+void PublishCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site || !session.Dialogs())
+        return;
+    const int current = session.CurrentPage() ? site->IndexOfPage(session.CurrentPage()) : 0;
+    if (session.Dialogs()->Publish(*site, current, session.SiteFileName()))
+        session.PagesRenamed();
+}
+
+int ImportV1Command(TEditorSession& session) {
+    if (!session.CurrentSite())
+        return 0;
+    FileChoice choice;
+    choice.filter = "Quillon V1.x Files (*.qlv);;All Files (*)";
+    choice.folder = session.Context().settings.OpenPath;
+    const QStringList files = ChooseOpenFiles(choice);
+    if (files.isEmpty())
+        return 0;
+    if (files.size() == 1)
+        return session.ImportOldPage(files.front()) ? 1 : 0;
+    return session.ImportOldPages(files);
+}
+
+bool LinkStyleSheetCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site || !session.Dialogs() || !session.Dialogs()->LinkStyles(*site))
+        return false;
+    session.ApplyLinkStyles();
+    // The styles are saved with the site: without the flag, closing would
+    // not offer to save them. Nothing is recorded for undo.
+    session.EditRecorded();
+    return true;
 }
 
 // ---------------------------------------------------------------- history

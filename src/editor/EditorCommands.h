@@ -22,6 +22,19 @@ bool SaveCommand(TEditorSession& session);
 // The save dialog, then the save; false when cancelled or failed.
 bool SaveAsCommand(TEditorSession& session);
 void ExitCommand(TEditorSession& session);
+// "Select Export Folder", then every page with its files into it, showing
+// the page being written; false when cancelled or failed (told).
+bool ExportCommand(TEditorSession& session);
+// Every page into the preview folder, then the current one in the browser.
+bool PreviewCommand(TEditorSession& session);
+// The publish dialog; page names it changed show in the lists.
+void PublishCommand(TEditorSession& session);
+// Old-format page files into the site: one interactively, several with the
+// progress window. Returns how many were imported.
+int ImportV1Command(TEditorSession& session);
+// The text-link style sheet editor; on OK the styles apply to the surface
+// and the site is changed (nothing is recorded for undo).
+bool LinkStyleSheetCommand(TEditorSession& session);
 
 // ---- history
 void UndoCommand(TEditorSession& session);

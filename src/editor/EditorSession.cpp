@@ -155,6 +155,45 @@ bool TEditorSession::ImportOldPage(const QString& path) {
     return true;
 }
 
+int TEditorSession::ImportOldPages(const QStringList& paths) {
+    if (!m_site || paths.isEmpty())
+        return 0;
+    int imported = 0;
+    TXMLWebPage* last = nullptr;
+    for (int i = 0; i < paths.size(); ++i) {
+        View().Progress("Import Progress", "Importing...", i, int(paths.size()) - 1);
+        const V1ImportResult result = ImportV1File(*m_site, paths[i]);
+        if (!result.page)
+            continue;
+        ++imported;
+        m_changed = true;
+        last = result.page;
+        if (!result.reused)
+            View().PageLineAdded(result.page);
+        if (FollowUpOfV1Import(result, true, m_currentPage) == V1ImportFollowUp::ShowAgain)
+            m_design.LoadPageIntoSurface(*result.page);
+    }
+    View().ProgressDone();
+    m_design.ApplyLinkStyles(m_site->CssStyle());
+    if (last)
+        ShowPage(m_site->PageAt(m_site->PageCount() - 1));
+    statesChanged();
+    return imported;
+}
+
+void TEditorSession::ApplyLinkStyles() {
+    if (m_site)
+        m_design.ApplyLinkStyles(m_site->CssStyle());
+}
+
+void TEditorSession::PagesRenamed() {
+    m_changed = true;
+    if (m_currentPage)
+        View().PageNamesChanged();
+    View().CaptionChanged(CaptionText());
+    statesChanged();
+}
+
 bool TEditorSession::SaveSiteTo(const QString& path) {
     if (!m_site)
         return false;

@@ -65,6 +65,20 @@ public:
     virtual void CloseWindow() {}
     // The Site Contents panel is shown or hidden.
     virtual void ShowSiteContents(bool on) { Q_UNUSED(on); }
+    // Long work shows how far it is (done of total, text naming the step);
+    // false once the user asked to stop. ProgressDone closes the display.
+    virtual bool Progress(const QString& title, const QString& text, int done, int total) {
+        Q_UNUSED(title);
+        Q_UNUSED(text);
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+        return true;
+    }
+    virtual void ProgressDone() {}
+    // Opens a page the program wrote in the desktop's browser.
+    virtual void OpenInBrowser(const QString& path) { Q_UNUSED(path); }
+    // The pages list shows each page's name anew.
+    virtual void PageNamesChanged() {}
 };
 
 // The dialogs the commands open. The window answers with the real dialogs,
@@ -82,6 +96,19 @@ public:
     // The grid and guide settings; false when cancelled. On OK the settings
     // are already written and result says what the surface must follow.
     virtual bool GridSettings(GridSettingsResult& result) = 0;
+    // The publish dialog on the site; true when the run changed a page's
+    // name or extension (the site is then changed).
+    virtual bool Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) {
+        Q_UNUSED(site);
+        Q_UNUSED(currentPage);
+        Q_UNUSED(siteFile);
+        return false;
+    }
+    // The text-link style sheet editor; true when OK changed the styles.
+    virtual bool LinkStyles(TXMLWebSite& site) {
+        Q_UNUSED(site);
+        return false;
+    }
 };
 
 class TEditorSession : private TSurfaceListener, private TManipulationHost {
@@ -138,6 +165,15 @@ public:
     bool ImportOldPage(const QString& path);
     // Saves into path; false when the save failed (the saver told the user).
     bool SaveSiteTo(const QString& path);
+    // Imports several old-format page files without asking, showing the
+    // progress; then the link styles apply and the last page is shown.
+    // Returns how many were imported.
+    int ImportOldPages(const QStringList& paths);
+    // The site's text-link styles take effect on the surface.
+    void ApplyLinkStyles();
+    // After a command renamed pages outside the editor's own rename: the
+    // site is changed and the lists and caption show the new names.
+    void PagesRenamed();
 
     // ---- pages
     // Shows page on the surface; false when it is already current or pages

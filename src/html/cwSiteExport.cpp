@@ -435,20 +435,23 @@ void CheckPageFileNames(const TXMLWebSite& site) {
         CheckPageFileName(*site.PageAt(i));
 }
 
-void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
-                bool copyFiles) {
+bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
+                bool copyFiles, const ExportProgress& progress) {
     CheckSubDir(subDir);
     CheckPageFileNames(site);
     const QString out = MadeFolder(folder);
     const THtmlContext ctx = RunHtmlContext(site);
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage& page = *site.PageAt(i);
+        if (progress && !progress(i, site.PageCount(), page.Name()))
+            return false;
         BuildPreviewsIfNeeded(page);
         PrepareExportFiles(page, out, subDir, pairs);
         WritePage(page, true, ctx, out);
     }
     if (copyFiles)
         CopyExportFiles(out, subDir, pairs);
+    return true;
 }
 
 QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subDir,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 class TXMLWebPage;
@@ -33,11 +34,17 @@ void CheckPageFileNames(const TXMLWebSite& site);
 void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString& subDir,
                         QStringList& pairs);
 
+// Told before each page is written: its index, the page count and its name;
+// false stops the run there.
+using ExportProgress = std::function<bool(int index, int count, const QString& pageName)>;
+
 // Writes every page in export mode into folder and, with copyFiles, copies the
 // collected files into folder/subDir. Throws ExportError on a page that cannot
-// be written or a page name that would leave the folder.
-void ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
-                bool copyFiles);
+// be written or a page name that would leave the folder. False when progress
+// stopped the run: the pages written so far are whole (each is written
+// atomically) and no file has been copied.
+bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
+                bool copyFiles, const ExportProgress& progress = {});
 
 // One page alone, as publishing the current page needs it: PrepareExportFiles
 // for the page, then its export-mode HTML saved as folder + its file name.

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -163,6 +164,17 @@ private:
     ChoiceHandler* m_previous;
 };
 
+// Pages the program opens in the desktop's browser, caught instead.
+class BrowserCatcher : public QObject {
+    Q_OBJECT
+public:
+    BrowserCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~BrowserCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QStringList opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
 class CommandTableWindowTest : public ::testing::Test {
 public:
     CommandTableWindowTest() : window(env.context()) {
@@ -212,12 +224,15 @@ public:
         if (selected >= 0)
             m.SelectPartner(m.PartnerOf(ids[selected]));
         dialogs.clear();
+        choices.asks.clear();
+        browser.opened.clear();
     }
     TXMLWebPage* Page() { return window.CurrentPage(); }
 
     TestEnvironment env;
     MessageRecorder messages;
     CancelledChoices choices;
+    BrowserCatcher browser;
     TfrmEditMain window;
     QTimer closer;
     QStringList dialogs;
@@ -280,6 +295,16 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
         {CommandId::Save, -1, [](CommandTableWindowTest& t) { return !t.window.Changed(); }},
         {CommandId::SaveAs, -1,
          [](CommandTableWindowTest& t) { return t.choices.asks.contains("save"); }},
+        {CommandId::ImportV1, -1,
+         [](CommandTableWindowTest& t) { return t.choices.asks.contains("open"); }},
+        {CommandId::Export, -1,
+         [](CommandTableWindowTest& t) { return t.choices.asks.contains("folder"); }},
+        {CommandId::Preview, -1,
+         [](CommandTableWindowTest& t) {
+             return t.browser.opened.size() == 1 && t.browser.opened[0].endsWith("/index.html");
+         }},
+        {CommandId::Publish, -1, dialog("TfrmPublish")},
+        {CommandId::LinkStyles, -1, dialog("TfrmCssEditor")},
         {CommandId::Copy, 0,
          [](CommandTableWindowTest& t) { return t.window.Session().ClipboardFilled(); }},
         {CommandId::Paste, 0,
@@ -367,3 +392,5 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
     for (const CommandRow& row : CommandTable())
         EXPECT_TRUE(covered.contains(int(row.id))) << row.caption << " has no case";
 }
+
+#include "EditorCommandsTest.moc"

@@ -3,6 +3,7 @@
 // moving, deleting, stacking, the clipboard, undo and redo, the dialogs and
 // the site commands with scripted answers.
 #include "editor/EditorSession.h"
+#include "common/gwChoices.h"
 #include "editor/CommandTable.h"
 #include "editor/EditorCommands.h"
 #include "model/dwWebPage.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <deque>
 #include <functional>
@@ -36,6 +38,11 @@ public:
     // would after the event.
     void RunLater(std::function<void()> work) override { later.push_back(std::move(work)); }
     void CloseWindow() override { ++closes; }
+    bool Progress(const QString& title, const QString& text, int done, int total) override {
+        progress << QString("%1|%2|%3/%4").arg(title, text).arg(done).arg(total);
+        return stopAt < 0 || done < stopAt;
+    }
+    void OpenInBrowser(const QString& path) override { opened << path; }
     void RunDeferred() {
         while (!later.empty()) {
             auto work = std::move(later.front());
@@ -49,6 +56,9 @@ public:
     QString listRoot;
     QString caption;
     QPoint menuAt{-1, -1};
+    QStringList progress;
+    QStringList opened;
+    int stopAt = -1; // the step at which the user presses Cancel
     int pageListBuilds = 0;
     int closes = 0;
     std::deque<std::function<void()>> later;
@@ -97,6 +107,36 @@ private:
         answers.pop_front();
         return answer(c);
     }
+};
+
+// File and folder choices answered from a list; a choice the test did not
+// prepare fails it.
+class PreparedChoices : public ChoiceHandler {
+public:
+    PreparedChoices() { m_previous = SetChoiceHandler(this); }
+    ~PreparedChoices() override { SetChoiceHandler(m_previous); }
+    QStringList answers;
+    QStringList captions;
+
+    QString openFile(const FileChoice& c) override { return next(c.caption); }
+    QStringList openFiles(const FileChoice& c) override {
+        const QString a = next(c.caption);
+        return a.isEmpty() ? QStringList() : a.split('|');
+    }
+    QString saveFile(const FileChoice& c) override { return next(c.caption); }
+    QString folder(const QString& caption, const QString&) override { return next(caption); }
+    bool color(std::uint32_t&) override { return !next("color").isEmpty(); }
+
+private:
+    QString next(const QString& caption) {
+        captions << caption;
+        if (answers.isEmpty()) {
+            ADD_FAILURE() << "unexpected choice " << caption.toStdString();
+            return QString();
+        }
+        return answers.takeFirst();
+    }
+    ChoiceHandler* m_previous;
 };
 
 class EditorSessionTest : public ::testing::Test {
@@ -166,6 +206,7 @@ protected:
 
     TestEnvironment env;
     MessageRecorder messages;
+    PreparedChoices choices;
     TSurfaceDocument doc;
     ViewLog view;
     ScriptedDialogs dialogs;
@@ -353,8 +394,8 @@ TEST_F(EditorSessionTest, SiteCommandsAskBeforeLosingChangesAndFollowTheCaption)
     Key('S', true);
     EXPECT_FALSE(session.Changed());
 
-    // Open with the dialog cancelled (no choice handler installed) leaves a
-    // new empty site.
+    // Open with the dialog cancelled leaves a new empty site.
+    choices.answers << QString();
     ASSERT_TRUE(RunCommand(CommandId::Open, session));
     ASSERT_NE(session.CurrentSite(), nullptr);
     EXPECT_EQ(session.CurrentPage()->ComponentCount(), 0);
@@ -406,4 +447,81 @@ TEST_F(EditorSessionTest, TheTableIsWholeAndItsLayoutsNameOnlyItsRows) {
     }
     CommandId none{};
     EXPECT_FALSE(CommandOfCtrlKey(QChar('Q'), none));
+}
+
+TEST_F(EditorSessionTest, ExportWritesEveryPageAndStopsBetweenPagesWhenCancelled) {
+    Add(ctText, 40, 50, 100, 30);
+    for (const char* name : {"about", "contact"}) {
+        auto p = session.CurrentSite()->NewPage();
+        p->SetName(name);
+        session.CurrentSite()->AddPage(std::move(p));
+    }
+    const QString out = env.tempPath("out");
+    choices.answers << out;
+    ASSERT_TRUE(RunCommand(CommandId::Export, session));
+    EXPECT_EQ(choices.captions.last(), "Select Export Folder");
+    for (const char* file : {"index.html", "about.html", "contact.html"})
+        EXPECT_TRUE(QFileInfo::exists(out + "/" + file)) << file;
+    EXPECT_EQ(view.progress.first(), "Export to Html|Writing index ...|0/3");
+    EXPECT_EQ(env.context().settings.ExportPath, IncludeTrailingSlash(out));
+
+    // Cancel while the second page is due: the first is whole, no other.
+    const QString cancelled = env.tempPath("cancelled");
+    view.stopAt = 1;
+    choices.answers << cancelled;
+    EXPECT_FALSE(ExportCommand(session));
+    EXPECT_TRUE(QFileInfo::exists(cancelled + "/index.html"));
+    EXPECT_FALSE(QFileInfo::exists(cancelled + "/about.html"));
+    EXPECT_EQ(QDir(cancelled).entryList(QDir::Files).size(), 1);
+
+    // A cancelled folder choice writes nothing.
+    choices.answers << QString();
+    EXPECT_FALSE(ExportCommand(session));
+}
+
+TEST_F(EditorSessionTest, PreviewWritesEveryPageAndOpensTheCurrentOne) {
+    auto p = session.CurrentSite()->NewPage();
+    p->SetName("page2");
+    TXMLWebPage* second = p.get();
+    session.CurrentSite()->AddPage(std::move(p));
+    ASSERT_TRUE(session.ShowPage(second));
+    ASSERT_TRUE(RunCommand(CommandId::Preview, session));
+    const QString folder = env.context().folders.previewFolder;
+    EXPECT_TRUE(QFileInfo::exists(folder + "index.html"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "page2.html"));
+    ASSERT_EQ(view.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(view.opened.front()).fileName(), "page2.html");
+}
+
+TEST_F(EditorSessionTest, ImportingSeveralOldFilesShowsProgressAndTheLastPage) {
+    QStringList files;
+    for (const char* name : {"home", "news", "broken"}) {
+        const QString path = env.tempPath(QString(name) + ".qlv");
+        WriteAll(path,
+                 QByteArray(name) == "broken"
+                     ? QByteArray("<document><nobody/></document>")
+                     : QByteArray("<document><body><QuillonComponent type=\"4\" left=\"10\" "
+                                  "top=\"10\" width=\"50\" height=\"40\"/></body></document>"));
+        files << path;
+    }
+    choices.answers << files.join('|');
+    EXPECT_EQ(ImportV1Command(session), 2);
+    ASSERT_EQ(session.CurrentSite()->PageCount(), 3);
+    EXPECT_EQ(session.CurrentSite()->PageAt(1)->Name(), "home");
+    EXPECT_EQ(session.CurrentPage()->Name(), "news");
+    EXPECT_EQ(session.CurrentPage()->ComponentCount(), 1);
+    EXPECT_EQ(view.progress,
+              (QStringList{"Import Progress|Importing...|0/2", "Import Progress|Importing...|1/2",
+                           "Import Progress|Importing...|2/2"}));
+    EXPECT_TRUE(session.Changed());
+
+    // One file is imported as the user would: index.qlv fills the untouched
+    // index page of a new site.
+    session.StartNewSite();
+    const QString index = env.tempPath("index.qlv");
+    QFile::copy(files[0], index);
+    choices.answers << index;
+    EXPECT_EQ(ImportV1Command(session), 1);
+    EXPECT_EQ(session.CurrentSite()->PageCount(), 1);
+    EXPECT_EQ(session.CurrentPage()->ComponentCount(), 1);
 }

@@ -10,8 +10,10 @@
 #include "dialogs/ui/wEditorTable.h"
 #include "dialogs/ui/wEditorText.h"
 #include "editor/ui/wSettingGrid.h"
+#include "graphics/ui/wCssEditor.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "publish/ui/wPublish.h"
 
 namespace {
 
@@ -73,4 +75,12 @@ bool TWindowDialogs::GridSettings(GridSettingsResult& result) {
         return false;
     result = dialog.Result();
     return true;
+}
+
+bool TWindowDialogs::Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) {
+    return RunPublishCommand(m_parent, site, currentPage, m_context, siteFile);
+}
+
+bool TWindowDialogs::LinkStyles(TXMLWebSite& site) {
+    return EditLinkStyles(m_parent, site, m_context);
 }

@@ -17,6 +17,8 @@ public:
     Outcome ComponentProperties(TXMLWebComponent& component, TXMLWebPage& page) override;
     Outcome PageProperties(TXMLWebPage& page) override;
     bool GridSettings(GridSettingsResult& result) override;
+    bool Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) override;
+    bool LinkStyles(TXMLWebSite& site) override;
 
 private:
     QWidget* m_parent;

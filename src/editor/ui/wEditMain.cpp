@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -524,6 +525,47 @@ void TfrmEditMain::CloseWindow() {
 
 void TfrmEditMain::ShowSiteContents(bool on) {
     m_dock->setVisible(on);
+}
+
+bool TfrmEditMain::Progress(const QString& title, const QString& text, int done, int total) {
+    if (!m_progress) {
+        m_progress = new QProgressDialog(this);
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(300);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+    }
+    m_progress->setWindowTitle(title);
+    m_progress->setLabelText(text);
+    m_progress->setMaximum(std::max(total, 1));
+    m_progress->setValue(done);
+    QCoreApplication::processEvents();
+    return !m_progress->wasCanceled();
+}
+
+void TfrmEditMain::ProgressDone() {
+    delete m_progress;
+    m_progress = nullptr;
+}
+
+void TfrmEditMain::OpenInBrowser(const QString& path) {
+    if (!::OpenInBrowser(path))
+        ShowInfo(QString("The page could not be opened in the browser:\r\n%1").arg(path));
+}
+
+void TfrmEditMain::PageNamesChanged() {
+    QTreeWidgetItem* root = pagesRoot();
+    TXMLWebSite* site = m_session->CurrentSite();
+    if (!root || !site)
+        return;
+    m_fillingLists = true;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (const TXMLWebPage* page =
+                site->FindPageById(root->child(i)->data(0, kIdRole).toString()))
+            root->child(i)->setText(0, page->Name());
+    if (m_componentsList->topLevelItem(0) && m_session->CurrentPage())
+        m_componentsList->topLevelItem(0)->setText(0, m_session->CurrentPage()->Name());
+    m_fillingLists = false;
 }
 
 // ---------------------------------------------------------------- window events

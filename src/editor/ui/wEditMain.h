@@ -20,6 +20,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -97,6 +98,10 @@ private:
     void RunLater(std::function<void()> work) override;
     void CloseWindow() override;
     void ShowSiteContents(bool on) override;
+    bool Progress(const QString& title, const QString& text, int done, int total) override;
+    void ProgressDone() override;
+    void OpenInBrowser(const QString& path) override;
+    void PageNamesChanged() override;
 
     void buildDock();
     void buildMenus();
@@ -131,4 +136,5 @@ private:
     QAction* m_pageItemsEnd = nullptr;
     QMenu* m_surfaceMenu = nullptr;
     QToolBar* m_toolbar = nullptr;
+    QProgressDialog* m_progress = nullptr;
 };
