@@ -4,6 +4,7 @@
 #include "app/ui/ColorButton.h"
 #include "app/ui/DialogButtons.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "graphics/cwWebShape.h"
 #include "graphics/FlashHeader.h"
 #include "graphics/ui/wShapeFillEffect.h"
@@ -929,8 +930,8 @@ bool EditComponentProperties(QWidget* parent, TXMLWebComponent& component, TXMLW
     bool changed = WriteComponentProperties(component, dialog.Accepted());
     try {
         changed |= FinishComponentEdit(component, dialog.Accepted(), ctx.folders.workFolder);
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
     return changed;
 }

@@ -3,6 +3,7 @@
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "dialogs/RolloverProperties.h"
 #include "graphics/cwNavLibrary.h"
 #include "graphics/NavBarEditing.h"
@@ -580,8 +581,8 @@ void TfrmEditorNavBar::ChooseStyle() {
         return;
     try {
         ApplyVariant(variant);
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
 }
 

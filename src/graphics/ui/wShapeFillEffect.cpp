@@ -4,6 +4,7 @@
 #include "app/ui/ColorButton.h"
 #include "app/ui/DialogButtons.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "graphics/cwWebShape.h"
 
 #include <QButtonGroup>
@@ -253,7 +254,7 @@ void TfrmShapeFillEffect::repaintPreviews() {
     bool transparent = false;
     try {
         picture = shape.RenderImage(&transparent);
-    } catch (const std::exception&) {
+    } catch (const UserError&) {
         picture = QImage();
     }
     if (picture.isNull()) {
@@ -313,8 +314,8 @@ bool EditShapeFill(QWidget* parent, TXMLWebComponent& component, const AppContex
         return false;
     try {
         RenderShapePreview(component, ctx.folders.workFolder);
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "publish/ui/wPublish.h"
 
+#include "common/UserError.h"
 #include "model/dwWebPage.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
@@ -411,8 +412,8 @@ TPublishChoices TfrmPublish::Choices() const {
 void TfrmPublish::Publish() {
     try {
         SavePublishChoices(m_context.folders.configFile(), Choices());
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
         return;
     }
     if (!m_site)
@@ -459,8 +460,8 @@ void TfrmPublish::publishLocal() {
             return; // the folder was not to be made: stay open
     } catch (const SiteFileError&) {
         return; // its message was shown
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
         return;
     }
     accept();
@@ -470,8 +471,8 @@ void TfrmPublish::saveProfiles() {
     m_profilesSaved = true;
     try {
         m_profiles.Save(m_context.folders.publishFile());
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
 }
 
