@@ -162,8 +162,7 @@ void CheckSubDir(const QString& subDir) {
     if (!ok)
         throw ExportError(QStringLiteral("The picture folder name \"%1\" cannot be used: it must "
                                          "be a folder inside the export folder.")
-                              .arg(subDir)
-                              );
+                              .arg(subDir));
 }
 
 // A page file name must name a file directly inside the folder written to.
@@ -176,8 +175,7 @@ void CheckPageFileName(const TXMLWebPage& page) {
         throw ExportError(QStringLiteral("The page \"%1\" cannot be exported: its file name "
                                          "\"%2\" would not lie in the export folder. Rename the "
                                          "page (no \"/\", \"\\\", \":\" or \"..\") and try again.")
-                              .arg(page.Name(), name)
-                              );
+                              .arg(page.Name(), name));
 }
 
 QString Folder(const QString& folder) {
@@ -188,8 +186,7 @@ QString Folder(const QString& folder) {
 QString MadeFolder(const QString& folder) {
     const QString out = Folder(folder);
     if (!DirExists(out) && !ForceDirectories(out))
-        throw ExportError(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(out));
+        throw ExportError(QStringLiteral("The folder \"%1\" could not be created.").arg(out));
     return out;
 }
 
@@ -271,8 +268,7 @@ QString BuildSiteCss(const QString& componentFolder, const TXMLWebSite& site) {
     const QString path = IncludeTrailingSlash(componentFolder) + QStringLiteral("default.css");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw ExportError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+        throw ExportError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
     return QString::fromUtf8(f.readAll()) + kCrLf + site.CssText();
 }
 

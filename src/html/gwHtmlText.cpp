@@ -168,15 +168,13 @@ QString FormatOneInteger(const QString& templ, int value, const QString& what) {
             ++filled;
             ++i;
         } else {
-            throw HtmlWriteError(QStringLiteral("Format '%1' invalid or incompatible with argument")
-                                     .arg(what)
-                                     );
+            throw HtmlWriteError(
+                QStringLiteral("Format '%1' invalid or incompatible with argument").arg(what));
         }
     }
     if (filled != 1)
-        throw HtmlWriteError(QStringLiteral("Format '%1' invalid or incompatible with argument")
-                                 .arg(what)
-                                 );
+        throw HtmlWriteError(
+            QStringLiteral("Format '%1' invalid or incompatible with argument").arg(what));
     return out;
 }
 

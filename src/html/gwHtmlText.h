@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Raised when a data file the writers need cannot be read or is not usable
 // (a missing script file, a format template with the wrong placeholders).
 class HtmlWriteError : public UserError {

@@ -1,11 +1,11 @@
 #include "import/cwV1Import.h"
 
-#include "common/UserError.h"
-#include "richtext/RichTextComponent.h"
 #include "common/gwBase64.h"
 #include "common/gwCommonFunc.h"
+#include "common/UserError.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "richtext/RichTextComponent.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -187,9 +187,8 @@ std::vector<TXMLWebComponent*> PasteComponents(TQuillonClipBoard& clip, TXMLWebP
         const int type = ParseWholeNumber(GetAttr(item, "type"), &ok);
         if (!ok) {
             finish();
-            throw UserError(QStringLiteral("'%1' is not a valid integer value")
-                                         .arg(GetAttr(item, "type"))
-                                         );
+            throw UserError(
+                QStringLiteral("'%1' is not a valid integer value").arg(GetAttr(item, "type")));
         }
         // A detached copy in the clipboard's document; AddComponent adopts it
         // into the page's document.

@@ -1,9 +1,9 @@
 #include "model/cwHistoryManager.h"
 
-#include "model/dwWebPage.h"
 #include "common/FileWriteError.h"
 #include "common/gwCommonFunc.h"
 #include "common/XmlDocument.h"
+#include "model/dwWebPage.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "publish/cwLocalPublish.h"
 
-#include "common/UserError.h"
-#include "model/dwWebSite.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
+#include "model/dwWebSite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,8 +44,7 @@ bool LocalPublish(TXMLWebSite& site, const TLocalPublishOptions& options,
         if (AskUser(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
             return false;
         if (!ForceDirectories(folder))
-            throw UserError(
-                QStringLiteral("The folder %1 could not be created.").arg(folder));
+            throw UserError(QStringLiteral("The folder %1 could not be created.").arg(folder));
     }
     folder = IncludeTrailingSlash(folder);
     const QString imageFolder = PublishImageFolder(options.imageFolder);

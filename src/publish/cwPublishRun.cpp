@@ -1,8 +1,8 @@
 #include "publish/cwPublishRun.h"
 
+#include "common/gwCommonFunc.h"
 #include "common/UserError.h"
 #include "model/dwWebSite.h"
-#include "common/gwCommonFunc.h"
 
 #include <stdexcept>
 

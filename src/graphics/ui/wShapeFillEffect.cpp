@@ -3,6 +3,7 @@
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
 #include "app/ui/DialogButtons.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
 #include "graphics/cwWebShape.h"
@@ -10,7 +11,6 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -280,8 +280,8 @@ void TfrmShapeFillEffect::updateOk() {
 }
 
 void TfrmShapeFillEffect::browsePicture() {
-    const QString chosen = QFileDialog::getOpenFileName(this, "Open", m_fill.picturePath,
-                                                        QtFileFilter(kPictureFilter));
+    const QString chosen = ChooseOpenFile(
+        FileChoiceIn(QStringLiteral("Open"), m_fill.picturePath, QtFileFilter(kPictureFilter)));
     if (chosen.isEmpty())
         return;
     m_fill.picturePath = chosen;

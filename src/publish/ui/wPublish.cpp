@@ -1,9 +1,10 @@
 #include "publish/ui/wPublish.h"
 
-#include "common/UserError.h"
-#include "model/dwWebPage.h"
+#include "common/gwChoices.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
+#include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "publish/cwLocalPublish.h"
 #include "publish/cwPublishExport.h"
@@ -16,7 +17,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -323,8 +323,7 @@ void TfrmPublish::DeleteProfile() {
 }
 
 void TfrmPublish::browseFolder() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, "Select Publish Folder", m_c.localFolder->text());
+    const QString folder = ChooseFolder("Select Publish Folder", m_c.localFolder->text());
     if (!folder.isEmpty())
         m_c.localFolder->setText(IncludeTrailingSlash(QDir::toNativeSeparators(folder)));
 }
