@@ -8,6 +8,7 @@
 #include "editor/ui/wSettingGrid.h"
 #include "model/dwWebPage.h"
 
+#include "ModalSupport.h"
 #include "SurfaceViewTestSupport.h"
 #include "TestSupport.h"
 
@@ -17,7 +18,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,20 +37,9 @@ QAction* FindAction(QMainWindow& window, const QString& text) {
 // Runs the command and, once its dialog is up, lets answer work on it.
 template <typename Dialog>
 bool RunWithDialog(QAction* action, const std::function<void(Dialog&)>& answer) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            answer(*d);
-        }
-    });
-    poll.start();
+    const ModalWait wait = OnNextModal<Dialog>(answer);
     action->trigger();
-    poll.stop();
-    return seen;
+    return wait.seen();
 }
 
 class EditorCommandsTest : public ::testing::Test {

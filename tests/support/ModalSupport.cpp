@@ -64,17 +64,19 @@ void Check() {
 class ModalListener : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override { State().pending.clear(); }
-    void OnTestEnd(const ::testing::TestInfo&) override {
-        for (const auto& e : State().pending)
-            ADD_FAILURE() << "expected a modal " << e->typeName << " that never opened";
-        State().pending.clear();
-    }
+    void OnTestEnd(const ::testing::TestInfo&) override { ExpireModalExpectations(); }
 };
 
 } // namespace
 
 void modal_detail::Expect(std::shared_ptr<Expectation> expectation) {
     State().pending.push_back(std::move(expectation));
+}
+
+void ExpireModalExpectations() {
+    for (const auto& e : State().pending)
+        ADD_FAILURE() << "expected a modal " << e->typeName << " that never opened";
+    State().pending.clear();
 }
 
 void AllowModal(QWidget* w) {

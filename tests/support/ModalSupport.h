@@ -54,6 +54,10 @@ template <typename Dialog> ModalWait OnNextModal(std::function<void(Dialog&)> fn
 // exec() and drives from its own timers).
 void AllowModal(QWidget* w);
 
+// Fails the running test for every expectation still waiting and drops them;
+// done at the end of each test.
+void ExpireModalExpectations();
+
 // Started by the widget tests' main: watches for modal widgets and fails the
 // running test on an unexpected one.
 void StartModalWatch();
