@@ -165,8 +165,7 @@ TEST_F(FillEffectDialogTest, TheSampleShowsTheShapeWithItsFill) {
 
 TEST_F(FillEffectDialogTest, EditShapeFillWritesOnOkOnlyAndDrawsThePicture) {
     const QString before = shape->Node().xml();
-    OnNextModal<TfrmShapeFillEffect>(
-        [](TfrmShapeFillEffect& d) { d.controls().cancel->click(); });
+    OnNextModal<TfrmShapeFillEffect>([](TfrmShapeFillEffect& d) { d.controls().cancel->click(); });
     EXPECT_FALSE(EditShapeFill(nullptr, *shape, env.context()));
     EXPECT_EQ(shape->Node().xml(), before);
 

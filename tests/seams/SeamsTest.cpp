@@ -51,9 +51,13 @@ TEST(ChoiceRecorderTest, FailsOnAChoiceItWasNotPreparedFor) {
             ChooseOpenFile(FileChoice());
             ChooseOpenFile(FileChoice());
         },
-        "the next answer is for a open file choice");
-    EXPECT_NONFATAL_FAILURE({ ChoiceRecorder choices; choices.prepareColorCancel(); },
-                            "a prepared colour answer was not asked for");
+        "the next prepared answer is for: open file");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ChoiceRecorder choices;
+            choices.prepareColorCancel();
+        },
+        "a prepared colour answer was not asked for");
 }
 
 TEST(StrictHandlersTest, AMessageOrChoiceWithoutARecorderFails) {

@@ -126,8 +126,8 @@ bool ChoiceRecorder::take(ChoiceKind kind, const QString& what, Answer& answer) 
     }
     if (m_answers.front().kind != kind) {
         ADD_FAILURE() << "unexpected " << ChoiceKindName(kind) << " choice " << what
-                      << ": the next answer is for a " << ChoiceKindName(m_answers.front().kind)
-                      << " choice";
+                      << ": the next prepared answer is for: "
+                      << ChoiceKindName(m_answers.front().kind);
         return false;
     }
     answer = m_answers.front();
