@@ -1,6 +1,7 @@
 #include "app/cwMruManager.h"
 
 #include "common/gwCommonFunc.h"
+#include "common/UserError.h"
 
 #include <QFile>
 
@@ -61,7 +62,7 @@ bool TMRUManager::SaveToFile(const QString& path) const {
         text += item + QLatin1String("\r\n");
     try {
         WriteFileAtomically(path, text.toUtf8());
-    } catch (const std::exception&) {
+    } catch (const UserError&) {
         return false;
     }
     return true;

@@ -107,8 +107,7 @@ QString Absolute(const QString& path) {
 // Makes folder when it is missing; the message names it as shown.
 void MakeFolder(const QString& folder, const QString& shown) {
     if (!DirExists(folder) && !ForceDirectories(folder))
-        throw CliFailure(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(shown).toStdString());
+        throw CliFailure(QStringLiteral("The folder \"%1\" could not be created.").arg(shown));
 }
 
 // The output folder of export and preview: created when missing; an existing
@@ -116,7 +115,7 @@ void MakeFolder(const QString& folder, const QString& shown) {
 QString OutputFolder(const QString& path) {
     const QString folder = Absolute(path);
     if (FileExists(folder))
-        throw CliFailure(QStringLiteral("\"%1\" is a file, not a folder.").arg(path).toStdString());
+        throw CliFailure(QStringLiteral("\"%1\" is a file, not a folder.").arg(path));
     MakeFolder(folder, path);
     return IncludeTrailingSlash(folder);
 }
@@ -193,8 +192,7 @@ int RunPack(const QStringList& args) {
     TXMLWebSite& site = *run->site;
     const QString out = Absolute(names[1]);
     if (DirExists(out))
-        throw CliFailure(
-            QStringLiteral("\"%1\" is a folder, not a site file.").arg(names[1]).toStdString());
+        throw CliFailure(QStringLiteral("\"%1\" is a folder, not a site file.").arg(names[1]));
     const QString parent = QFileInfo(out).absolutePath();
     MakeFolder(parent, parent);
     QString folderName = run->env.context().settings.ImagesSubDir;
@@ -272,12 +270,10 @@ bool ParseCommandArgs(const CliCommand& command, const QStringList& args, int po
         }
         if (!optionsEnd && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-"))
             throw CliUsageError(QStringLiteral("unknown option '%1' for %2")
-                                    .arg(a, QString::fromLatin1(command.name))
-                                    .toStdString());
+                                    .arg(a, QString::fromLatin1(command.name)));
         if (a.isEmpty())
             throw CliUsageError(QStringLiteral("an empty argument was given to %1")
-                                    .arg(QString::fromLatin1(command.name))
-                                    .toStdString());
+                                    .arg(QString::fromLatin1(command.name)));
         names << a;
     }
     if (names.size() != positional)
@@ -285,8 +281,7 @@ bool ParseCommandArgs(const CliCommand& command, const QStringList& args, int po
                                 .arg(QString::fromLatin1(command.name))
                                 .arg(positional)
                                 .arg(QString::fromLatin1(command.arguments))
-                                .arg(names.size())
-                                .toStdString());
+                                .arg(names.size()));
     return true;
 }
 
@@ -296,8 +291,7 @@ CliEnvironment::CliEnvironment() {
         throw CliFailure(QStringLiteral("The program's data folder was not found (looked for "
                                         "\"%1\"); set QUILLON_DATA to the folder holding "
                                         "\"Component\".")
-                             .arg(QDir::toNativeSeparators(m_context.folders.componentFolder))
-                             .toStdString());
+                             .arg(QDir::toNativeSeparators(m_context.folders.componentFolder)));
     m_context.folders.BeginWork();
     // The editor makes a default export folder among the user's documents; a
     // headless run leaves the user's folders alone and keeps the paths unset.
@@ -320,24 +314,20 @@ CliEnvironment::~CliEnvironment() {
 
 std::unique_ptr<TXMLWebSite> LoadCliSite(const AppContext& context, const QString& path) {
     if (DirExists(path))
-        throw CliFailure(
-            QStringLiteral("\"%1\" is a folder, not a site file.").arg(path).toStdString());
+        throw CliFailure(QStringLiteral("\"%1\" is a folder, not a site file.").arg(path));
     if (!FileExists(path))
-        throw CliFailure(
-            QStringLiteral("The site file \"%1\" does not exist.").arg(path).toStdString());
+        throw CliFailure(QStringLiteral("The site file \"%1\" does not exist.").arg(path));
     auto site = std::make_unique<TXMLWebSite>(context);
     int kind = 0;
     try {
         kind = site->LoadFromFile(Absolute(path));
-    } catch (const std::exception&) {
-        throw CliFailure(
-            QStringLiteral("\"%1\" could not be loaded as a site file.").arg(path).toStdString());
+    } catch (const SiteFileError&) {
+        throw CliFailure(QStringLiteral("\"%1\" could not be loaded as a site file.").arg(path));
     }
     if (kind != kLoadedSite)
         throw CliFailure(QStringLiteral("\"%1\" is an old single-page file; import it into a site "
                                         "first.")
-                             .arg(path)
-                             .toStdString());
+                             .arg(path));
     return site;
 }
 
@@ -389,13 +379,16 @@ int RunCli(const QStringList& arguments) {
     try {
         return command->run(args.mid(1));
     } catch (const CliUsageError& e) {
-        CliMessage(QString::fromUtf8(e.what()));
+        CliMessage(e.Text());
         Print(stderr, QStringLiteral("Run 'quillon-cli %1 --help' for its usage.\n")
                           .arg(QString::fromLatin1(command->name)));
         return kExitUsage;
-    } catch (const std::exception& e) {
-        CliMessage(QStringLiteral("%1 failed: %2")
-                       .arg(QString::fromLatin1(command->name), QString::fromUtf8(e.what())));
+    } catch (const UserError& e) {
+        // The reason, when there is one, goes on a line of its own.
+        QString text = e.Text();
+        if (!e.Detail().isEmpty())
+            text += QLatin1Char('\n') + e.Detail();
+        CliMessage(QStringLiteral("%1 failed: %2").arg(QString::fromLatin1(command->name), text));
         return kExitFailed;
     }
 }

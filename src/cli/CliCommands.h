@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "common/UserError.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,14 +21,14 @@ constexpr int kExitFailed = 1; // the command ran and failed
 constexpr int kExitUsage = 2;  // wrong command line
 
 // A wrong command line; what() is the message, the command's help follows it.
-class CliUsageError : public std::runtime_error {
+class CliUsageError : public UserError {
 public:
-    using std::runtime_error::runtime_error;
+    using UserError::UserError;
 };
-// A failure of the command itself; what() is the message.
-class CliFailure : public std::runtime_error {
+// A failure of the command itself; Message() is the message.
+class CliFailure : public UserError {
 public:
-    using std::runtime_error::runtime_error;
+    using UserError::UserError;
 };
 
 struct CliCommand {
@@ -36,7 +37,8 @@ struct CliCommand {
     const char* summary;   // one line for the command list
     const char* details;   // the command's --help text after the usage line
     // Runs with the arguments after the command name; returns the exit
-    // status. May throw CliUsageError, CliFailure or any std::exception.
+    // status. May throw CliUsageError, CliFailure or any other UserError;
+    // anything else is a fault of the program and ends it.
     int (*run)(const QStringList& args);
 };
 

@@ -29,15 +29,14 @@ ImportArgs ParseImportArgs(const QStringList& args) {
         }
         if (!optionsEnd && (a == QLatin1String("-o") || a == QLatin1String("--output"))) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty())
-                throw CliUsageError(QStringLiteral("%1 needs a file name").arg(a).toStdString());
+                throw CliUsageError(QStringLiteral("%1 needs a file name").arg(a));
             if (!out.output.isEmpty())
                 throw CliUsageError("only one output file can be given");
             out.output = args[++i];
             continue;
         }
         if (!optionsEnd && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-"))
-            throw CliUsageError(
-                QStringLiteral("unknown option '%1' for import").arg(a).toStdString());
+            throw CliUsageError(QStringLiteral("unknown option '%1' for import").arg(a));
         if (a.isEmpty())
             throw CliUsageError("an empty argument was given to import");
         if (out.site.isEmpty())
@@ -58,8 +57,7 @@ QString Absolute(const QString& path) {
 // when the file does not exist yet.
 std::unique_ptr<TXMLWebSite> OpenOrCreateSite(const AppContext& context, const QString& path) {
     if (DirExists(path))
-        throw CliFailure(
-            QStringLiteral("\"%1\" is a folder, not a site file.").arg(path).toStdString());
+        throw CliFailure(QStringLiteral("\"%1\" is a folder, not a site file.").arg(path));
     if (FileExists(path))
         return LoadCliSite(context, path);
     auto site = std::make_unique<TXMLWebSite>(context);
@@ -83,8 +81,7 @@ int RunImport(const QStringList& args) {
     const QString& written = parsed.output.isEmpty() ? parsed.site : parsed.output;
     const QString target = Absolute(written);
     if (DirExists(target))
-        throw CliFailure(
-            QStringLiteral("\"%1\" is a folder, not a site file.").arg(written).toStdString());
+        throw CliFailure(QStringLiteral("\"%1\" is a folder, not a site file.").arg(written));
     CliEnvironment env;
     auto site = OpenOrCreateSite(env.context(), parsed.site);
 
@@ -108,14 +105,12 @@ int RunImport(const QStringList& args) {
         throw CliFailure(
             QStringLiteral("%1 of %2 file(s) could not be imported; nothing was saved.")
                 .arg(failed)
-                .arg(parsed.files.size())
-                .toStdString());
+                .arg(parsed.files.size()));
 
     // Like pack, a site file may be written into a folder that is not there yet.
     const QString parent = QFileInfo(target).absolutePath();
     if (!DirExists(parent) && !ForceDirectories(parent))
-        throw CliFailure(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(parent).toStdString());
+        throw CliFailure(QStringLiteral("The folder \"%1\" could not be created.").arg(parent));
     site->SaveToFile(target);
     std::printf("Saved %s: %d page(s).\n", qPrintable(written), site->PageCount());
     return kExitOk;

@@ -56,7 +56,7 @@ PublishArgs ParsePublishArgs(const QStringList& args) {
     bool optionsEnd = false;
     auto value = [&](int& i, const QString& option) {
         if (i + 1 >= args.size())
-            throw CliUsageError(QStringLiteral("%1 needs a value").arg(option).toStdString());
+            throw CliUsageError(QStringLiteral("%1 needs a value").arg(option));
         return args[++i];
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -97,8 +97,7 @@ PublishArgs ParsePublishArgs(const QStringList& args) {
         } else if (a == QLatin1String("--ca-file")) {
             out.caFile = value(i, a);
         } else {
-            throw CliUsageError(
-                QStringLiteral("unknown option '%1' for publish").arg(a).toStdString());
+            throw CliUsageError(QStringLiteral("unknown option '%1' for publish").arg(a));
         }
     }
     if (out.site.isEmpty())
@@ -106,9 +105,8 @@ PublishArgs ParsePublishArgs(const QStringList& args) {
     if (out.profile.isEmpty() == out.folder.isEmpty())
         throw CliUsageError("publish needs either --profile NAME or --to FOLDER");
     if (!out.caFile.isEmpty() && !QFileInfo(out.caFile).isFile())
-        throw CliUsageError(QStringLiteral("the certificate file \"%1\" does not exist")
-                                .arg(out.caFile)
-                                .toStdString());
+        throw CliUsageError(
+            QStringLiteral("the certificate file \"%1\" does not exist").arg(out.caFile));
     return out;
 }
 
@@ -120,15 +118,13 @@ void SelectPage(TXMLWebSite& site, const QString& page) {
         if (number < 1 || number > site.PageCount())
             throw CliFailure(QStringLiteral("The site has no page %1 (it has %2).")
                                  .arg(number)
-                                 .arg(site.PageCount())
-                                 .toStdString());
+                                 .arg(site.PageCount()));
         site.CurrentPageIndex = number - 1;
         return;
     }
     const TXMLWebPage* found = site.FindPageByName(page);
     if (!found)
-        throw CliFailure(
-            QStringLiteral("The site has no page named \"%1\".").arg(page).toStdString());
+        throw CliFailure(QStringLiteral("The site has no page named \"%1\".").arg(page));
     site.CurrentPageIndex = site.IndexOfPage(found);
 }
 
@@ -144,13 +140,11 @@ int PublishToServer(CliEnvironment& env, TXMLWebSite& site, const PublishArgs& a
     if (index < 0)
         throw CliFailure(
             QStringLiteral("No server profile named \"%1\" in %2.")
-                .arg(a.profile, QDir::toNativeSeparators(env.context().folders.publishFile()))
-                .toStdString());
+                .arg(a.profile, QDir::toNativeSeparators(env.context().folders.publishFile())));
     TPublishRunOptions o;
     o.profile = profiles.At(index);
     if (o.profile.Host.isEmpty())
-        throw CliFailure(
-            QStringLiteral("The profile \"%1\" names no host.").arg(a.profile).toStdString());
+        throw CliFailure(QStringLiteral("The profile \"%1\" names no host.").arg(a.profile));
     o.backup = !a.noBackup;
     o.allPages = a.page.isEmpty();
     o.allFiles = !a.htmlOnly;
@@ -174,8 +168,7 @@ int PublishToFolder(TXMLWebSite& site, const PublishArgs& a, const QString& site
                     const QString& imageFolder) {
     const QString folder = QDir::cleanPath(QFileInfo(a.folder).absoluteFilePath());
     if (QFileInfo(folder).isFile())
-        throw CliFailure(
-            QStringLiteral("\"%1\" is a file, not a folder.").arg(a.folder).toStdString());
+        throw CliFailure(QStringLiteral("\"%1\" is a file, not a folder.").arg(a.folder));
     TLocalPublishOptions o;
     o.folder = folder;
     o.allPages = a.page.isEmpty();

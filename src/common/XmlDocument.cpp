@@ -1,5 +1,7 @@
 #include "common/XmlDocument.h"
 
+#include "common/FileWriteError.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QUtf8StringView>
@@ -7,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -48,11 +51,14 @@ struct StringWriter : pugi::xml_writer {
 struct DeviceWriter : pugi::xml_writer {
     explicit DeviceWriter(QIODevice& device) : device(device) {}
     void write(const void* data, size_t size) override {
-        if (ok && device.write(static_cast<const char*>(data), qint64(size)) != qint64(size))
+        if (ok && device.write(static_cast<const char*>(data), qint64(size)) != qint64(size)) {
             ok = false;
+            error = errno;
+        }
     }
     QIODevice& device;
     bool ok = true;
+    int error = 0; // errno of the failed write
 };
 
 void appendText(const pugi::xml_node& root, std::string& out) {
@@ -467,8 +473,9 @@ QString XmlDocument::xml() const { return QString::fromUtf8(toBytes()); }
 
 void XmlDocument::saveFile(const QString& path) const {
     QSaveFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+        throw FileWriteError::From(path, f, errno);
     DeviceWriter writer(f);
     for (pugi::xml_node n = m_doc->first_child(); n; n = n.next_sibling())
         if (!isHolder(n))
@@ -476,12 +483,14 @@ void XmlDocument::saveFile(const QString& path) const {
     // QSaveFile::commit() does not notice a failed flush of its buffer (it
     // would rename a truncated file into place), so flush and check first.
     if (!writer.ok || !f.flush()) {
-        const QString reason = f.errorString();
+        const int error = writer.ok ? errno : writer.error;
+        const FileWriteError failure = FileWriteError::From(path, f, error);
         f.cancelWriting();
-        throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+        throw failure;
     }
+    errno = 0;
     if (!f.commit())
-        throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+        throw FileWriteError::From(path, f, errno);
 }
 
 XmlElement XmlDocument::documentElement() const {

@@ -112,10 +112,10 @@ public:
     void loadFrom(const XmlDocument& other);
 
     // Writes the whole document as UTF-8 without declaration, atomically;
-    // throws XmlError on failure (the previous file is then left whole).
-    // Attribute values keep CR and LF byte for byte (written as character
-    // references); line ends inside element text read back as LF, as XML
-    // has it.
+    // throws FileWriteError (a UserError) on failure (the previous file is
+    // then left whole). Attribute values keep CR and LF byte for byte
+    // (written as character references); line ends inside element text read
+    // back as LF, as XML has it.
     void saveFile(const QString& path) const;
     QString xml() const;
     QByteArray toBytes() const;

@@ -18,6 +18,17 @@ struct FileChoice {
     QString defaultSuffix; // added to a saved name without one ("wss")
 };
 
+// A choice of caption starting in folder (a file there is preselected), with
+// filter; no preset name or suffix.
+inline FileChoice FileChoiceIn(const QString& caption, const QString& folder,
+                               const QString& filter) {
+    FileChoice choice;
+    choice.caption = caption;
+    choice.folder = folder;
+    choice.filter = filter;
+    return choice;
+}
+
 class ChoiceHandler {
 public:
     virtual ~ChoiceHandler() = default;

@@ -1,5 +1,6 @@
 #include "common/gwCommonFunc.h"
 
+#include "common/FileWriteError.h"
 #include "common/gwMessages.h"
 
 #include <QDesktopServices>
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
@@ -119,7 +121,7 @@ QString GenerateName(const QString& folder, const QString& prefix, const QString
     while (true) {
         i = (i == kMax) ? 0 : i + 1;
         if (i == start)
-            throw std::runtime_error("GenerateName Error!");
+            throw UserError("GenerateName Error!");
         const QString path = base + Base32Code(i) + suffix;
         if (!PathExists(path))
             return path;
@@ -307,14 +309,18 @@ QString ReadTextFile(const QString& path) {
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
+    errno = 0;
     // A failed flush must stop the commit, which would not notice it.
     const bool written =
         f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    const int error = errno;
     if (!written)
         f.cancelWriting();
-    if (!written || !f.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()).toStdString());
+    if (!written)
+        throw FileWriteError::From(path, f, error);
+    errno = 0;
+    if (!f.commit())
+        throw FileWriteError::From(path, f, errno);
 }
 
 // -------------------------------------------------------------- pictures

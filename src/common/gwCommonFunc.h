@@ -79,7 +79,7 @@ QStringList ListFiles(const QString& folder, const QString& extension, bool recu
 QString TempFolder();
 QString DocumentsFolder();
 QString ReadTextFile(const QString& path);
-// Writes text atomically (QSaveFile); throws std::runtime_error on failure.
+// Writes text atomically (QSaveFile); throws FileWriteError on failure.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // ---- pictures

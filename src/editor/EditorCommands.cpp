@@ -3,6 +3,7 @@
 #include "common/gwChoices.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "editor/EditorSession.h"
 #include "html/cwSiteExport.h"
 #include "model/cwClipBoard.h"
@@ -169,9 +170,9 @@ bool ExportCommand(TEditorSession& session) {
                            return view.Progress("Export to Html",
                                                 QString("Writing %1 ...").arg(name), index, count);
                        });
-    } catch (const ExportError& e) {
+    } catch (const UserError& e) {
         view.ProgressDone();
-        ShowInfo(QString::fromStdString(e.what()));
+        ShowInfo(e.Message());
         return false;
     }
     view.ProgressDone();
@@ -185,8 +186,8 @@ bool PreviewCommand(TEditorSession& session) {
     QString page;
     try {
         page = WritePreview(*site, session.Context().folders.previewFolder);
-    } catch (const ExportError& e) {
-        ShowInfo(QString::fromStdString(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
         return false;
     }
     session.View().OpenInBrowser(page);
@@ -295,9 +296,9 @@ bool PasteCommand(TEditorSession& session) {
     QString failure;
     try {
         PasteComponents(session.Clipboard(), *page);
-    } catch (const std::runtime_error& e) {
+    } catch (const UserError& e) {
         // What was pasted before the bad item stays and is shown.
-        failure = QString::fromStdString(e.what());
+        failure = e.Message();
     }
     TManipulation& manip = session.Manipulation();
     manip.ClearSelection();

@@ -2,6 +2,7 @@
 
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "editor/CommandTable.h"
 #include "editor/EditorCommands.h"
 #include "import/cwV1Import.h"
@@ -93,8 +94,8 @@ int TEditorSession::OpenSite(const QString& path, bool asTemplate) {
         result = site->LoadFromFile(path);
     } catch (const SiteFileError&) {
         return 0; // the loader has told the user
-    } catch (const std::runtime_error& e) {
-        ShowInfo(QString::fromStdString(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
         return 0;
     }
     if (result == kOldVersionFile)

@@ -1,5 +1,7 @@
 #include "graphics/GifWriter.h"
 
+#include "common/FileWriteError.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -244,7 +245,7 @@ bool GifWriter::write(const QImage& image, const QString& path, std::optional<QR
     try {
         save(image, path, keyColor, mode);
         return true;
-    } catch (const std::runtime_error&) {
+    } catch (const UserError&) {
         return false;
     }
 }
@@ -253,30 +254,35 @@ void GifWriter::save(const QImage& image, const QString& path, std::optional<QRg
                      Mode mode) {
     const QByteArray bytes = encode(image, keyColor);
     if (bytes.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("Cannot make a GIF picture of %1 x %2 pixels for %3.")
-                .arg(image.width())
-                .arg(image.height())
-                .arg(path)
-                .toStdString());
+        throw UserError(QStringLiteral("Cannot make a GIF picture of %1 x %2 pixels for %3.")
+                            .arg(image.width())
+                            .arg(image.height())
+                            .arg(path));
     saveBytes(bytes, path, mode);
 }
 
 namespace {
 
-[[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
-    throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+[[noreturn]] void cannotWrite(const QString& path, const QString& reason, int error) {
+    const WriteFailure failure = ClassifyWriteFailure(path, error, reason);
+    throw FileWriteError(QStringLiteral("Cannot write %1: %2").arg(path, reason), failure,
+                         WriteFailureReason(failure, path, reason));
 }
 
 void saveDurable(const QByteArray& bytes, const QString& path) {
     QSaveFile f(path);
+    errno = 0;
     // commit() does not notice a failed flush of the last buffer.
     const bool written =
         f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    const int error = errno;
     if (!written)
         f.cancelWriting();
-    if (!written || !f.commit())
-        cannotWrite(path, f.errorString());
+    if (!written)
+        throw FileWriteError::From(path, f, error);
+    errno = 0;
+    if (!f.commit())
+        throw FileWriteError::From(path, f, errno);
 }
 
 void saveScratch(const QByteArray& bytes, const QString& path) {
@@ -284,22 +290,25 @@ void saveScratch(const QByteArray& bytes, const QString& path) {
     // overwritten: the work folder is ours alone.
     const QString temp = path + QStringLiteral(".part");
     QFile f(temp);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        cannotWrite(path, f.errorString());
+        cannotWrite(path, f.errorString(), errno);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const int error = errno;
         const QString reason = f.errorString();
         f.close();
         QFile::remove(temp);
-        cannotWrite(path, reason);
+        cannotWrite(path, reason, error);
     }
     f.close();
     // rename() replaces an existing target in one step; QFile::rename would
     // refuse it.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) !=
         0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const int error = errno;
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
         QFile::remove(temp);
-        cannotWrite(path, reason);
+        cannotWrite(path, reason, error);
     }
 }
 

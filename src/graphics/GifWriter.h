@@ -33,10 +33,10 @@ public:
     // false on failure.
     static bool write(const QImage& image, const QString& path, std::optional<QRgb> keyColor,
                       Mode mode = Mode::Durable);
-    // write() that throws std::runtime_error with a readable text on failure.
+    // write() that throws UserError (FileWriteError when writing failed).
     static void save(const QImage& image, const QString& path, std::optional<QRgb> keyColor,
                      Mode mode = Mode::Durable);
     // Writes bytes (a picture made elsewhere, such as one decoded from a
-    // document) to path as save() does; throws std::runtime_error on failure.
+    // document) to path as save() does; throws FileWriteError on failure.
     static void saveBytes(const QByteArray& bytes, const QString& path, Mode mode);
 };

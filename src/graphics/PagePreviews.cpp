@@ -3,6 +3,7 @@
 // was loaded but not shown yet, and by the design surface for what it shows.
 #include "graphics/PagePreviews.h"
 
+#include "common/FileWriteError.h"
 #include "common/gwBase64.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/cwWebShape.h"
@@ -14,9 +15,9 @@
 void WritePreviewData(const QString& base64, const QString& path) {
     try {
         GifWriter::saveBytes(DecodeBase64Loose(base64), path, GifWriter::Mode::Scratch);
-    } catch (const std::runtime_error&) {
-        throw std::runtime_error(
-            QStringLiteral("The preview file %1 could not be written.").arg(path).toStdString());
+    } catch (const FileWriteError& e) {
+        throw UserError(QStringLiteral("The preview file %1 could not be written.").arg(path),
+                        e.Reason());
     }
 }
 

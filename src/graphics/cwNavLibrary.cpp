@@ -1,8 +1,9 @@
 #include "graphics/cwNavLibrary.h"
 
-#include "graphics/cwNavBar.h"
 #include "common/gwBase64.h"
 #include "common/gwCommonFunc.h"
+#include "common/UserError.h"
+#include "graphics/cwNavBar.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,8 +37,7 @@ QString CachePicture(const QString& text, const QString& path) {
     if (DecodeBase64Loose(text).isEmpty())
         return QString();
     if (!DecodeBase64ToFile(text, path))
-        throw std::runtime_error(
-            QStringLiteral("The button picture %1 could not be written.").arg(path).toStdString());
+        throw UserError(QStringLiteral("The button picture %1 could not be written.").arg(path));
     return path;
 }
 
@@ -167,13 +167,11 @@ TNavVariantPictures CachedVariantPictures(const XmlElement& variant, const QStri
         return out;
     // The id comes from a data file: it must stay a plain file name.
     if (out.Id.isEmpty() || !IsSafeFileName(out.Id + "in.gif"))
-        throw std::runtime_error(QStringLiteral("The navigation bar style \"%1\" has no usable id.")
-                                     .arg(out.Id)
-                                     .toStdString());
+        throw UserError(
+            QStringLiteral("The navigation bar style \"%1\" has no usable id.").arg(out.Id));
     const QString folder = IncludeTrailingSlash(cacheFolder);
     if (!DirExists(folder) && !ForceDirectories(folder))
-        throw std::runtime_error(
-            QStringLiteral("The folder %1 could not be created.").arg(folder).toStdString());
+        throw UserError(QStringLiteral("The folder %1 could not be created.").arg(folder));
     out.NormalPath = CachePicture(normalText, folder + out.Id + "in.gif");
     out.MouseOverPath = CachePicture(overText, folder + out.Id + "over.gif");
     return out;

@@ -1,5 +1,6 @@
 #include "graphics/cwWebShape.h"
 
+#include "common/UserError.h"
 #include "graphics/GifWriter.h"
 
 #include <QImageReader>
@@ -446,9 +447,8 @@ QImage LoadFillPicture(const QString& path) {
     QImageReader reader(path);
     const QImage picture = reader.read();
     if (picture.isNull())
-        throw std::runtime_error(QStringLiteral("Cannot read the picture %1: %2")
-                                     .arg(path, reader.errorString())
-                                     .toStdString());
+        throw UserError(
+            QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString()));
     // Drawn onto an opaque picture of its own size first, as every fill
     // picture is: transparent parts of the file show white.
     QImage opaque(picture.size(), QImage::Format_RGB32);
@@ -463,10 +463,9 @@ QImage LoadFillPicture(const QString& path) {
 QImage TWebShape::RenderImage(bool* transparent) const {
     const int w = std::max(1, Width), h = std::max(1, Height);
     if (qint64(w) * h > kMaxShapePixels)
-        throw std::runtime_error(QStringLiteral("The shape is too large to draw (%1 x %2 pixels).")
-                                     .arg(Width)
-                                     .arg(Height)
-                                     .toStdString());
+        throw UserError(QStringLiteral("The shape is too large to draw (%1 x %2 pixels).")
+                            .arg(Width)
+                            .arg(Height));
     const TColor key = KeyColor();
     const bool rounded = ShapeType == skRoundRect || ShapeType == skEllipse;
     const bool noFillColor = FromColor == clNone;

@@ -1,6 +1,8 @@
 // The editor: quillon [SITE.wss]
 #include "app/AppSettings.h"
+#include "app/ui/ChoiceDialogHandler.h"
 #include "app/ui/MessageBoxHandler.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
 #include "editor/ui/wEditMain.h"
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
 
     TMessageBoxHandler messages;
     SetMessageHandler(&messages);
+    TChoiceDialogHandler choices;
+    SetChoiceHandler(&choices);
 
     AppContext context;
     context.folders = AppFolders::Locate();
@@ -45,6 +49,7 @@ int main(int argc, char** argv) {
     }
     SaveSettings(context.folders.configFile(), context.settings);
     context.folders.EndWork();
+    SetChoiceHandler(nullptr);
     SetMessageHandler(nullptr);
     return rc;
 }

@@ -1,5 +1,6 @@
 #include "html/cwSiteExport.h"
 
+#include "common/FileWriteError.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/PagePreviews.h"
 #include "html/gwHtmlText.h"
@@ -161,8 +162,7 @@ void CheckSubDir(const QString& subDir) {
     if (!ok)
         throw ExportError(QStringLiteral("The picture folder name \"%1\" cannot be used: it must "
                                          "be a folder inside the export folder.")
-                              .arg(subDir)
-                              .toStdString());
+                              .arg(subDir));
 }
 
 // A page file name must name a file directly inside the folder written to.
@@ -175,8 +175,7 @@ void CheckPageFileName(const TXMLWebPage& page) {
         throw ExportError(QStringLiteral("The page \"%1\" cannot be exported: its file name "
                                          "\"%2\" would not lie in the export folder. Rename the "
                                          "page (no \"/\", \"\\\", \":\" or \"..\") and try again.")
-                              .arg(page.Name(), name)
-                              .toStdString());
+                              .arg(page.Name(), name));
 }
 
 QString Folder(const QString& folder) {
@@ -187,8 +186,7 @@ QString Folder(const QString& folder) {
 QString MadeFolder(const QString& folder) {
     const QString out = Folder(folder);
     if (!DirExists(out) && !ForceDirectories(out))
-        throw ExportError(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(out).toStdString());
+        throw ExportError(QStringLiteral("The folder \"%1\" could not be created.").arg(out));
     return out;
 }
 
@@ -231,10 +229,9 @@ void BuildPreviewsIfNeeded(TXMLWebPage& page) {
         BuildPreviews(page);
     } catch (const ExportError&) {
         throw;
-    } catch (const std::exception& e) {
+    } catch (const UserError& e) {
         throw ExportError(QStringLiteral("The pictures of page \"%1\" could not be drawn: %2")
-                              .arg(page.Name(), QString::fromUtf8(e.what()))
-                              .toStdString());
+                              .arg(page.Name(), e.Message()));
     }
 }
 
@@ -244,7 +241,7 @@ QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& 
     try {
         html = PageHtml(page, exportMode, ctx);
     } catch (const HtmlWriteError& e) {
-        throw ExportError(e.what());
+        throw ExportError(e.Text(), e.Detail());
     }
     const QString path = folder + page.PageFileName();
     SavePageText(html, page.GetBodyAttr("charsetcode"), path, exportMode);
@@ -261,9 +258,9 @@ void SavePageText(const QString& html, const QString& charset, const QString& pa
         EncodeForCharset(JoinLinesCrLf(html), exportMode ? charset : QString(""));
     try {
         WriteFileAtomically(path, bytes);
-    } catch (const std::exception&) {
-        throw ExportError(
-            QStringLiteral("The page file \"%1\" could not be written.").arg(path).toStdString());
+    } catch (const FileWriteError& e) {
+        throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
+                          e.Reason());
     }
 }
 
@@ -271,8 +268,7 @@ QString BuildSiteCss(const QString& componentFolder, const TXMLWebSite& site) {
     const QString path = IncludeTrailingSlash(componentFolder) + QStringLiteral("default.css");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw ExportError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()).toStdString());
+        throw ExportError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
     return QString::fromUtf8(f.readAll()) + kCrLf + site.CssText();
 }
 

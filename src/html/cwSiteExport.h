@@ -2,6 +2,8 @@
 // sub-folder of copied files, and the preview-mode pages in the preview folder.
 #pragma once
 
+#include "common/UserError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +13,12 @@
 class TXMLWebPage;
 class TXMLWebSite;
 
-// A page file or the base style sheet could not be written or read; what() is
-// the user-facing text. Pages written before stay on disk.
-class ExportError : public std::runtime_error {
+// A page file or the base style sheet could not be written or read; Text()
+// is the user-facing text, Detail() the reason when known. Pages written
+// before stay on disk.
+class ExportError : public UserError {
 public:
-    using std::runtime_error::runtime_error;
+    using UserError::UserError;
 };
 
 // The text every page of a run carries after its head: default.css of

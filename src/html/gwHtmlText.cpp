@@ -168,15 +168,13 @@ QString FormatOneInteger(const QString& templ, int value, const QString& what) {
             ++filled;
             ++i;
         } else {
-            throw HtmlWriteError(QStringLiteral("Format '%1' invalid or incompatible with argument")
-                                     .arg(what)
-                                     .toStdString());
+            throw HtmlWriteError(
+                QStringLiteral("Format '%1' invalid or incompatible with argument").arg(what));
         }
     }
     if (filled != 1)
-        throw HtmlWriteError(QStringLiteral("Format '%1' invalid or incompatible with argument")
-                                 .arg(what)
-                                 .toStdString());
+        throw HtmlWriteError(
+            QStringLiteral("Format '%1' invalid or incompatible with argument").arg(what));
     return out;
 }
 
@@ -228,7 +226,7 @@ QString ReadTextLines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw HtmlWriteError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()).toStdString());
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
     return JoinLinesCrLf(QString::fromUtf8(f.readAll()));
 }
 

@@ -3,17 +3,17 @@
 // encoding of a written page into its character set.
 #pragma once
 
+#include "common/UserError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
-
 // Raised when a data file the writers need cannot be read or is not usable
 // (a missing script file, a format template with the wrong placeholders).
-class HtmlWriteError : public std::runtime_error {
+class HtmlWriteError : public UserError {
 public:
-    using std::runtime_error::runtime_error;
+    using UserError::UserError;
 };
 
 // Plain text inside a double-quoted attribute value: & " < > become entities.

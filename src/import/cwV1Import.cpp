@@ -1,10 +1,11 @@
 #include "import/cwV1Import.h"
 
-#include "richtext/RichTextComponent.h"
 #include "common/gwBase64.h"
 #include "common/gwCommonFunc.h"
+#include "common/UserError.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "richtext/RichTextComponent.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ bool FileHolds(const QString& path, const QByteArray& bytes) {
 void WriteNewFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("Cannot write " + path.toStdString());
+        throw UserError("Cannot write " + path);
 }
 
 // Writes the embedded files of one V1 page back into its resource folder.
@@ -231,7 +232,7 @@ bool ImportV1Page(TXMLWebPage& page, const QString& path, const QString& resourc
         page.ReplaceBody(bodies.front());
         XmlElement body = page.BodyNode();
         if (!ForceDirectories(resourceFolder))
-            throw std::runtime_error("Cannot create " + resourceFolder.toStdString());
+            throw UserError("Cannot create " + resourceFolder);
         V1FileRestorer files(resourceFolder);
 
         files.Restore(body, "bgimagedata", "bgimage", "bgpreview", "background");
@@ -255,9 +256,15 @@ bool ImportV1Page(TXMLWebPage& page, const QString& path, const QString& resourc
         if (!css.isNull() && page.Site())
             page.Site()->ImportCss(css);
         return true;
-    } catch (const std::exception&) {
+    } catch (const UserError&) {
         page.ReplaceBody(savedBody);
         return false;
+    } catch (const XmlError&) {
+        page.ReplaceBody(savedBody);
+        return false;
+    } catch (...) {
+        page.ReplaceBody(savedBody);
+        throw;
     }
 }
 

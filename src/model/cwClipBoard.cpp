@@ -1,5 +1,7 @@
 #include "model/cwClipBoard.h"
 
+#include "common/UserError.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -15,7 +17,7 @@ namespace {
 // without one gets an error instead of a crash.
 QClipboard* SystemClipboard() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw std::runtime_error("The system clipboard needs a graphical application.");
+        throw UserError("The system clipboard needs a graphical application.");
     return QGuiApplication::clipboard();
 }
 } // namespace
@@ -185,9 +187,8 @@ std::vector<TXMLWebComponent*> PasteComponents(TQuillonClipBoard& clip, TXMLWebP
         const int type = ParseWholeNumber(GetAttr(item, "type"), &ok);
         if (!ok) {
             finish();
-            throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value")
-                                         .arg(GetAttr(item, "type"))
-                                         .toStdString());
+            throw UserError(
+                QStringLiteral("'%1' is not a valid integer value").arg(GetAttr(item, "type")));
         }
         // A detached copy in the clipboard's document; AddComponent adopts it
         // into the page's document.

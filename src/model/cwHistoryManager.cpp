@@ -1,12 +1,14 @@
 #include "model/cwHistoryManager.h"
 
-#include "model/dwWebPage.h"
+#include "common/FileWriteError.h"
 #include "common/gwCommonFunc.h"
 #include "common/XmlDocument.h"
+#include "model/dwWebPage.h"
 
 #include <QFile>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -35,18 +37,22 @@ void writeScratchFile(const QString& path, const QByteArray& bytes) {
     const bool replacing = QFile::exists(path);
     const QString temp = replacing ? path + QStringLiteral(".part") : path;
     QFile f(temp);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() ||
         !f.flush()) {
-        const QString reason = f.errorString();
+        const FileWriteError failure = FileWriteError::From(path, f, errno);
         f.close();
         QFile::remove(temp);
-        throw XmlError(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+        throw failure;
     }
     f.close();
     if (replacing && std::rename(QFile::encodeName(temp).constData(),
                                  QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
         QFile::remove(temp);
-        throw XmlError(QStringLiteral("Cannot write %1").arg(path).toStdString());
+        const WriteFailure failure = ClassifyWriteFailure(path, error, QString());
+        throw FileWriteError(QStringLiteral("Cannot write %1").arg(path), failure,
+                             WriteFailureReason(failure, path, QString()));
     }
 }
 } // namespace
@@ -81,13 +87,11 @@ void THistoryManage::restore(int index, TXMLWebPage& page) {
     const THistoryRecord& record = m_entries.at(size_t(index));
     XmlDocument snapshot;
     if (snapshot.loadFile(record.SnapshotFile) != 0)
-        throw XmlError(QStringLiteral("Cannot read the snapshot %1: %2")
-                           .arg(record.SnapshotFile, snapshot.errorText())
-                           .toStdString());
+        throw UserError(QStringLiteral("Cannot read the snapshot %1: %2")
+                            .arg(record.SnapshotFile, snapshot.errorText()));
     const XmlElement root = snapshot.documentElement();
     if (root.tagName() != QLatin1String("page"))
-        throw XmlError(
-            QStringLiteral("Not a page snapshot: %1").arg(record.SnapshotFile).toStdString());
+        throw UserError(QStringLiteral("Not a page snapshot: %1").arg(record.SnapshotFile));
 
     // The page element itself stays in its place in the site; its attributes
     // and children become those of the snapshot.

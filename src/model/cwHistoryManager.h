@@ -23,12 +23,12 @@ public:
     THistoryManage& operator=(const THistoryManage&) = delete;
 
     // Records the page as it is now under caption: cuts off every entry after
-    // Current, then appends a snapshot that becomes Current. Throws XmlError
+    // Current, then appends a snapshot that becomes Current. Throws FileWriteError
     // when the snapshot cannot be written; the history is then unchanged.
     void Push(const QString& caption, int kind, const TXMLWebPage& page);
     // Steps back / forward and puts that snapshot in place of the page's
     // element (the page is rebound; call RefreshComponents afterwards).
-    // Returns CanUndo / CanRedo afterwards. Throws XmlError when the snapshot
+    // Returns CanUndo / CanRedo afterwards. Throws UserError when the snapshot
     // cannot be read; the history and the page are then unchanged.
     bool Undo(TXMLWebPage& page);
     bool Redo(TXMLWebPage& page);

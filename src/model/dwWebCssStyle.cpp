@@ -227,7 +227,7 @@ bool TXMLWebCssStyle::Assign(const TXMLWebCssStyle& other) {
         m_node = placed;
         Reload();
         return true;
-    } catch (const std::exception&) {
+    } catch (const XmlError&) {
         return false;
     }
 }

@@ -1,11 +1,14 @@
 #include "model/dwWebSite.h"
 
+#include "common/FileWriteError.h"
 #include "common/gwMessages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 const char* const kLoadFailedText = "Invalid Quillon File! Load Failed!  ";
 const char* const kSaveFailedText = "Save Failed! ";
@@ -44,9 +47,11 @@ bool deeperThan(const XmlElement& root, int limit) {
     throw SiteFileError(kLoadFailedText);
 }
 
-[[noreturn]] void failSave() {
-    ShowInfo(QString::fromLatin1(kSaveFailedText));
-    throw SiteFileError(kSaveFailedText);
+// "Save Failed! " with the reason on its second line.
+[[noreturn]] void failSave(const QString& reason) {
+    const SiteFileError error(QString::fromLatin1(kSaveFailedText), reason);
+    ShowInfo(error.Message());
+    throw error;
 }
 
 // The resource folder name of a packed save: ".files" stands for the site
@@ -64,31 +69,40 @@ QString resourceFolderName(const QString& path, const QString& folderName) {
 }
 
 // Copies source over target through a temporary file, so a failed copy
-// leaves the old target whole.
-bool copyReplacing(const QString& source, const QString& target) {
+// leaves the old target whole. Returns the reason of a failure, empty on
+// success.
+QString copyReplacing(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return QStringLiteral("\"%1\" could not be read: %2").arg(source, in.errorString());
     QSaveFile out(target);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return FileWriteError::From(target, out, errno).Reason();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(256 * 1024);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            return false;
+            return QStringLiteral("\"%1\" could not be read: %2").arg(source, in.errorString());
         }
+        errno = 0;
         if (out.write(chunk) != chunk.size()) {
+            const QString reason = FileWriteError::From(target, out, errno).Reason();
             out.cancelWriting();
-            return false;
+            return reason;
         }
     }
     // commit() would not notice a failed flush of the last buffer.
+    errno = 0;
     if (!out.flush()) {
+        const QString reason = FileWriteError::From(target, out, errno).Reason();
         out.cancelWriting();
-        return false;
+        return reason;
     }
-    return out.commit();
+    errno = 0;
+    if (!out.commit())
+        return FileWriteError::From(target, out, errno).Reason();
+    return QString();
 }
 } // namespace
 
@@ -164,7 +178,9 @@ int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
         failLoad();
     } catch (const SiteFileError&) {
         throw; // the message has been shown
-    } catch (const std::exception&) {
+    } catch (const XmlError&) {
+        failLoad();
+    } catch (const UserError&) {
         failLoad();
     }
 }
@@ -172,8 +188,8 @@ int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
 void TXMLWebSite::SaveToFile(const QString& path) {
     try {
         m_document.saveFile(path);
-    } catch (const std::exception&) {
-        failSave();
+    } catch (const FileWriteError& e) {
+        failSave(e.Reason());
     }
 }
 
@@ -188,8 +204,9 @@ void TXMLWebSite::SaveWithResources(const QString& path, const QString& folderNa
 
     if (copyFiles && !newPairs.isEmpty()) {
         const QString target = IncludeTrailingSlash(siteFolder) + r + QLatin1Char('/');
+        errno = 0;
         if (!ForceDirectories(target))
-            failSave();
+            failSave(FileWriteError::Folder(target, errno).Reason());
         for (int i = 0; i + 1 < newPairs.size(); i += 2) {
             const QString source = newPairs[i];
             const QString name = SafeFileName(newPairs[i + 1]);
@@ -200,8 +217,9 @@ void TXMLWebSite::SaveWithResources(const QString& path, const QString& folderNa
             if (FileExists(dest) &&
                 QFileInfo(dest).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
                 continue;
-            if (!copyReplacing(source, dest))
-                failSave();
+            const QString reason = copyReplacing(source, dest);
+            if (!reason.isEmpty())
+                failSave(reason);
         }
     }
     SaveToFile(path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "common/UserError.h"
 #include "common/XmlDocument.h"
 #include "model/dwWebCssStyle.h"
 #include "model/dwWebPage.h"
@@ -19,11 +20,11 @@ extern const char* const kLoadFailedText;     // "Invalid Quillon File! Load Fai
 extern const char* const kSaveFailedText;     // "Save Failed! "
 extern const char* const kOldVersionQuestion; // "This is an old version Quillon file, ..."
 
-// Raised by a failed load or save after the message was shown; what() is the
-// message text.
-class SiteFileError : public std::runtime_error {
+// Raised by a failed load or save after the message was shown: Text() is the
+// message ("Save Failed! "), Detail() the reason of a failed save.
+class SiteFileError : public UserError {
 public:
-    using std::runtime_error::runtime_error;
+    using UserError::UserError;
 };
 
 // LoadFromFile results.
@@ -56,7 +57,9 @@ public:
     // its folder resolves "DOV://" addresses); nothing is read from disk.
     int LoadFromData(const QByteArray& data, const QString& path);
     // Writes the document as it is (atomically). On failure shows "Save
-    // Failed! " and throws SiteFileError; the old file is left whole.
+    // Failed! " with the reason on its second line (the disk is full, no
+    // permission, the folder is missing) and throws SiteFileError; the old
+    // file is left whole.
     void SaveToFile(const QString& path);
     // Saves a packed copy: every referenced file is pointed into the resource
     // folder beside path as "DOV://" + folder + "\" + name and, with

@@ -1,8 +1,9 @@
 #include "publish/cwLocalPublish.h"
 
-#include "model/dwWebSite.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
+#include "model/dwWebSite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,15 +37,14 @@ bool LocalPublish(TXMLWebSite& site, const TLocalPublishOptions& options,
                   const TPublishExport& exporter) {
     QString folder = options.folder;
     if (folder.trimmed().isEmpty())
-        throw std::runtime_error("No folder to publish to was given.");
+        throw UserError("No folder to publish to was given.");
     if (!DirExists(folder)) {
         QString question = QString::fromLatin1(kCreateFolderQuestion);
         question.replace(QLatin1String("%s"), folder);
         if (AskUser(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
             return false;
         if (!ForceDirectories(folder))
-            throw std::runtime_error(
-                QStringLiteral("The folder %1 could not be created.").arg(folder).toStdString());
+            throw UserError(QStringLiteral("The folder %1 could not be created.").arg(folder));
     }
     folder = IncludeTrailingSlash(folder);
     const QString imageFolder = PublishImageFolder(options.imageFolder);

@@ -1,7 +1,8 @@
 #include "publish/cwPublishRun.h"
 
-#include "model/dwWebSite.h"
 #include "common/gwCommonFunc.h"
+#include "common/UserError.h"
+#include "model/dwWebSite.h"
 
 #include <stdexcept>
 
@@ -78,9 +79,9 @@ void TPublishRun::start() {
             m_site.SavePackedCopy(m_backupFile, m_backupFolder, false, m_backupPairs,
                                   shared ? m_resources : QStringList());
         }
-    } catch (const std::exception& e) {
+    } catch (const UserError& e) {
         // Nothing was sent; the reason is the run's last word before the end.
-        addLog(QString::fromUtf8(e.what()).trimmed());
+        addLog(e.Message().trimmed());
         endRun();
         return;
     }

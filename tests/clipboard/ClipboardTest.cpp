@@ -2,6 +2,7 @@
 #include "model/cwClipBoard.h"
 #include "model/dwWebSite.h"
 
+#include "SiteBuilder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +15,13 @@ namespace {
 
 class ClipboardTest : public ::testing::Test {
 protected:
-    ClipboardTest() : site(env.context()), clip(backend) {
-        site.NewSite();
-        pageA = addPage("index");
-        pageB = addPage("page2");
-    }
-
-    TXMLWebPage* addPage(const QString& name) {
-        auto p = site.NewPage();
-        p->SetName(name);
-        return site.PageAt(site.AddPage(std::move(p)));
+    ClipboardTest() : build(env.context()), clip(backend) {
+        pageA = &build.addPage("index");
+        pageB = &build.addPage("page2");
     }
 
     TXMLWebComponent* add(TXMLWebPage* page, int type, int left = 50, int top = 60) {
-        auto c = page->NewComponent(type);
-        c->SetLeft(left);
-        c->SetTop(top);
-        c->SetWidth(100);
-        c->SetHeight(40);
-        return page->ComponentAt(page->AddComponent(std::move(c)));
+        return &build.addComponent(*page, type, {left, top, 100, 40});
     }
 
     TXMLWebComponent* addForm(TXMLWebPage* page, int formType, const QString& formName) {
@@ -43,7 +32,8 @@ protected:
     }
 
     TestEnvironment env;
-    TXMLWebSite site;
+    SiteBuilder build;
+    TXMLWebSite& site = build.site;
     MemoryClipboardBackend backend;
     TQuillonClipBoard clip;
     TXMLWebPage* pageA = nullptr;

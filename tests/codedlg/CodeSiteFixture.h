@@ -5,6 +5,7 @@
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "SiteBuilder.h"
 #include "TestSupport.h"
 
 #include <initializer_list>
@@ -12,19 +13,10 @@
 class CodeSite {
 public:
     explicit CodeSite(int type, std::initializer_list<const char*> pageNames = {"index"})
-        : site(env.context()) {
-        site.NewSite();
-        for (const char* name : pageNames) {
-            auto p = site.NewPage();
-            p->SetName(name);
-            site.AddPage(std::move(p));
-        }
-        auto c = page().NewComponent(type);
-        c->SetLeft(10);
-        c->SetTop(20);
-        c->SetWidth(120);
-        c->SetHeight(90);
-        page().AddComponent(std::move(c));
+        : build(env.context()) {
+        for (const char* name : pageNames)
+            build.addPage(name);
+        build.addComponent(page(), type, {10, 20, 120, 90});
     }
     TXMLWebPage& page(int index = 0) { return *site.PageAt(index); }
     TXMLWebComponent& component() { return *page().ComponentAt(0); }
@@ -37,5 +29,6 @@ public:
     }
 
     TestEnvironment env;
-    TXMLWebSite site;
+    SiteBuilder build;
+    TXMLWebSite& site = build.site;
 };

@@ -1,3 +1,4 @@
+#include "app/FileFilter.h"
 #include "dialogs/ui/wEditorFrame.h"
 
 #include "CodeSiteFixture.h"
@@ -21,10 +22,6 @@ protected:
         auto c = s.page(1).NewComponent(ctIFrame);
         s.page(1).AddComponent(std::move(c));
         dialog = std::make_unique<TfrmEditorFrame>(s.page(1));
-        dialog->SetFileChooser([this](QWidget*, const QString& filter) {
-            filters << filter;
-            return chosen;
-        });
     }
     const TfrmEditorFrame::Controls& c() const { return dialog->controls(); }
     TXMLWebComponent& comp() { return *s.page(1).ComponentAt(0); }
@@ -49,8 +46,7 @@ protected:
 
     CodeSite s;
     std::unique_ptr<TfrmEditorFrame> dialog;
-    QString chosen;
-    QStringList filters;
+    ChoiceRecorder choices;
 };
 
 TEST_F(FrameDialogTest, StartsWithAnExternalFileBorderAndScrollBar) {
@@ -121,9 +117,9 @@ TEST_F(FrameDialogTest, OkWritesTheBrowsedFile) {
     dialog->LoadComponent(comp());
     c().externalFile->setChecked(true);
     EXPECT_FALSE(c().pages->isEnabled());
-    chosen = "/site/pages/menu.html";
+    choices.prepareOpenFile("/site/pages/menu.html");
     c().browse->click();
-    EXPECT_EQ(filters, QStringList{kFrameBrowseFilter});
+    EXPECT_EQ(choices.last().file.filter, QtFileFilter(kFrameBrowseFilter));
     EXPECT_EQ(c().path->text(), "/site/pages/menu.html");
     c().ok->click();
     EXPECT_EQ(comp().GetAttr("frametype"), "1");

@@ -1,3 +1,4 @@
+#include "app/FileFilter.h"
 #include "dialogs/ui/wEditorHtmlCode.h"
 
 #include "dialogs/HtmlCodeProperties.h"
@@ -24,20 +25,14 @@ namespace {
 
 class HtmlCodeDialogTest : public ::testing::Test {
 protected:
-    HtmlCodeDialogTest() : s(ctHtml) {
-        dialog.SetFileChooser([this](QWidget*, const QString& filter) {
-            filters << filter;
-            return chosen;
-        });
-    }
+    HtmlCodeDialogTest() : s(ctHtml) {}
     const TfrmEditorHtmlCode::Controls& c() const { return dialog.controls(); }
     TXMLWebComponent& comp() { return s.component(); }
 
     CodeSite s;
     MessageRecorder messages;
     TfrmEditorHtmlCode dialog;
-    QString chosen;
-    QStringList filters;
+    ChoiceRecorder choices;
 };
 
 TEST_F(HtmlCodeDialogTest, IsAnHtmlEditorWithLineNumbersThatCannotBeMinimised) {
@@ -86,9 +81,9 @@ TEST_F(HtmlCodeDialogTest, OpeningAFileReplacesTheTextAsOneUndoStep) {
     dialog.LoadComponent(comp());
     const QString file = s.env.tempPath("snippet.html");
     WriteAll(file, "<div>\r\nnew\r\n</div>\r\n");
-    chosen = file;
+    choices.prepareOpenFile(file);
     c().open->trigger();
-    EXPECT_EQ(filters, QStringList{kHtmlCodeOpenFilter});
+    EXPECT_EQ(choices.last().file.filter, QtFileFilter(kHtmlCodeOpenFilter));
     EXPECT_EQ(dialog.Text(), "<div>\nnew\n</div>\n");
     c().editor->undo();
     EXPECT_EQ(dialog.Text(), "<p>old</p>\n");
@@ -99,20 +94,21 @@ TEST_F(HtmlCodeDialogTest, OpeningAFileReplacesTheTextAsOneUndoStep) {
 
 TEST_F(HtmlCodeDialogTest, AFileThatCannotBeReadLeavesTheText) {
     dialog.SetText("<p>kept</p>");
-    chosen = s.env.tempPath("missing.txt");
+    choices.prepareOpenFile(s.env.tempPath("missing.txt"));
     c().open->trigger();
     EXPECT_EQ(dialog.Text(), "<p>kept</p>");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.texts()[0].contains("missing.txt"));
     // Choosing nothing does nothing.
-    chosen.clear();
+    choices.prepareOpenFile(QString());
     c().open->trigger();
     EXPECT_EQ(messages.count(), 1);
 }
 
 TEST_F(HtmlCodeDialogTest, AHugeFileIsRefusedWithAMessageAndLeavesTheText) {
     dialog.SetText("<p>kept</p>");
-    chosen = s.env.tempPath("huge.bin");
+    const QString chosen = s.env.tempPath("huge.bin");
+    choices.prepareOpenFile(chosen);
     QFile huge(chosen);
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(64LL * 1024 * 1024)); // sparse: costs no disk

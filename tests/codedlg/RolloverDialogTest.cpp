@@ -1,3 +1,4 @@
+#include "app/FileFilter.h"
 #include "dialogs/ui/wEditorRollover.h"
 
 #include "CodeSiteFixture.h"
@@ -15,13 +16,7 @@ namespace {
 
 class RolloverDialogTest : public ::testing::Test {
 protected:
-    RolloverDialogTest() : s(ctRollImg), dialog(s.env.context().settings) {
-        dialog.SetFileChooser([this](QWidget*, const QString& start, const QString& filter) {
-            starts << start;
-            filters << filter;
-            return chosen;
-        });
-    }
+    RolloverDialogTest() : s(ctRollImg), dialog(s.env.context().settings) {}
     const TfrmEditorRollover::Controls& c() const { return dialog.controls(); }
     TXMLWebComponent& comp() { return s.component(); }
     // A picture file of one colour.
@@ -52,9 +47,7 @@ protected:
     CodeSite s;
     MessageRecorder messages;
     TfrmEditorRollover dialog;
-    QString chosen;
-    QStringList starts;
-    QStringList filters;
+    ChoiceRecorder choices;
 };
 
 TEST_F(RolloverDialogTest, OpensWithTheStoredValues) {
@@ -223,20 +216,25 @@ TEST_F(RolloverDialogTest, BrowseStartsAtEachBoxsPathElseInTheLastFolder) {
     settings.SoundPath = "/last/sounds";
     c().mouseOver->setText("/pics/over.gif");
     // The mouse-over button starts at its own path although the original is empty.
+    for (int i = 0; i < 3; ++i)
+        choices.prepareOpenFile(QString());
     c().mouseOverBrowse->click();
     c().originalBrowse->click();
     c().soundBrowse->click();
+    QStringList starts;
+    for (const RecordedChoice& choice : choices.choices())
+        starts << choice.file.folder;
     EXPECT_EQ(starts, QStringList({"/pics/over.gif", "/last/pictures", "/last/sounds"}));
-    EXPECT_EQ(filters[2], kRolloverSoundFilter);
+    EXPECT_EQ(choices.last().file.filter, QtFileFilter(kRolloverSoundFilter));
     // Nothing chosen: nothing changes.
     EXPECT_EQ(c().mouseOver->text(), "/pics/over.gif");
     EXPECT_EQ(settings.ImagePath, "/last/pictures");
 
-    chosen = "/chosen/pics/first.png";
+    choices.prepareOpenFile("/chosen/pics/first.png");
     c().originalBrowse->click();
     EXPECT_EQ(c().original->text(), "/chosen/pics/first.png");
     EXPECT_EQ(settings.ImagePath, "/chosen/pics");
-    chosen = "/chosen/snd/ping.wav";
+    choices.prepareOpenFile("/chosen/snd/ping.wav");
     c().soundBrowse->click();
     EXPECT_EQ(c().sound->text(), "/chosen/snd/ping.wav");
     EXPECT_EQ(settings.SoundPath, "/chosen/snd");

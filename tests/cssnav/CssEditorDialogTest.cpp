@@ -5,6 +5,7 @@
 #include "model/dwWebSite.h"
 
 #include "DialogShots.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -198,9 +198,12 @@ TEST_F(CssEditorDialogTest, ImportAddsEveryStyleAndSelectsTheLast) {
                    "<visited/></a></css></document>");
     TfrmCssEditor dialog;
     dialog.Open(site.CssStyle());
-    QString picked = path;
-    dialog.setFilePicker([&] { return picked; });
+    dialog.setImportFolder(env.root());
+    ChoiceRecorder choices;
+    choices.prepareOpenFile(path);
     dialog.ImportStyles();
+    EXPECT_EQ(choices.last().file.caption, "Import Link Style Sheet from other Quillon Files");
+    EXPECT_EQ(choices.last().file.folder, env.root());
     EXPECT_EQ(listed(dialog), QStringList({"menu", "footer", "menu1", "side"}));
     EXPECT_EQ(dialog.SelectedRow(), 3);
     EXPECT_EQ(dialog.controls().preview->Look().color, RGBColor(0, 0, 128));
@@ -209,7 +212,7 @@ TEST_F(CssEditorDialogTest, ImportAddsEveryStyleAndSelectsTheLast) {
     // A broken file or a cancelled picker changes nothing and says nothing.
     WriteAll(env.tempPath("bad.qlv"), "<document><css>");
     for (const QString& p : {env.tempPath("bad.qlv"), QString()}) {
-        picked = p;
+        choices.prepareOpenFile(p);
         dialog.ImportStyles();
         EXPECT_EQ(dialog.Working().Count(), 4);
     }
@@ -251,24 +254,19 @@ TEST_F(CssEditorDialogTest, OkWritesTheCopyAndCancelLeavesTheSiteAlone) {
 
 TEST_F(CssEditorDialogTest, EditLinkStylesCancelWritesNothing) {
     const QString before = siteCss();
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<TfrmCssEditor*>(w)) {
-                d->controls().list->setCurrentRow(0);
-                d->RemoveStyle();
-                d->controls().cancel->click();
-            }
+    const ModalWait cancelled = OnNextModal<TfrmCssEditor>([](TfrmCssEditor& d) {
+        d.controls().list->setCurrentRow(0);
+        d.RemoveStyle();
+        d.controls().cancel->click();
     });
     EXPECT_FALSE(EditLinkStyles(nullptr, site, env.context()));
+    EXPECT_TRUE(cancelled.seen());
     EXPECT_EQ(siteCss(), before);
 
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<TfrmCssEditor*>(w)) {
-                d->SelectRow(0);
-                d->RemoveStyle();
-                d->controls().ok->click();
-            }
+    OnNextModal<TfrmCssEditor>([](TfrmCssEditor& d) {
+        d.SelectRow(0);
+        d.RemoveStyle();
+        d.controls().ok->click();
     });
     EXPECT_TRUE(EditLinkStyles(nullptr, site, env.context()));
     ASSERT_EQ(site.CssStyle().Count(), 1);

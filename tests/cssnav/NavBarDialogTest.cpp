@@ -8,6 +8,7 @@
 #include "model/dwWebSite.h"
 
 #include "DialogShots.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -308,24 +308,18 @@ TEST_F(NavBarDialogTest, EditNavigationBarWritesOnOkOnly) {
     original.SaveToComponent(component);
     const QString before = component.Node().xml();
 
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<TfrmEditorNavBar*>(w)) {
-                d->controls().caption->setText("x");
-                d->AddButton();
-                d->controls().cancel->click();
-            }
+    OnNextModal<TfrmEditorNavBar>([](TfrmEditorNavBar& d) {
+        d.controls().caption->setText("x");
+        d.AddButton();
+        d.controls().cancel->click();
     });
     EXPECT_FALSE(EditNavigationBar(nullptr, component, site, env.context()));
     EXPECT_EQ(component.Node().xml(), before);
 
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<TfrmEditorNavBar*>(w)) {
-                d->controls().caption->setText("News");
-                d->AddButton();
-                d->controls().ok->click();
-            }
+    OnNextModal<TfrmEditorNavBar>([](TfrmEditorNavBar& d) {
+        d.controls().caption->setText("News");
+        d.AddButton();
+        d.controls().ok->click();
     });
     EXPECT_TRUE(EditNavigationBar(nullptr, component, site, env.context()));
     EXPECT_EQ(component.GetAttr("navcount"), "2");

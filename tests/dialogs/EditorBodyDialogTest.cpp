@@ -185,17 +185,14 @@ TEST_F(EditorBodyDialogTest, CancelWritesNothing) {
 
 TEST_F(EditorBodyDialogTest, MoreColorsStartsAtTheDefaultSwatch) {
     TColorButton* link = c().colors[2];
-    TColor seen = clNone;
-    link->setPicker([&](TColor initial, TColor& chosen) {
-        seen = initial;
-        chosen = RGBColor(9, 9, 9);
-        return true;
-    });
+    ChoiceRecorder choices;
+    choices.prepareColor(RGBColor(9, 9, 9));
     link->pickMoreColors();
-    EXPECT_EQ(seen, RGBColor(0, 0, 255));
+    EXPECT_EQ(choices.last().color, RGBColor(0, 0, 255));
     EXPECT_EQ(link->color(), RGBColor(9, 9, 9));
-    link->setPicker([](TColor, TColor&) { return false; }); // cancelled
+    choices.prepareColorCancel();
     link->pickMoreColors();
+    EXPECT_EQ(choices.last().color, RGBColor(9, 9, 9)); // starts at the colour shown
     EXPECT_EQ(link->color(), RGBColor(9, 9, 9));
 }
 

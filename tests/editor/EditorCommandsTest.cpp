@@ -4,14 +4,19 @@
 // the surface and the history follow.
 #include "editor/EditorCommands.h"
 #include "app/ui/ColorButton.h"
-#include "common/gwChoices.h"
+#include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
+#include "dialogs/ui/wEditorText.h"
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wEditMain.h"
 #include "editor/ui/wSettingGrid.h"
+#include "graphics/ui/wCssEditor.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "publish/ui/wPublish.h"
 
+#include "ModalSupport.h"
+#include "SiteBuilder.h"
 #include "SurfaceViewTestSupport.h"
 #include "TestSupport.h"
 
@@ -35,20 +40,9 @@ namespace {
 // Runs the command and, once its dialog is up, lets answer work on it.
 template <typename Dialog>
 bool RunWithDialog(QAction* action, const std::function<void(Dialog&)>& answer) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            answer(*d);
-        }
-    });
-    poll.start();
+    const ModalWait wait = OnNextModal<Dialog>(answer);
     action->trigger();
-    poll.stop();
-    return seen;
+    return wait.seen();
 }
 
 class EditorCommandsTest : public ::testing::Test {
@@ -144,26 +138,6 @@ std::vector<std::pair<QAction*, CommandId>> CommandActions(const QList<QAction*>
     return found;
 }
 
-// File choices answered "cancel", counted.
-class CancelledChoices : public ChoiceHandler {
-public:
-    CancelledChoices() { m_previous = SetChoiceHandler(this); }
-    ~CancelledChoices() override { SetChoiceHandler(m_previous); }
-    QString openFile(const FileChoice&) override { return asked("open"); }
-    QStringList openFiles(const FileChoice&) override { return {asked("open")}; }
-    QString saveFile(const FileChoice&) override { return asked("save"); }
-    QString folder(const QString&, const QString&) override { return asked("folder"); }
-    bool color(std::uint32_t&) override { return !asked("color").isEmpty(); }
-    QStringList asks;
-
-private:
-    QString asked(const QString& what) {
-        asks << what;
-        return QString();
-    }
-    ChoiceHandler* m_previous;
-};
-
 // Pages the program opens in the desktop's browser, caught instead.
 class BrowserCatcher : public QObject {
     Q_OBJECT
@@ -181,37 +155,15 @@ public:
         window.resize(1100, 760);
         window.show();
         window.Start(QString());
-        // Dialogs the commands open are noted and closed unanswered.
-        QObject::connect(&closer, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                dialogs << d->metaObject()->className();
-                d->reject();
-            }
-        });
-        closer.start(50);
         sitePath = env.tempPath("walk.wss");
-        TXMLWebSite site(env.context());
-        site.NewSite();
-        auto page = site.NewPage();
-        page->SetName("index");
-        const struct {
-            int type, left, top;
-        } parts[] = {{ctText, 40, 40}, {ctShape, 300, 40}, {ctImage, 500, 40}};
-        for (const auto& p : parts) {
-            auto c = page->NewComponent(p.type);
-            c->SetLeft(p.left);
-            c->SetTop(p.top);
-            c->SetWidth(120);
-            c->SetHeight(80);
-            if (p.type == ctText)
-                c->SetAttr("html", "Some words");
-            if (p.type == ctImage)
-                c->SetAttr("src", ShippedDataDir() + "/Component/arrow.jpg");
-            ids << c->Id();
-            page->AddComponent(std::move(c));
-        }
-        site.AddPage(std::move(page));
-        site.SaveToFile(sitePath);
+        SiteBuilder b(env.context());
+        TXMLWebPage& page = b.addPage("index");
+        ids << b.addComponent(page, ctText, {40, 40, 120, 80}, {{"html", "Some words"}}).Id()
+            << b.addComponent(page, ctShape, {300, 40, 120, 80}).Id()
+            << b.addComponent(page, ctImage, {500, 40, 120, 80},
+                              {{"src", ShippedDataDir() + "/Component/arrow.jpg"}})
+                   .Id();
+        b.site.SaveToFile(sitePath);
     }
 
     // The site as saved, with the component of index `selected` (or none)
@@ -223,19 +175,16 @@ public:
         m.ClearSelection();
         if (selected >= 0)
             m.SelectPartner(m.PartnerOf(ids[selected]));
-        dialogs.clear();
-        choices.asks.clear();
         browser.opened.clear();
     }
     TXMLWebPage* Page() { return window.CurrentPage(); }
 
     TestEnvironment env;
     MessageRecorder messages;
-    CancelledChoices choices;
+    ChoiceRecorder choices;
+    int choicesBefore = 0;
     BrowserCatcher browser;
     TfrmEditMain window;
-    QTimer closer;
-    QStringList dialogs;
     QString sitePath;
     QStringList ids; // text, shape, image
 };
@@ -283,28 +232,42 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
         CommandId id;
         int selected; // index of the selected component, -1 for none
         std::function<bool(CommandTableWindowTest&)> ran;
+        // What the command will ask: a dialog it opens (closed unanswered)
+        // or a choice it makes (cancelled).
+        std::function<void(CommandTableWindowTest&)> prepare = {};
     };
-    auto dialog = [](const char* cls) {
-        return [cls](CommandTableWindowTest& t) { return t.dialogs.contains(cls); };
+    // The dialog of type D opens (and is closed unanswered).
+    ModalWait wait(nullptr);
+    auto expectDialog = [&wait](auto closeIt) {
+        return [&wait, closeIt](CommandTableWindowTest&) { wait = closeIt(); };
+    };
+    auto opened = [&wait](CommandTableWindowTest&) { return wait.seen(); };
+    auto reject = [](auto& d) { d.reject(); };
+    auto chose = [](ChoiceKind kind) {
+        return [kind](CommandTableWindowTest& t) {
+            return t.choices.count() == t.choicesBefore + 1 && t.choices.last().kind == kind;
+        };
     };
     const std::vector<Case> cases = {
         {CommandId::NewSite, -1,
          [](CommandTableWindowTest& t) { return t.window.Session().SiteFileName().isEmpty(); }},
-        {CommandId::Open, -1,
-         [](CommandTableWindowTest& t) { return t.choices.asks.contains("open"); }},
+        {CommandId::Open, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
         {CommandId::Save, -1, [](CommandTableWindowTest& t) { return !t.window.Changed(); }},
-        {CommandId::SaveAs, -1,
-         [](CommandTableWindowTest& t) { return t.choices.asks.contains("save"); }},
-        {CommandId::ImportV1, -1,
-         [](CommandTableWindowTest& t) { return t.choices.asks.contains("open"); }},
-        {CommandId::Export, -1,
-         [](CommandTableWindowTest& t) { return t.choices.asks.contains("folder"); }},
+        {CommandId::SaveAs, -1, chose(ChoiceKind::SaveFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareSaveFile(QString()); }},
+        {CommandId::ImportV1, -1, chose(ChoiceKind::OpenFiles),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFiles({}); }},
+        {CommandId::Export, -1, chose(ChoiceKind::Folder),
+         [](CommandTableWindowTest& t) { t.choices.prepareFolder(QString()); }},
         {CommandId::Preview, -1,
          [](CommandTableWindowTest& t) {
              return t.browser.opened.size() == 1 && t.browser.opened[0].endsWith("/index.html");
          }},
-        {CommandId::Publish, -1, dialog("TfrmPublish")},
-        {CommandId::LinkStyles, -1, dialog("TfrmCssEditor")},
+        {CommandId::Publish, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmPublish>(reject); })},
+        {CommandId::LinkStyles, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmCssEditor>(reject); })},
         {CommandId::Copy, 0,
          [](CommandTableWindowTest& t) { return t.window.Session().ClipboardFilled(); }},
         {CommandId::Paste, 0,
@@ -343,10 +306,14 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          [](CommandTableWindowTest& t) { return t.window.Session().PendingDrawTool() == ctShape; }},
         {CommandId::SiteContents, -1,
          [](CommandTableWindowTest& t) { return !t.window.SiteContents()->isVisible(); }},
-        {CommandId::PageProperties, -1, dialog("TfrmEditorBody")},
-        {CommandId::Properties, 1, dialog("TfrmComponentProperty")},
-        {CommandId::GridSettings, -1, dialog("TfrmSettingGrid")},
-        {CommandId::EditComponent, 0, dialog("TfrmEditorText")},
+        {CommandId::PageProperties, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorBody>(reject); })},
+        {CommandId::Properties, 1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmComponentProperty>(reject); })},
+        {CommandId::GridSettings, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmSettingGrid>(reject); })},
+        {CommandId::EditComponent, 0, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorText>(reject); })},
         {CommandId::Undo, 0,
          [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 3; }},
         {CommandId::Redo, 0,
@@ -366,6 +333,9 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
             if (c.id == CommandId::Redo)
                 window.Session().Undo();
         }
+        if (c.prepare)
+            c.prepare(*this);
+        choicesBefore = choices.count();
         window.UpdateCommandStates();
         const CommandRow& row = Command(c.id);
         QAction* action = window.Action(c.id);

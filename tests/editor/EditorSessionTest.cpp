@@ -3,7 +3,6 @@
 // moving, deleting, stacking, the clipboard, undo and redo, the dialogs and
 // the site commands with scripted answers.
 #include "editor/EditorSession.h"
-#include "common/gwChoices.h"
 #include "editor/CommandTable.h"
 #include "editor/EditorCommands.h"
 #include "model/dwWebPage.h"
@@ -109,36 +108,6 @@ private:
     }
 };
 
-// File and folder choices answered from a list; a choice the test did not
-// prepare fails it.
-class PreparedChoices : public ChoiceHandler {
-public:
-    PreparedChoices() { m_previous = SetChoiceHandler(this); }
-    ~PreparedChoices() override { SetChoiceHandler(m_previous); }
-    QStringList answers;
-    QStringList captions;
-
-    QString openFile(const FileChoice& c) override { return next(c.caption); }
-    QStringList openFiles(const FileChoice& c) override {
-        const QString a = next(c.caption);
-        return a.isEmpty() ? QStringList() : a.split('|');
-    }
-    QString saveFile(const FileChoice& c) override { return next(c.caption); }
-    QString folder(const QString& caption, const QString&) override { return next(caption); }
-    bool color(std::uint32_t&) override { return !next("color").isEmpty(); }
-
-private:
-    QString next(const QString& caption) {
-        captions << caption;
-        if (answers.isEmpty()) {
-            ADD_FAILURE() << "unexpected choice " << caption.toStdString();
-            return QString();
-        }
-        return answers.takeFirst();
-    }
-    ChoiceHandler* m_previous;
-};
-
 class EditorSessionTest : public ::testing::Test {
 protected:
     EditorSessionTest() : session(doc, env.context()) {
@@ -206,7 +175,7 @@ protected:
 
     TestEnvironment env;
     MessageRecorder messages;
-    PreparedChoices choices;
+    ChoiceRecorder choices;
     TSurfaceDocument doc;
     ViewLog view;
     ScriptedDialogs dialogs;
@@ -395,7 +364,7 @@ TEST_F(EditorSessionTest, SiteCommandsAskBeforeLosingChangesAndFollowTheCaption)
     EXPECT_FALSE(session.Changed());
 
     // Open with the dialog cancelled leaves a new empty site.
-    choices.answers << QString();
+    choices.prepareOpenFile(QString());
     ASSERT_TRUE(RunCommand(CommandId::Open, session));
     ASSERT_NE(session.CurrentSite(), nullptr);
     EXPECT_EQ(session.CurrentPage()->ComponentCount(), 0);
@@ -457,9 +426,9 @@ TEST_F(EditorSessionTest, ExportWritesEveryPageAndStopsBetweenPagesWhenCancelled
         session.CurrentSite()->AddPage(std::move(p));
     }
     const QString out = env.tempPath("out");
-    choices.answers << out;
+    choices.prepareFolder(out);
     ASSERT_TRUE(RunCommand(CommandId::Export, session));
-    EXPECT_EQ(choices.captions.last(), "Select Export Folder");
+    EXPECT_EQ(choices.last().caption, "Select Export Folder");
     for (const char* file : {"index.html", "about.html", "contact.html"})
         EXPECT_TRUE(QFileInfo::exists(out + "/" + file)) << file;
     EXPECT_EQ(view.progress.first(), "Export to Html|Writing index ...|0/3");
@@ -468,14 +437,14 @@ TEST_F(EditorSessionTest, ExportWritesEveryPageAndStopsBetweenPagesWhenCancelled
     // Cancel while the second page is due: the first is whole, no other.
     const QString cancelled = env.tempPath("cancelled");
     view.stopAt = 1;
-    choices.answers << cancelled;
+    choices.prepareFolder(cancelled);
     EXPECT_FALSE(ExportCommand(session));
     EXPECT_TRUE(QFileInfo::exists(cancelled + "/index.html"));
     EXPECT_FALSE(QFileInfo::exists(cancelled + "/about.html"));
     EXPECT_EQ(QDir(cancelled).entryList(QDir::Files).size(), 1);
 
     // A cancelled folder choice writes nothing.
-    choices.answers << QString();
+    choices.prepareFolder(QString());
     EXPECT_FALSE(ExportCommand(session));
 }
 
@@ -504,7 +473,7 @@ TEST_F(EditorSessionTest, ImportingSeveralOldFilesShowsProgressAndTheLastPage) {
                                   "top=\"10\" width=\"50\" height=\"40\"/></body></document>"));
         files << path;
     }
-    choices.answers << files.join('|');
+    choices.prepareOpenFiles(files);
     EXPECT_EQ(ImportV1Command(session), 2);
     ASSERT_EQ(session.CurrentSite()->PageCount(), 3);
     EXPECT_EQ(session.CurrentSite()->PageAt(1)->Name(), "home");
@@ -520,7 +489,7 @@ TEST_F(EditorSessionTest, ImportingSeveralOldFilesShowsProgressAndTheLastPage) {
     session.StartNewSite();
     const QString index = env.tempPath("index.qlv");
     QFile::copy(files[0], index);
-    choices.answers << index;
+    choices.prepareOpenFiles({index});
     EXPECT_EQ(ImportV1Command(session), 1);
     EXPECT_EQ(session.CurrentSite()->PageCount(), 1);
     EXPECT_EQ(session.CurrentPage()->ComponentCount(), 1);

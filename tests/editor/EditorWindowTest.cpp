@@ -190,17 +190,12 @@ protected:
         window.resize(1280, 860);
         window.SiteContents()->setFloating(false);
         window.show();
-        // Clicks sent in quick succession at one point reach the page as a
-        // double click, which opens a component editor: it is closed here,
-        // unanswered, so no test waits on a modal dialog.
-        QObject::connect(&modalCloser, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                closedDialogs << dialog->windowTitle();
-                dialog->reject();
-            }
-        });
-        modalCloser.start(100);
     }
+
+    // Clicks at one point closer together than the double-click interval
+    // reach the page as a double click, which opens a component editor: a
+    // test that clicks again waits this long first.
+    static void WaitOutDoubleClick() { PumpEvents(QApplication::doubleClickInterval() + 100); }
 
     // Waits until the page has applied everything and its pictures are in.
     void Settle() {
@@ -218,8 +213,6 @@ protected:
     TestEnvironment env;
     MessageRecorder messages;
     TfrmEditMain window;
-    QTimer modalCloser;
-    QStringList closedDialogs;
 };
 
 } // namespace
@@ -690,9 +683,11 @@ TEST_F(EditorWindowTest, DraggingAComponentMovesItInTheSiteAndUndoTakesItBack) {
     TSurfaceElement partner = doc.item("CMP-" + id);
     partner.setAttribute("locked", "true");
     Settle();
+    WaitOutDoubleClick();
     PressMouse(window.SurfaceView(), client, Qt::LeftButton);
     ReleaseMouse(window.SurfaceView(), client, Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return !window.Session().Manipulation().Selection().isEmpty(); }, 10000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !window.Session().Manipulation().Selection().isEmpty(); }, 10000));
     EXPECT_TRUE(window.Session().Manipulation().Selection()[0].locked);
     EXPECT_EQ(window.StatusText(0), "Component Locked");
     Settle();
@@ -722,7 +717,8 @@ QString SelectOneByClick(TfrmEditMain& window) {
         const QPoint client = p - QPoint(doc.scrollLeft(), doc.scrollTop());
         PressMouse(window.SurfaceView(), client, Qt::LeftButton);
         ReleaseMouse(window.SurfaceView(), client, Qt::LeftButton);
-        if (!PumpUntil([&] { return !window.Session().Manipulation().Selection().isEmpty(); }, 10000))
+        if (!PumpUntil([&] { return !window.Session().Manipulation().Selection().isEmpty(); },
+                       10000))
             return QString();
         return window.Session().Manipulation().Selection().front().id == id ? id : QString();
     }
@@ -759,8 +755,8 @@ TEST_F(EditorWindowTest, TheDeleteKeyRemovesTheSelectionFromThePageAndTheSurface
     ASSERT_FALSE(id.isEmpty()) << "no component of the sample site can be clicked";
     // A grouped component takes its group with it.
     QStringList gone;
-    for (const auto* entries :
-         {&window.Session().Manipulation().Selection(), &window.Session().Manipulation().GroupPartners()})
+    for (const auto* entries : {&window.Session().Manipulation().Selection(),
+                                &window.Session().Manipulation().GroupPartners()})
         for (const TSelectObject& e : *entries)
             gone << e.id;
     const int count = page->ComponentCount();
@@ -826,9 +822,7 @@ TEST_F(EditorWindowTest, CopyAndPasteAddANewComponentShiftedByTen) {
         before << page->ComponentAt(i)->Id();
 
     TypeKey(window, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(PumpUntil(
-        [&] { return window.Session().ClipboardFilled(); },
-        10000));
+    ASSERT_TRUE(PumpUntil([&] { return window.Session().ClipboardFilled(); }, 10000));
     // Copying changes nothing on the page.
     EXPECT_EQ(page->History().Count(), steps);
     TypeKey(window, Qt::Key_V, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
@@ -57,6 +58,12 @@ void SendMouse(QWebEngineView* view, QEvent::Type type, const QPoint& pos, Qt::M
     QWidget* target = InputTarget(view);
     QMouseEvent e(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
                   modifiers);
+    // The engine counts clicks by the events' times: without one, any two
+    // presses at a point would be a double click.
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    e.setTimestamp(quint64(clock.elapsed()) + 1);
     QApplication::sendEvent(target, &e);
 }
 

@@ -1,9 +1,11 @@
-#include "TestSupport.h"
 #include "common/XmlDocument.h"
+#include "common/FileWriteError.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 TEST(XmlDocument, AttributesKeepTheOrderInWhichTheyWereFirstSet) {
     XmlDocument doc;
@@ -235,7 +237,15 @@ TEST(XmlDocument, SaveIntoAMissingFolderThrowsAndLeavesNothing) {
     TestEnvironment env;
     XmlDocument doc;
     ASSERT_EQ(doc.loadText("<site/>"), 0);
-    EXPECT_THROW(doc.saveFile(env.tempPath("no/such/folder/site.wss")), XmlError);
+    try {
+        doc.saveFile(env.tempPath("no/such/folder/site.wss"));
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.Failure(), WriteFailure::FolderMissing);
+        EXPECT_TRUE(e.Text().startsWith("Cannot write " + env.tempPath("no/such/folder/site.wss")))
+            << e.Text();
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.tempPath("no")));
 }
 
 TEST(XmlDocument, LoadFromAnotherDocumentMakesAnIndependentCopy) {

@@ -2,6 +2,7 @@
 // and compared character for character, the layout values of a run, forms
 // with their items, and the page text in its character set.
 #include "HtmlTestSupport.h"
+#include "SiteBuilder.h"
 #include "TestSupport.h"
 
 #include "html/cwSiteExport.h"
@@ -43,27 +44,20 @@ QString CenterScript(int width) {
 class PageHtmlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        site = std::make_unique<TXMLWebSite>(env.context());
-        site->NewSite();
-        auto p = site->NewPage();
-        p->SetId("p1");
-        p->SetName("index");
-        p->SetExt(".html");
-        site->AddPage(std::move(p));
-        page = site->PageAt(0);
+        build = std::make_unique<SiteBuilder>(env.context());
+        site = &build->site;
+        page = &build->addPage("index", "p1");
+        page->SetExt(".html");
     }
-    TXMLWebComponent* Add(int type, std::initializer_list<std::pair<const char*, QString>> attrs) {
-        auto c = page->NewComponent(type);
-        for (const auto& [name, value] : attrs)
-            c->SetAttr(QString::fromLatin1(name), value);
-        page->AddComponent(std::move(c));
-        return page->ComponentAt(page->ComponentCount() - 1);
+    TXMLWebComponent* Add(int type, ComponentAttrs attrs) {
+        return &build->addComponent(*page, type, attrs);
     }
     THtmlContext Context(const QString& css = QString()) const {
         return SiteHtmlContext(*site, css);
     }
     TestEnvironment env;
-    std::unique_ptr<TXMLWebSite> site;
+    std::unique_ptr<SiteBuilder> build;
+    TXMLWebSite* site = nullptr;
     TXMLWebPage* page = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // Site export and preview: the names files travel under, the shared copy list,
 // the copies themselves, and the page files written into the export folder.
+#include "SiteBuilder.h"
 #include "TestSupport.h"
 
 #include "graphics/cwNavBar.h"
@@ -18,26 +19,18 @@ namespace {
 class SiteExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        site = std::make_unique<TXMLWebSite>(env.context());
-        site->NewSite();
+        build = std::make_unique<SiteBuilder>(env.context());
+        site = &build->site;
         AddPage("p1", "index");
         out = env.tempPath("out/");
     }
     TXMLWebPage* AddPage(const QString& id, const QString& name) {
-        auto p = site->NewPage();
-        p->SetId(id);
-        p->SetName(name);
-        p->SetExt(".html");
-        site->AddPage(std::move(p));
-        return site->PageAt(site->PageCount() - 1);
+        TXMLWebPage& page = build->addPage(name, id);
+        page.SetExt(".html");
+        return &page;
     }
-    TXMLWebComponent* Add(TXMLWebPage* page, int type,
-                          std::initializer_list<std::pair<const char*, QString>> attrs) {
-        auto c = page->NewComponent(type);
-        for (const auto& [name, value] : attrs)
-            c->SetAttr(QString::fromLatin1(name), value);
-        page->AddComponent(std::move(c));
-        return page->ComponentAt(page->ComponentCount() - 1);
+    TXMLWebComponent* Add(TXMLWebPage* page, int type, ComponentAttrs attrs) {
+        return &build->addComponent(*page, type, attrs);
     }
     // A file of the given bytes at a path under the test folder.
     QString File(const QString& relative, const QByteArray& bytes) {
@@ -52,7 +45,8 @@ protected:
     QString PageText(const QString& name) const { return QString::fromLatin1(ReadAll(out + name)); }
 
     TestEnvironment env;
-    std::unique_ptr<TXMLWebSite> site;
+    std::unique_ptr<SiteBuilder> build;
+    TXMLWebSite* site = nullptr;
     QString out;
 };
 

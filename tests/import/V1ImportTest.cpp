@@ -7,6 +7,7 @@
 #include "richtext/RichTextDocument.h"
 #include "richtext/RichTextForm.h"
 
+#include "SiteBuilder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,16 +88,9 @@ QString OldRichText() {
 
 class V1ImportTest : public ::testing::Test {
 protected:
-    V1ImportTest() : site(env.context()) {
-        site.NewSite();
-        addPage("index");
-    }
+    V1ImportTest() : build(env.context()) { addPage("index"); }
 
-    TXMLWebPage* addPage(const QString& name) {
-        auto p = site.NewPage();
-        p->SetName(name);
-        return site.PageAt(site.AddPage(std::move(p)));
-    }
+    TXMLWebPage* addPage(const QString& name) { return &build.addPage(name); }
 
     // Saves file as name in a folder of its own and imports it.
     V1ImportResult import(const V1File& file, const QString& name) {
@@ -110,7 +104,8 @@ protected:
 
     TestEnvironment env;
     MessageRecorder messages;
-    TXMLWebSite site;
+    SiteBuilder build;
+    TXMLWebSite& site = build.site;
 };
 
 // ---------------------------------------------------------- the target page

@@ -2,6 +2,9 @@
 #include "model/cwHistoryManager.h"
 #include "model/dwWebSite.h"
 
+#include "common/FileWriteError.h"
+
+#include "SiteBuilder.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -17,15 +20,9 @@ namespace {
 
 class HistoryTest : public ::testing::Test {
 protected:
-    HistoryTest() : site(env.context()) {
-        site.NewSite();
-        auto p = site.NewPage();
-        p->SetName("index");
-        site.AddPage(std::move(p));
-        auto q = site.NewPage();
-        q->SetName("page2");
-        site.AddPage(std::move(q));
-        page = site.PageAt(0);
+    HistoryTest() : build(env.context()) {
+        page = &build.addPage("index");
+        build.addPage("page2");
         page->RecordChange("New Page");
     }
 
@@ -34,13 +31,10 @@ protected:
     // Three recorded edits; returns the page's XML after each.
     QStringList threeChanges() {
         QStringList states;
-        auto c = page->NewComponent(ctText);
-        c->SetLeft(10);
-        page->AddComponent(std::move(c));
+        build.addComponent(*page, ctText, {{"left", "10"}});
         page->RecordChange("Insert Component");
         states << pageXml();
-        auto d = page->NewComponent(ctImage);
-        page->AddComponent(std::move(d));
+        build.addComponent(*page, ctImage);
         page->SendToBack(page->ComponentAt(1));
         page->RecordChange("Send to Back");
         states << pageXml();
@@ -53,7 +47,8 @@ protected:
     }
 
     TestEnvironment env;
-    TXMLWebSite site;
+    SiteBuilder build;
+    TXMLWebSite& site = build.site;
     TXMLWebPage* page = nullptr;
 };
 
@@ -170,11 +165,11 @@ TEST_F(HistoryTest, UnreadableSnapshotRaisesAndChangesNothing) {
     h.Undo(*page);
     ASSERT_EQ(h.Current(), 1);
     WriteAll(h.Entry(2).SnapshotFile, "<page><body>"); // truncated
-    EXPECT_THROW(h.Redo(*page), XmlError);
+    EXPECT_THROW(h.Redo(*page), UserError);
     EXPECT_EQ(h.Current(), 1);
     EXPECT_EQ(pageXml(), states[0]);
     QFile::remove(h.Entry(0).SnapshotFile);
-    EXPECT_THROW(h.Undo(*page), XmlError);
+    EXPECT_THROW(h.Undo(*page), UserError);
     EXPECT_EQ(h.Current(), 1);
     EXPECT_EQ(pageXml(), states[0]);
     ASSERT_EQ(page->ComponentCount(), 1);
@@ -186,7 +181,12 @@ TEST_F(HistoryTest, FailedPushLeavesTheHistoryAsItWas) {
     THistoryManage& h = page->History();
     h.Undo(*page);
     DeleteTree(ExcludeTrailingSlash(env.folders().workFolder));
-    EXPECT_THROW(page->RecordChange("Move"), XmlError);
+    try {
+        page->RecordChange("Move");
+        ADD_FAILURE() << "the push did not fail";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.Failure(), WriteFailure::FolderMissing) << e.Reason();
+    }
     EXPECT_EQ(h.Count(), 4);
     EXPECT_EQ(h.Current(), 2);
     EXPECT_TRUE(h.CanRedo());

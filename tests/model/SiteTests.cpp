@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -243,13 +244,58 @@ TEST_F(SiteTest, FailedSaveKeepsTheOldFileAndTheDocument) {
     }
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(site.Document().xml(), before);
-    EXPECT_EQ(messages.texts(), QStringList({"Save Failed! "}));
+    // The system's words when the cause is none of the named ones.
+    EXPECT_EQ(messages.texts(), QStringList({"Save Failed! \r\nFile too large"}));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(env.root()).entryList({"keep.wss*"}, QDir::Files), QStringList({"keep.wss"}));
+}
 
-    messages.clear();
-    EXPECT_THROW(site.SaveToFile(env.tempPath("no/such/folder/x.wss")), SiteFileError);
-    EXPECT_EQ(messages.texts(), QStringList({"Save Failed! "}));
+// "Save Failed! " says why on its second line; the exception carries the
+// same text and reason.
+TEST_F(SiteTest, FailedSaveTellsWhy) {
+    addPage("index");
+    WriteAll(env.tempPath("plain"), "a file, not a folder");
+    const struct {
+        const char* name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"folder missing", env.tempPath("no/such/folder/x.wss"),
+         "The folder \"" + env.tempPath("no/such/folder") + "\" does not exist."},
+        {"below a file", env.tempPath("plain/x.wss"),
+         "The folder \"" + env.tempPath("plain") + "\" does not exist."},
+        // Even root may not make files in /sys.
+        {"no permission", "/sys/quillon-test.wss",
+         "There is no permission to write \"/sys/quillon-test.wss\"."},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        try {
+            site.SaveToFile(c.path);
+            ADD_FAILURE() << c.name << ": the save did not fail";
+        } catch (const SiteFileError& e) {
+            EXPECT_EQ(e.Text(), "Save Failed! ") << c.name;
+            EXPECT_EQ(e.Detail(), c.reason) << c.name;
+        }
+        EXPECT_EQ(messages.texts(), QStringList({"Save Failed! \r\n" + c.reason})) << c.name;
+    }
+}
+
+// A full disk, where a small file system can be mounted for it.
+TEST_F(SiteTest, FailedSaveOnAFullDiskSaysSo) {
+    const QString mountPoint = env.tempPath("small");
+    QDir().mkpath(mountPoint);
+    if (mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(mountPoint)};
+    TXMLWebPage* index = addPage("index");
+    index->SetBodyAttr("title", QString(64 * 1024, QLatin1Char('x')));
+    EXPECT_THROW(site.SaveToFile(mountPoint + "/big.wss"), SiteFileError);
+    EXPECT_EQ(messages.texts(), QStringList({"Save Failed! \r\nThe disk is full."}));
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files), QStringList());
 }
 
 // ------------------------------------------------------------ packed copies

@@ -1,10 +1,12 @@
 #include "dialogs/ui/wComponentProperty.h"
 
+#include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
 #include "graphics/ui/wShapeFillEffect.h"
 #include "model/dwWebPage.h"
 
 #include "DialogShots.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -18,7 +20,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -31,18 +32,6 @@ QStringList TabTexts(const QTabWidget* tabs) {
     for (int i = 0; i < tabs->count(); ++i)
         out << tabs->tabText(i);
     return out;
-}
-
-// Runs action on the first top-level dialog of type D once the event loop
-// shows it.
-template <class D, class F> void WhenShown(F action) {
-    QTimer::singleShot(0, [action] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {
-                action(*d);
-                return;
-            }
-    });
 }
 
 class PropertyDialogTest : public ::testing::Test {
@@ -143,7 +132,7 @@ TEST_F(PropertyDialogTest, CancelWritesNothing) {
     img.SetAttr("borderstyle", "1");
     img.SetAttr("borderwidth", "2");
     const QString before = img.Node().xml();
-    WhenShown<TfrmComponentProperty>([](TfrmComponentProperty& d) {
+    OnNextModal<TfrmComponentProperty>([](TfrmComponentProperty& d) {
         d.controls().width->setText("999");
         d.controls().cancel->click();
     });
@@ -162,14 +151,17 @@ TEST_F(PropertyDialogTest, ImageBrowseTakesOnlyPictures) {
 
     const QString junk = env.tempPath("junk.png");
     WriteAll(junk, "no picture");
-    QString chosen = junk;
-    dialog.setFileChooser([&chosen](const QString&, const QString&) { return chosen; });
+    ChoiceRecorder choices;
+    choices.prepareOpenFile(junk);
     c().picture.browse->click();
+    EXPECT_EQ(choices.last().file.caption, "Open");
+    EXPECT_EQ(choices.last().file.folder, "/old.gif");
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().text, "Invalid image file type or with wrong extension.");
     EXPECT_EQ(c().picture.source->text(), "/old.gif");
 
-    chosen = picture("new.png", 33, 22);
+    const QString chosen = picture("new.png", 33, 22);
+    choices.prepareOpenFile(chosen);
     c().picture.browse->click();
     EXPECT_EQ(c().picture.source->text(), chosen);
     EXPECT_EQ(c().picture.size->text(), "33 x 22 pixels");
@@ -194,11 +186,10 @@ TEST_F(PropertyDialogTest, FlashBrowseRejectsAnInvalidMovie) {
     dialog.LoadComponent(movie, &page);
     const QString bad = env.tempPath("bad.swf");
     WriteAll(bad, "garbage garbage");
-    dialog.setFileChooser([&bad](const QString& filter, const QString&) {
-        EXPECT_TRUE(filter.contains("*.swf"));
-        return bad;
-    });
+    ChoiceRecorder choices;
+    choices.prepareOpenFile(bad);
     c().picture.browse->click();
+    EXPECT_TRUE(choices.last().file.filter.contains("*.swf")) << choices.last().file.filter;
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().text, "Invalid Flash File!");
     EXPECT_EQ(c().picture.source->text(), "");
@@ -245,13 +236,11 @@ TEST_F(PropertyDialogTest, HorizontalRule) {
     EXPECT_EQ(c().ruleColor->menu()->actions().first()->text(), "Defalut");
     c().useImage->setChecked(true);
     EXPECT_TRUE(c().ruleBrowse->isEnabled());
-    QString start;
-    dialog.setFileChooser([&start](const QString&, const QString& from) {
-        start = from;
-        return QString("/pics/bar1.gif");
-    });
+    ChoiceRecorder choices;
+    choices.prepareOpenFile("/pics/bar1.gif");
     c().ruleBrowse->click();
-    EXPECT_EQ(start, IncludeTrailingSlash(env.context().folders.resourceFolder) + "bar");
+    EXPECT_EQ(choices.last().file.folder,
+              IncludeTrailingSlash(env.context().folders.resourceFolder) + "bar");
     c().ruleSize->setValue(5);
     accept(hr);
     EXPECT_EQ(hr.GetAttr("height"), "20");
@@ -326,13 +315,10 @@ TEST_F(PropertyDialogTest, PlugInParametersAndControls) {
     ASSERT_NE(c().showControls, nullptr);
     EXPECT_TRUE(c().showControls->isChecked());
     EXPECT_EQ(c().params.list->topLevelItemCount(), 1);
-    QString filter;
-    dialog.setFileChooser([&filter](const QString& f, const QString&) {
-        filter = f;
-        return QString("/v/clip.rm");
-    });
+    ChoiceRecorder choices;
+    choices.prepareOpenFile("/v/clip.rm");
     c().picture.browse->click();
-    EXPECT_EQ(filter, PlugInFilter(3));
+    EXPECT_EQ(choices.last().file.filter, QtFileFilter(PlugInFilter(3)));
     c().showControls->setChecked(false);
     c().autoStart->setChecked(true);
     accept(e);
@@ -351,11 +337,11 @@ TEST_F(PropertyDialogTest, ShapeFillEffectsThenOkDrawsThePicture) {
     TXMLWebComponent& shape = add(ctEllipse);
     shape.SetAttr("shapetype", "2");
     shape.SetAttr("fromcolor", "#ff0000");
-    WhenShown<TfrmComponentProperty>([](TfrmComponentProperty& d) {
+    OnNextModal<TfrmComponentProperty>([](TfrmComponentProperty& d) {
         EXPECT_EQ(d.controls().fillColor->color(), RGBColor(255, 0, 0));
         EXPECT_EQ(d.controls().borderStyle, nullptr);
         d.controls().outline->setChecked(true);
-        WhenShown<TfrmShapeFillEffect>([](TfrmShapeFillEffect& f) {
+        OnNextModal<TfrmShapeFillEffect>([](TfrmShapeFillEffect& f) {
             f.controls().groups[4]->click();
             f.controls().ok->click();
         });
@@ -391,7 +377,7 @@ TEST_F(PropertyDialogTest, PlainColourEndsAnEffectAndTransparentKeepsIt) {
 
 TEST_F(PropertyDialogTest, ColorsCommandShowsColorsFirst) {
     TXMLWebComponent& m = add(ctMarquee);
-    WhenShown<TfrmComponentProperty>([](TfrmComponentProperty& d) {
+    OnNextModal<TfrmComponentProperty>([](TfrmComponentProperty& d) {
         EXPECT_EQ(d.controls().tabs->tabText(d.controls().tabs->currentIndex()),
                   "Colors and Borders");
         d.controls().cancel->click();

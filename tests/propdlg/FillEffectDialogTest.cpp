@@ -4,6 +4,7 @@
 #include "model/dwWebPage.h"
 
 #include "DialogShots.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -165,21 +165,14 @@ TEST_F(FillEffectDialogTest, TheSampleShowsTheShapeWithItsFill) {
 
 TEST_F(FillEffectDialogTest, EditShapeFillWritesOnOkOnlyAndDrawsThePicture) {
     const QString before = shape->Node().xml();
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<TfrmShapeFillEffect*>(w))
-                d->controls().cancel->click();
-    });
+    OnNextModal<TfrmShapeFillEffect>([](TfrmShapeFillEffect& d) { d.controls().cancel->click(); });
     EXPECT_FALSE(EditShapeFill(nullptr, *shape, env.context()));
     EXPECT_EQ(shape->Node().xml(), before);
 
     ForceDirectories(env.context().folders.workFolder);
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<TfrmShapeFillEffect*>(w)) {
-                Click(d->controls().groups[2]);
-                d->controls().ok->click();
-            }
+    OnNextModal<TfrmShapeFillEffect>([](TfrmShapeFillEffect& d) {
+        Click(d.controls().groups[2]);
+        d.controls().ok->click();
     });
     EXPECT_TRUE(EditShapeFill(nullptr, *shape, env.context()));
     EXPECT_EQ(shape->GetAttr("fillstyle"), "9");

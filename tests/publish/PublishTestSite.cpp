@@ -4,26 +4,17 @@
 
 #include <QImage>
 
-PublishTestSite::PublishTestSite(TestEnvironment& env) : site(env.context()), m_env(env) {
-    site.NewSite();
-}
+PublishTestSite::PublishTestSite(TestEnvironment& env) : build(env.context()), m_env(env) {}
 
 TXMLWebPage* PublishTestSite::addPage(const QString& name) {
-    auto p = site.NewPage();
-    p->SetName(name);
-    return site.PageAt(site.AddPage(std::move(p)));
+    return &build.addPage(name);
 }
 
 TXMLWebComponent* PublishTestSite::addImage(TXMLWebPage* page, const QString& file,
                                             const QString& preview) {
-    auto c = page->NewComponent(ctImage);
-    c->SetAttr("left", "10");
-    c->SetAttr("top", "20");
-    c->SetAttr("width", "8");
-    c->SetAttr("height", "8");
-    c->SetAttr("src", file);
-    c->SetAttr("previewfile", preview.isEmpty() ? file : preview);
-    return page->ComponentAt(page->AddComponent(std::move(c)));
+    return &build.addComponent(
+        *page, ctImage, {10, 20, 8, 8},
+        {{"src", file}, {"previewfile", preview.isEmpty() ? file : preview}});
 }
 
 QString PublishTestSite::picture(const QString& relativePath, QColor color, int size) {

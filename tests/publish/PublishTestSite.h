@@ -2,6 +2,7 @@
 // components whose files live in the test's temporary folder.
 #pragma once
 
+#include "SiteBuilder.h"
 #include "TestSupport.h"
 
 #include "model/dwWebSite.h"
@@ -23,7 +24,8 @@ public:
     // as site/mysite.wss unless unsaved.
     void standard(bool saved = true);
 
-    TXMLWebSite site;
+    SiteBuilder build;
+    TXMLWebSite& site = build.site;
     QString sitePath; // '' while never saved
     QString logo, photo;
 

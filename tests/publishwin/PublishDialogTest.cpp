@@ -2,6 +2,7 @@
 // written back to Publish.dat, the choices written to Config.Dat on Publish
 // only, the destination and profile commands, page names, local publish.
 #include "DialogShots.h"
+#include "ModalSupport.h"
 #include "PublishTestSite.h"
 #include "TestSupport.h"
 
@@ -25,7 +26,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -426,25 +426,21 @@ TEST_F(PublishDialogTest, LocalPublishOfTheCurrentPageHtmlOnly) {
 TEST_F(PublishDialogTest, TheCommandReportsRenamedPagesAndKeepsTheProfiles) {
     writePublishDat(kTwoProfiles);
     fixture.standard();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TfrmPublish*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        seen = true;
-        d->controls().currentPage->click();
-        EXPECT_EQ(d->controls().pageBox->currentText(), "about"); // the editor's page
-        QTest::keyClicks(d->controls().pageBox->lineEdit(), "2");
-        d->controls().tabs->setCurrentIndex(1);
-        GrabDialog(*d, "publish_pages");
-        d->close(); // the close box
+    const ModalWait publish = OnNextModal<TfrmPublish>([](TfrmPublish& d) {
+        d.controls().currentPage->click();
+        EXPECT_EQ(d.controls().pageBox->currentText(), "about"); // the editor's page
+        QTest::keyClicks(d.controls().pageBox->lineEdit(), "2");
+        d.controls().tabs->setCurrentIndex(1);
+        GrabDialog(d, "publish_pages");
+        d.close(); // the close box
     });
     EXPECT_TRUE(RunPublishCommand(nullptr, fixture.site, 1, env.context(), fixture.sitePath));
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(publish.seen());
     EXPECT_EQ(fixture.site.PageAt(1)->Name(), "about2");
     EXPECT_EQ(TPublishProfiles::Load(env.folders().publishFile()).Count(), 2);
     EXPECT_FALSE(QFile::exists(env.folders().configFile()));
 
-    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    OnNextModal<TfrmPublish>([](TfrmPublish& d) { d.close(); });
     EXPECT_FALSE(RunPublishCommand(nullptr, fixture.site, 0, env.context(), fixture.sitePath));
 }
 

@@ -4,6 +4,7 @@
 // Publish dialog.
 #include "DialogShots.h"
 #include "FtpTestServer.h"
+#include "ModalSupport.h"
 #include "PublishTestSite.h"
 #include "TestSupport.h"
 
@@ -61,6 +62,7 @@ TEST_F(PublishStatusTest, ARunToTheEndShowsTheConversationAndExitClosesBoth) {
     TfrmPublish dialog(&fixture.site, env.context(), fixture.sitePath);
     dialog.show();
     dialog.onStatusWindow = [&](TfrmPublishState& status) {
+        AllowModal(&status); // the test drives the status window itself
         EXPECT_EQ(status.windowTitle(), "Publish State");
         EXPECT_EQ(status.controls().stop->text(), "&Stop");
         EXPECT_EQ(status.controls().exit->text(), "&Exit");
@@ -115,6 +117,7 @@ TEST_F(PublishStatusTest, StopEndsTheRunFailedAndTheCloseBoxReturnsToTheDialog) 
     dialog.show();
     bool stopped = false;
     dialog.onStatusWindow = [&](TfrmPublishState& status) {
+        AllowModal(&status); // the test drives the status window itself
         QObject::connect(&status.run().session(), &FtpSession::progress, &status,
                          [&](qint64 sent, qint64 total) {
                              if (!stopped && total == 2 * 1024 * 1024 && sent > 0) {
@@ -158,6 +161,7 @@ TEST_F(PublishStatusTest, ClosingTheWindowDuringARunStopsIt) {
     o.workFolder = env.folders().workFolder;
     o.backup = false;
     TfrmPublishState status(fixture.site, o);
+    AllowModal(&status);
     bool closed = false;
     QObject::connect(&status.run().session(), &FtpSession::progress, &status,
                      [&](qint64 sent, qint64) {
@@ -186,6 +190,7 @@ TEST_F(PublishStatusTest, AWrongPasswordFailsTheRunWithTheBarAtZero) {
     o.siteFilePath = fixture.sitePath;
     o.workFolder = env.folders().workFolder;
     TfrmPublishState status(fixture.site, o);
+    AllowModal(&status);
     EXPECT_TRUE(status.controls().log->isReadOnly());
     QObject::connect(&status.run(), &TPublishRun::finished, &status, [&] {
         QTimer::singleShot(0, &status, [&] {

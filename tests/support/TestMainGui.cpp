@@ -1,4 +1,7 @@
-// Test entry point: a QGuiApplication (fonts and painting need one).
+// Test entry point: a QGuiApplication (fonts and painting need one). A
+// message or choice that no test expected fails the running test.
+#include "TestSupport.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -8,5 +11,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    InstallStrictHandlers();
     return RUN_ALL_TESTS();
 }

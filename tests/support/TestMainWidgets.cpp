@@ -1,4 +1,8 @@
-// Test entry point for suites that build windows: a QApplication.
+// Test entry point for suites that build windows: a QApplication. A modal
+// dialog, message or choice that no test expected fails the running test.
+#include "ModalSupport.h"
+#include "TestSupport.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +13,7 @@ int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    InstallStrictHandlers();
+    StartModalWatch();
     return RUN_ALL_TESTS();
 }

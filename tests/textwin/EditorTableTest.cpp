@@ -14,6 +14,7 @@
 #include "richtext/RichTextTable.h"
 
 #include "DialogShots.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -30,27 +31,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextTable>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs fn on the modal dialog of type D once the event loop shows it; a
-// missing dialog fails the test and closes whatever is modal.
-template <typename D, typename Fn> void WhenModal(Fn fn) {
-    QTimer::singleShot(0, [fn] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!d) {
-            ADD_FAILURE() << "expected dialog not shown";
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
-        fn(*d);
-    });
-}
 
 const TColor kRed = RGBColor(255, 0, 0);
 
@@ -128,10 +113,10 @@ TEST_F(EditorTableTest, NewTableCellWidths) {
 }
 
 TEST_F(EditorTableTest, NewComponentThroughBothDialogs) {
-    WhenModal<TfrmTableNew>([](TfrmTableNew& d) {
+    OnNextModal<TfrmTableNew>([](TfrmTableNew& d) {
         d.controls().rows->setValue(2);
         d.controls().columns->setValue(2);
-        WhenModal<TfrmEditorTable>([](TfrmEditorTable& e) {
+        OnNextModal<TfrmEditorTable>([](TfrmEditorTable& e) {
             QTest::keyClicks(e.controls().edit, "cell");
             e.controls().ok->click();
         });
@@ -153,7 +138,7 @@ TEST_F(EditorTableTest, NewComponentThroughBothDialogs) {
 
     // cancelling the size writes nothing
     component.SetAttr("htmlcode", "kept");
-    WhenModal<TfrmTableNew>([](TfrmTableNew& d) { d.controls().cancel->click(); });
+    OnNextModal<TfrmTableNew>([](TfrmTableNew& d) { d.controls().cancel->click(); });
     EXPECT_FALSE(NewTableComponent(nullptr, component, page, env.context()));
     EXPECT_EQ(component.GetAttr("htmlcode"), "kept");
 }
@@ -164,7 +149,7 @@ TEST_F(EditorTableTest, EditStoresTheFormsAndSize) {
     component.SetWidth(1);
     const QString storedCode = component.GetAttr("editcode");
 
-    WhenModal<TfrmEditorTable>([](TfrmEditorTable& e) {
+    OnNextModal<TfrmEditorTable>([](TfrmEditorTable& e) {
         QTest::keyClicks(e.controls().edit, "typed");
         e.controls().cancel->click();
     });
@@ -172,7 +157,7 @@ TEST_F(EditorTableTest, EditStoresTheFormsAndSize) {
     EXPECT_EQ(component.GetAttr("editcode"), storedCode);
     EXPECT_EQ(component.Width(), 1);
 
-    WhenModal<TfrmEditorTable>([](TfrmEditorTable& e) {
+    OnNextModal<TfrmEditorTable>([](TfrmEditorTable& e) {
         // the caret starts in the first cell
         EXPECT_EQ(e.table()->cellAt(e.controls().edit->textCursor()).row(), 0);
         QTest::keyClicks(e.controls().edit, "typed");
@@ -226,7 +211,7 @@ TEST_F(EditorTableTest, InsertTwoColumnsLeftThroughTheDialog) {
     editor.NewTable({2, 3, 0});
     typeInCell(0, 1, "x");
     caretInCell(0, 1);
-    WhenModal<TfrmTableSelectRowCol>([](TfrmTableSelectRowCol& d) {
+    OnNextModal<TfrmTableSelectRowCol>([](TfrmTableSelectRowCol& d) {
         EXPECT_EQ(d.windowTitle(), "Insert Rows or Columns");
         d.controls().columns->setChecked(true);
         d.controls().count->setValue(2);
@@ -267,7 +252,7 @@ TEST_F(EditorTableTest, DeleteThreeRowsFromTheSecondOfFour) {
     editor.NewTable({4, 2, 0});
     typeInCell(0, 0, "top");
     caretInCell(1, 0);
-    WhenModal<TfrmTableSelectRowCol>([](TfrmTableSelectRowCol& d) {
+    OnNextModal<TfrmTableSelectRowCol>([](TfrmTableSelectRowCol& d) {
         EXPECT_EQ(d.windowTitle(), "Delete Rows or Columns");
         d.controls().count->setValue(3);
         d.controls().ok->click();
@@ -281,7 +266,7 @@ TEST_F(EditorTableTest, SplitAndMergeCells) {
     editor.NewTable({2, 2, 0});
     caretInCell(0, 0);
     EXPECT_FALSE(c().mergeCells->isEnabled());
-    WhenModal<TfrmTableSelectRowCol>([](TfrmTableSelectRowCol& d) {
+    OnNextModal<TfrmTableSelectRowCol>([](TfrmTableSelectRowCol& d) {
         d.controls().columns->setChecked(true);
         d.controls().ok->click(); // 2 columns
     });
@@ -324,7 +309,7 @@ TEST_F(EditorTableTest, SelectCellAndTable) {
 
 TEST_F(EditorTableTest, BorderColourOnlyGivesOneColourBorder) {
     editor.NewTable({2, 2, 0});
-    WhenModal<TfrmTableProperty>([](TfrmTableProperty& d) {
+    OnNextModal<TfrmTableProperty>([](TfrmTableProperty& d) {
         EXPECT_EQ(d.controls().tabs->currentWidget(), d.controls().tableTab);
         EXPECT_EQ(d.controls().borderColor->color(), clNone);
         EXPECT_EQ(d.controls().borderColor->defaultSwatch(), RGBColor(0, 0, 0));
@@ -347,7 +332,7 @@ TEST_F(EditorTableTest, BorderColourOnlyGivesOneColourBorder) {
 
     // reopened, the three colours come from the tag; all default gives the
     // raised grey border
-    WhenModal<TfrmTableProperty>([](TfrmTableProperty& d) {
+    OnNextModal<TfrmTableProperty>([](TfrmTableProperty& d) {
         EXPECT_EQ(d.controls().borderColor->color(), kRed);
         EXPECT_EQ(d.controls().lightColor->color(), clNone);
         d.controls().borderColor->setColor(clNone);
@@ -365,7 +350,7 @@ TEST_F(EditorTableTest, CellPropertiesOnTheSelectedCells) {
     typeInCell(0, 0, "a");
     typeInCell(0, 1, "b");
     selectCells(0, 0, 0, 1);
-    WhenModal<TfrmTableProperty>([](TfrmTableProperty& d) {
+    OnNextModal<TfrmTableProperty>([](TfrmTableProperty& d) {
         EXPECT_TRUE(d.CellsShown());
         EXPECT_EQ(d.controls().tabs->currentWidget(), d.controls().cellsTab);
         EXPECT_EQ(d.controls().horizontal->currentText(), "(Default)");
@@ -396,18 +381,11 @@ TEST_F(EditorTableTest, CellPropertiesOutsideTheTableDoNothing) {
     end.movePosition(QTextCursor::End);
     c().edit->setTextCursor(end);
     EXPECT_FALSE(c().cellProperties->isEnabled());
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            shown = true;
-            w->close();
-        }
-    });
+    // A dialog opening here would fail the test as unexpected.
     c().cellProperties->trigger();
     QApplication::processEvents();
-    EXPECT_FALSE(shown);
     // the table tab alone opens on the table
-    WhenModal<TfrmTableProperty>([](TfrmTableProperty& d) {
+    OnNextModal<TfrmTableProperty>([](TfrmTableProperty& d) {
         EXPECT_FALSE(d.CellsShown());
         d.controls().cancel->click();
     });
@@ -420,7 +398,7 @@ TEST_F(EditorTableTest, TableTextDialogFormatsTheSelection) {
     QTextCursor cur = table()->cellAt(0, 1).firstCursorPosition();
     cur.setPosition(table()->cellAt(0, 1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
     c().edit->setTextCursor(cur);
-    WhenModal<TfrmTableFont>([](TfrmTableFont& d) {
+    OnNextModal<TfrmTableFont>([](TfrmTableFont& d) {
         EXPECT_EQ(d.windowTitle(), "Table Text");
         EXPECT_EQ(d.controls().size->value(), 10);
         EXPECT_EQ(d.controls().font->currentText(), "Arial");

@@ -11,6 +11,7 @@
 #include "richtext/RichTextHtml.h"
 
 #include "DialogShots.h"
+#include "ModalSupport.h"
 #include "RichTextTestUtil.h"
 #include "TestSupport.h"
 
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -383,20 +383,16 @@ TEST_F(EditorTextTest, MarqueeKeepsTheSameAttributes) {
 
 TEST_F(EditorTextTest, EntryFunctionRunsModally) {
     component.SetAttr("html", "old");
-    QTimer::singleShot(0, [] {
-        auto* editor = qobject_cast<TfrmEditorText*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor->controls().edit, "new");
-        editor->controls().cancel->click();
+    OnNextModal<TfrmEditorText>([](TfrmEditorText& editor) {
+        QTest::keyClicks(editor.controls().edit, "new");
+        editor.controls().cancel->click();
     });
     EXPECT_FALSE(EditTextComponent(nullptr, component, page, env.context()));
     EXPECT_EQ(html(), "old");
 
-    QTimer::singleShot(0, [] {
-        auto* editor = qobject_cast<TfrmEditorText*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor->controls().edit, "new");
-        editor->controls().ok->click();
+    OnNextModal<TfrmEditorText>([](TfrmEditorText& editor) {
+        QTest::keyClicks(editor.controls().edit, "new");
+        editor.controls().ok->click();
     });
     EXPECT_TRUE(EditTextComponent(nullptr, component, page, env.context()));
     EXPECT_EQ(html(), designOf(Div("new")));
@@ -423,21 +419,17 @@ TEST_F(EditorTextTest, OwnLinkAndSymbolDialogs) {
     load();
     type("word");
     select(0, 4);
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<TfrmTextLink*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->controls().kind->setCurrentIndex(int(LinkKind::Web));
-        d->controls().address->setEditText("http://q.org/");
-        d->controls().ok->click();
+    OnNextModal<TfrmTextLink>([](TfrmTextLink& d) {
+        d.controls().kind->setCurrentIndex(int(LinkKind::Web));
+        d.controls().address->setEditText("http://q.org/");
+        d.controls().ok->click();
     });
     c().setHyperlink->trigger();
     caretAt(4);
-    QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->windowTitle(), "Insert Symbol");
-        EXPECT_GT(DistinctColors(GrabDialog(*d, "insert_symbol")), 4);
-        for (QPushButton* b : d->findChildren<QPushButton*>())
+    OnNextModal<QDialog>([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Insert Symbol");
+        EXPECT_GT(DistinctColors(GrabDialog(d, "insert_symbol")), 4);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
             if (b->text() == "&Insert")
                 b->click();
     });

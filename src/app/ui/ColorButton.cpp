@@ -1,6 +1,7 @@
 #include "app/ui/ColorButton.h"
 
-#include <QColorDialog>
+#include "common/gwChoices.h"
+
 #include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
@@ -29,14 +30,6 @@ QPixmap swatch(const QColor& fill, const QSize& size) {
     return pixmap;
 }
 
-bool DialogPicker(QWidget* parent, TColor initial, TColor& chosen) {
-    const QColor c = QColorDialog::getColor(TColorButton::toQColor(initial), parent);
-    if (!c.isValid())
-        return false;
-    chosen = TColorButton::fromQColor(c);
-    return true;
-}
-
 } // namespace
 
 TColorButton::TColorButton(TColor defaultSwatch, QWidget* parent)
@@ -45,9 +38,6 @@ TColorButton::TColorButton(TColor defaultSwatch, QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIconSize(QSize(40, 14));
     setMenu(buildMenu());
-    m_picker = [this](TColor initial, TColor& chosen) {
-        return DialogPicker(this, initial, chosen);
-    };
     updateSwatch();
 }
 
@@ -68,8 +58,8 @@ void TColorButton::setColor(TColor color) {
 }
 
 void TColorButton::pickMoreColors() {
-    TColor chosen = clNone;
-    if (m_picker && m_picker(m_color == clNone ? m_default : m_color, chosen))
+    TColor chosen = m_color == clNone ? m_default : m_color;
+    if (ChooseColor(chosen))
         setColor(chosen);
 }
 

@@ -6,8 +6,6 @@
 
 #include <QToolButton>
 
-#include <functional>
-
 class TColorButton : public QToolButton {
     Q_OBJECT
 public:
@@ -18,11 +16,8 @@ public:
     void setColor(TColor color);
     TColor defaultSwatch() const { return m_default; }
 
-    // "More Colors ..": asks for a colour starting at initial; false when the
-    // user cancelled. The colour dialog unless replaced.
-    using Picker = std::function<bool(TColor initial, TColor& chosen)>;
-    void setPicker(Picker picker) { m_picker = std::move(picker); }
-    // The same as the menu entry: the picker starts at the colour shown.
+    // "More Colors ..": asks for a colour (ChooseColor) starting at the
+    // colour shown; a cancelled choice changes nothing.
     void pickMoreColors();
 
     static QColor toQColor(TColor color);
@@ -37,5 +32,4 @@ private:
 
     TColor m_color = clNone;
     TColor m_default;
-    Picker m_picker;
 };

@@ -3,7 +3,9 @@
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
 #include "app/ui/DialogButtons.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "graphics/cwWebShape.h"
 #include "graphics/FlashHeader.h"
 #include "graphics/ui/wShapeFillEffect.h"
@@ -13,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -123,9 +124,6 @@ TfrmComponentProperty::TfrmComponentProperty(const AppContext& ctx, QWidget* par
     connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    m_chooseFile = [this](const QString& filter, const QString& start) {
-        return QFileDialog::getOpenFileName(this, "Open", start, QtFileFilter(filter));
-    };
     m_editEntry = [this](bool options, bool editing, NameValue& entry) {
         TfrmAddParam dialog(this);
         if (options)
@@ -840,7 +838,7 @@ void TfrmComponentProperty::updateFillSwatch() {
 }
 
 QString TfrmComponentProperty::chooseFile(const QString& filter, const QString& start) {
-    return m_chooseFile ? m_chooseFile(filter, start) : QString();
+    return ChooseOpenFile(FileChoiceIn(QStringLiteral("Open"), start, QtFileFilter(filter)));
 }
 
 void TfrmComponentProperty::browsePicture() {
@@ -929,8 +927,8 @@ bool EditComponentProperties(QWidget* parent, TXMLWebComponent& component, TXMLW
     bool changed = WriteComponentProperties(component, dialog.Accepted());
     try {
         changed |= FinishComponentEdit(component, dialog.Accepted(), ctx.folders.workFolder);
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
     return changed;
 }

@@ -63,11 +63,8 @@ public:
     // The values taken on OK.
     const ComponentProperties& Accepted() const { return m_accepted; }
 
-    // Replaceable for tests: choosing a file (filter in the stored form,
-    // start path; '' when cancelled) and editing one name/value entry (false
-    // when cancelled).
-    using FileChooser = std::function<QString(const QString& filter, const QString& start)>;
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Replaceable for tests: editing one name/value entry (false when
+    // cancelled). Files are chosen through ChooseOpenFile.
     using EntryEditor = std::function<bool(bool options, bool editing, NameValue& entry)>;
     void setEntryEditor(EntryEditor editor) { m_editEntry = std::move(editor); }
 
@@ -195,7 +192,6 @@ private:
     XmlDocument m_shapeDoc; // a copy of the shape for the fill effects sample
     XmlElement m_shape;
     QButtonGroup* m_arrowGroup = nullptr;
-    FileChooser m_chooseFile;
     EntryEditor m_editEntry;
     bool m_updating = false;
 };

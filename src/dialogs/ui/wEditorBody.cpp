@@ -2,14 +2,15 @@
 
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
 #include "model/dwWebPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -332,7 +333,7 @@ void TfrmEditorBody::browsePicture() {
     const QString start =
         m_c.bgImageFile->text().isEmpty() ? m_settings->ImagePath : m_c.bgImageFile->text();
     const QString file =
-        QFileDialog::getOpenFileName(this, QString(), start, QtFileFilter(kPictureFilter));
+        ChooseOpenFile(FileChoiceIn(QString(), start, QtFileFilter(kPictureFilter)));
     if (!file.isEmpty())
         m_c.bgImageFile->setText(QDir::toNativeSeparators(file));
 }
@@ -340,8 +341,7 @@ void TfrmEditorBody::browsePicture() {
 void TfrmEditorBody::browseSound() {
     const QString start =
         m_c.bgSoundFile->text().isEmpty() ? m_settings->SoundPath : m_c.bgSoundFile->text();
-    const QString file =
-        QFileDialog::getOpenFileName(this, QString(), start, QtFileFilter(kSoundFilter));
+    const QString file = ChooseOpenFile(FileChoiceIn(QString(), start, QtFileFilter(kSoundFilter)));
     if (file.isEmpty())
         return;
     m_c.bgSoundFile->setText(QDir::toNativeSeparators(file));
@@ -350,7 +350,7 @@ void TfrmEditorBody::browseSound() {
 
 void TfrmEditorBody::openHeadFile() {
     const QString file =
-        QFileDialog::getOpenFileName(this, QString(), QString(), QtFileFilter(kHeadFilter));
+        ChooseOpenFile(FileChoiceIn(QString(), QString(), QtFileFilter(kHeadFilter)));
     if (file.isEmpty())
         return;
     QFile f(file);

@@ -1,6 +1,7 @@
 #include "dialogs/ui/wEditorFrame.h"
 
 #include "app/FileFilter.h"
+#include "common/gwChoices.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -101,9 +101,8 @@ void TfrmEditorFrame::updateEnabling() {
 }
 
 void TfrmEditorFrame::browseClick() {
-    const QString path = m_chooser ? m_chooser(this, kFrameBrowseFilter)
-                                   : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                  QtFileFilter(kFrameBrowseFilter));
+    const QString path =
+        ChooseOpenFile(FileChoiceIn(QString(), QString(), QtFileFilter(kFrameBrowseFilter)));
     if (!path.isEmpty())
         m_c.path->setText(QDir::toNativeSeparators(path));
 }

@@ -20,9 +20,6 @@ class TXMLWebPage;
 class TfrmEditorFrame : public QDialog {
     Q_OBJECT
 public:
-    // Asks for a file: (parent, stored filter) → chosen path or ''.
-    using FileChooser = std::function<QString(QWidget*, const QString& filter)>;
-
     // The page list holds every page of currentPage's site but currentPage.
     explicit TfrmEditorFrame(const TXMLWebPage& currentPage, QWidget* parent = nullptr);
 
@@ -30,7 +27,6 @@ public:
     FrameProperties Values() const;
     void SetValues(const FrameProperties& values);
     bool ComponentChanged() const { return m_changed; }
-    void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     struct Controls {
         QRadioButton* internalPage = nullptr;
@@ -53,7 +49,6 @@ private:
     LinkPageList m_choices;
     TXMLWebComponent* m_component = nullptr;
     Controls m_c;
-    FileChooser m_chooser;
     bool m_changed = false;
 };
 

@@ -1,6 +1,7 @@
 #include "dialogs/ui/wEditorHtmlCode.h"
 
 #include "app/FileFilter.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
 #include "dialogs/HtmlCodeProperties.h"
 #include "model/dwWebComponent.h"
@@ -17,7 +18,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QToolBar>
@@ -115,10 +115,8 @@ bool TfrmEditorHtmlCode::OpenFile(const QString& path) {
 }
 
 void TfrmEditorHtmlCode::openClick() {
-    const QString path = m_chooser
-                             ? m_chooser(this, kHtmlCodeOpenFilter)
-                             : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            QtFileFilter(kHtmlCodeOpenFilter));
+    const QString path =
+        ChooseOpenFile(FileChoiceIn(QString(), QString(), QtFileFilter(kHtmlCodeOpenFilter)));
     if (!path.isEmpty())
         OpenFile(path);
 }

@@ -16,9 +16,6 @@ class TXMLWebComponent;
 class TfrmEditorHtmlCode : public QDialog {
     Q_OBJECT
 public:
-    // Asks for a file to open: (parent, stored filter) → chosen path or ''.
-    using FileChooser = std::function<QString(QWidget*, const QString& filter)>;
-
     explicit TfrmEditorHtmlCode(QWidget* parent = nullptr);
 
     // Puts the component's text into the editor; OK then writes it.
@@ -31,7 +28,6 @@ public:
     // Replaces the whole text with a file's content; false (and a message)
     // when the file cannot be read.
     bool OpenFile(const QString& path);
-    void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     struct Controls {
         QToolBar* toolBar = nullptr;
@@ -52,7 +48,6 @@ private:
 
     TXMLWebComponent* m_component = nullptr;
     Controls m_c;
-    FileChooser m_chooser;
     bool m_changed = false;
 };
 

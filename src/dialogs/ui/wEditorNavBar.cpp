@@ -2,7 +2,9 @@
 
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "dialogs/RolloverProperties.h"
 #include "graphics/cwNavLibrary.h"
 #include "graphics/NavBarEditing.h"
@@ -13,7 +15,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -166,9 +167,6 @@ TfrmEditorNavBar::TfrmEditorNavBar(const TXMLWebSite& site, const AppContext& ct
         if (chooser.exec() != QDialog::Accepted)
             return XmlElement();
         return chooser.ChosenVariant();
-    };
-    m_picker = [this](const QString& title, const QString& filter, const QString& start) {
-        return QFileDialog::getOpenFileName(this, title, start, QtFileFilter(filter));
     };
     resize(760, 480);
     fillControls();
@@ -580,14 +578,15 @@ void TfrmEditorNavBar::ChooseStyle() {
         return;
     try {
         ApplyVariant(variant);
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
 }
 
 void TfrmEditorNavBar::browseNormal() {
-    const QString path = m_picker(QStringLiteral("Open"), QString::fromLatin1(kPictureFilter),
-                                  QFileInfo(m_c.normalPicture->text()).path());
+    const QString path = ChooseOpenFile(
+        FileChoiceIn(QStringLiteral("Open"), QFileInfo(m_c.normalPicture->text()).path(),
+                     QtFileFilter(QString::fromLatin1(kPictureFilter))));
     if (path.isEmpty())
         return;
     m_c.normalPicture->setText(path);
@@ -596,8 +595,9 @@ void TfrmEditorNavBar::browseNormal() {
 }
 
 void TfrmEditorNavBar::browseOver() {
-    const QString path = m_picker(QStringLiteral("Open"), QString::fromLatin1(kPictureFilter),
-                                  QFileInfo(m_c.overPicture->text()).path());
+    const QString path = ChooseOpenFile(
+        FileChoiceIn(QStringLiteral("Open"), QFileInfo(m_c.overPicture->text()).path(),
+                     QtFileFilter(QString::fromLatin1(kPictureFilter))));
     if (path.isEmpty())
         return;
     m_c.overPicture->setText(path);
@@ -608,8 +608,8 @@ void TfrmEditorNavBar::browseOver() {
 void TfrmEditorNavBar::browseSound() {
     const QString current = m_c.sound->text();
     const QString start = current.isEmpty() ? m_ctx->settings.SoundPath : current;
-    const QString path =
-        m_picker(QStringLiteral("Open"), QString::fromLatin1(kRolloverSoundFilter), start);
+    const QString path = ChooseOpenFile(FileChoiceIn(
+        QStringLiteral("Open"), start, QtFileFilter(QString::fromLatin1(kRolloverSoundFilter))));
     if (!path.isEmpty())
         m_c.sound->setText(path);
 }

@@ -58,10 +58,6 @@ public:
     // variant to preselect.
     using StyleChooser = std::function<XmlElement(const QString& design, const QString& id)>;
     void setStyleChooser(StyleChooser chooser) { m_chooser = std::move(chooser); }
-    // A file name from an open dialog ('' cancelled); the dialog unless replaced.
-    using FilePicker =
-        std::function<QString(const QString& title, const QString& filter, const QString& start)>;
-    void setFilePicker(FilePicker picker) { m_picker = std::move(picker); }
 
     // The commands of the buttons.
     void AddButton();
@@ -138,7 +134,6 @@ private:
     LinkDialogState m_link;
     QStringList* m_recent = nullptr;
     StyleChooser m_chooser;
-    FilePicker m_picker;
     QString m_designName;
     QString m_variantId;
     bool m_inserting = false;

@@ -1,6 +1,7 @@
 #include "dialogs/ui/wEditorRollover.h"
 
 #include "app/FileFilter.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
 #include "model/dwWebComponent.h"
 
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEnterEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -269,9 +269,7 @@ void TfrmEditorRollover::mouseLeft() {
 }
 
 QString TfrmEditorRollover::choose(const QString& start, const QString& filter) {
-    if (m_chooser)
-        return m_chooser(this, start, filter);
-    return QFileDialog::getOpenFileName(this, QString(), start, QtFileFilter(filter));
+    return ChooseOpenFile(FileChoiceIn(QString(), start, QtFileFilter(filter)));
 }
 
 void TfrmEditorRollover::browsePicture(QLineEdit* box) {

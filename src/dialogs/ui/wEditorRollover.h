@@ -30,9 +30,6 @@ struct RolloverLink {
 class TfrmEditorRollover : public QDialog {
     Q_OBJECT
 public:
-    // Asks for a file: (parent, start path, stored filter) → chosen path or ''.
-    using FileChooser =
-        std::function<QString(QWidget*, const QString& start, const QString& filter)>;
     // Edits a link (without a text-link style); true on OK.
     using LinkEditor = std::function<bool(QWidget*, RolloverLink& link)>;
 
@@ -47,9 +44,8 @@ public:
     void SetValues(const RolloverProperties& values);
     bool ComponentChanged() const { return m_changed; }
 
-    // The file dialogs (a QFileDialog unless replaced) and the hyperlink
-    // dialog; without a link editor the "&Hyperlink" button is disabled.
-    void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+    // The hyperlink dialog; without a link editor the "&Hyperlink" button is
+    // disabled. Files are chosen through ChooseOpenFile.
     void SetLinkEditor(LinkEditor editor);
 
     // The pictures the preview shows (the placeholder for a path that names
@@ -98,7 +94,6 @@ private:
     QString m_preloadPreviewFile;
     QImage m_normal;
     QImage m_mouseOver;
-    FileChooser m_chooser;
     LinkEditor m_linkEditor;
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;

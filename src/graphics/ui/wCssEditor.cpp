@@ -1,6 +1,7 @@
 #include "graphics/ui/wCssEditor.h"
 
 #include "app/FileFilter.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
 #include "graphics/CssEditing.h"
 #include "graphics/ui/fwCssPreview.h"
@@ -8,7 +9,6 @@
 #include "model/dwWebSite.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -86,7 +86,6 @@ TfrmCssEditor::TfrmCssEditor(QWidget* parent)
     m_styleEditor = [this](TXMLWebCssObject& style, const QString& caption) {
         return RunCssStyleDialog(this, style, caption);
     };
-    m_filePicker = [this] { return pickImportFile(); };
     resize(400, 380);
     showSelected();
 }
@@ -182,13 +181,13 @@ bool TfrmCssEditor::CommitRename(int row, const QString& text) {
 }
 
 QString TfrmCssEditor::pickImportFile() {
-    return QFileDialog::getOpenFileName(
-        this, QStringLiteral("Import Link Style Sheet from other Quillon Files"), m_importFolder,
-        QtFileFilter(QString::fromLatin1(kImportFilter)));
+    return ChooseOpenFile(
+        FileChoiceIn(QStringLiteral("Import Link Style Sheet from other Quillon Files"),
+                     m_importFolder, QtFileFilter(QString::fromLatin1(kImportFilter))));
 }
 
 void TfrmCssEditor::ImportStyles() {
-    const QString path = m_filePicker();
+    const QString path = pickImportFile();
     if (path.isEmpty())
         return;
     if (ImportCssStyles(*m_working, path) < 0)

@@ -31,9 +31,7 @@ public:
     // replaced.
     using StyleEditor = std::function<bool(TXMLWebCssObject& style, const QString& caption)>;
     void setStyleEditor(StyleEditor editor) { m_styleEditor = std::move(editor); }
-    // The file to import, '' when cancelled. The open dialog unless replaced.
-    using FilePicker = std::function<QString()>;
-    void setFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
+    // The file to import is chosen through ChooseOpenFile, starting here.
     void setImportFolder(const QString& folder) { m_importFolder = folder; }
 
     // The commands of the buttons.
@@ -72,7 +70,6 @@ private:
     Controls m_c;
     std::unique_ptr<TXMLWebCssStyle> m_working;
     StyleEditor m_styleEditor;
-    FilePicker m_filePicker;
     QString m_importFolder;
 };
 

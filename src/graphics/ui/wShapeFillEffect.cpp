@@ -3,13 +3,14 @@
 #include "app/FileFilter.h"
 #include "app/ui/ColorButton.h"
 #include "app/ui/DialogButtons.h"
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "graphics/cwWebShape.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -253,7 +254,7 @@ void TfrmShapeFillEffect::repaintPreviews() {
     bool transparent = false;
     try {
         picture = shape.RenderImage(&transparent);
-    } catch (const std::exception&) {
+    } catch (const UserError&) {
         picture = QImage();
     }
     if (picture.isNull()) {
@@ -279,8 +280,8 @@ void TfrmShapeFillEffect::updateOk() {
 }
 
 void TfrmShapeFillEffect::browsePicture() {
-    const QString chosen = QFileDialog::getOpenFileName(this, "Open", m_fill.picturePath,
-                                                        QtFileFilter(kPictureFilter));
+    const QString chosen = ChooseOpenFile(
+        FileChoiceIn(QStringLiteral("Open"), m_fill.picturePath, QtFileFilter(kPictureFilter)));
     if (chosen.isEmpty())
         return;
     m_fill.picturePath = chosen;
@@ -313,8 +314,8 @@ bool EditShapeFill(QWidget* parent, TXMLWebComponent& component, const AppContex
         return false;
     try {
         RenderShapePreview(component, ctx.folders.workFolder);
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #include "publish/ui/wPublish.h"
 
-#include "model/dwWebPage.h"
+#include "common/gwChoices.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
+#include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "publish/cwLocalPublish.h"
 #include "publish/cwPublishExport.h"
@@ -15,7 +17,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -322,8 +323,7 @@ void TfrmPublish::DeleteProfile() {
 }
 
 void TfrmPublish::browseFolder() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, "Select Publish Folder", m_c.localFolder->text());
+    const QString folder = ChooseFolder("Select Publish Folder", m_c.localFolder->text());
     if (!folder.isEmpty())
         m_c.localFolder->setText(IncludeTrailingSlash(QDir::toNativeSeparators(folder)));
 }
@@ -411,8 +411,8 @@ TPublishChoices TfrmPublish::Choices() const {
 void TfrmPublish::Publish() {
     try {
         SavePublishChoices(m_context.folders.configFile(), Choices());
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
         return;
     }
     if (!m_site)
@@ -459,8 +459,8 @@ void TfrmPublish::publishLocal() {
             return; // the folder was not to be made: stay open
     } catch (const SiteFileError&) {
         return; // its message was shown
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
         return;
     }
     accept();
@@ -470,8 +470,8 @@ void TfrmPublish::saveProfiles() {
     m_profilesSaved = true;
     try {
         m_profiles.Save(m_context.folders.publishFile());
-    } catch (const std::exception& e) {
-        ShowInfo(QString::fromUtf8(e.what()));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
     }
 }
 
