@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -95,6 +96,17 @@ public:
     bool GridSettings(GridSettingsResult&) override {
         opened << "grid";
         return false;
+    }
+    // The answers of the Alignment dialog: horizontal, vertical; none left
+    // means Cancel.
+    std::deque<std::pair<int, int>> alignments;
+    bool Alignment(int& horizontal, int& vertical) override {
+        opened << "alignment";
+        if (alignments.empty())
+            return false;
+        std::tie(horizontal, vertical) = alignments.front();
+        alignments.pop_front();
+        return true;
     }
 
 private:
