@@ -278,7 +278,7 @@ const std::vector<CommandRow> kTable = {
     {C::Open, "&Open...", "", "Ctrl+O", "open", "Open a site file", false, nullptr, nullptr, nullptr, nullptr, RunOpen},
     {C::Save, "&Save", "", "Ctrl+S", "save", "Save the site", false, HasSite, nullptr, nullptr, nullptr, RunSave},
     {C::SaveAs, "Save &As...", "", "", "", "Save the site under another name", false, HasSite, nullptr, nullptr, nullptr, RunSaveAs},
-    {C::ImportV1, "Quillon V1.x File...", "", "", "", "Import pages of old-format files", false, HasSite, nullptr, nullptr, nullptr, RunImportV1},
+    {C::ImportV1, "Quillon V1.x File...", "", "", "import", "Import pages of old-format files", false, HasSite, nullptr, nullptr, nullptr, RunImportV1},
     {C::Export, "Export to &Html...", "", "", "", "Write the site's pages and pictures into a folder", false, HasSite, nullptr, nullptr, nullptr, RunExport},
     {C::Preview, "Pre&view in Browser", "", "F5", "preview", "Show the site in the web browser", false, HasSite, nullptr, nullptr, nullptr, RunPreview},
     {C::Publish, "&Publish...", "", "F4", "publish", "Publish the site to a server or a folder", false, HasSite, nullptr, nullptr, nullptr, RunPublish},
@@ -442,9 +442,8 @@ const std::vector<MenuEntry>& SurfaceContextMenu() {
 }
 
 const std::vector<MenuEntry>& PagesToolbar() {
-    // The import of old-format pages joins these with the site commands.
     static const std::vector<MenuEntry> toolbar = {E::Item(C::AddPage), E::Item(C::ClonePage),
-                                                   E::Item(C::RemovePage)};
+                                                   E::Item(C::RemovePage), E::Item(C::ImportV1)};
     return toolbar;
 }
 

@@ -74,6 +74,7 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
         {"movedown", QStyle::SP_ArrowDown},
         {"remove", QStyle::SP_DialogDiscardButton},
         {"properties", QStyle::SP_FileDialogInfoView},
+        {"import", QStyle::SP_DirOpenIcon},
     };
     const auto it = standard.constFind(name);
     return it == standard.constEnd() ? QIcon() : style->standardIcon(*it);
