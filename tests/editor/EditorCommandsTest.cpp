@@ -595,6 +595,17 @@ TEST_F(CommandTableWindowTest, TheListsLinesSelectAndDoubleClicksOpenProperties)
     // The root line is refused.
     list->setCurrentItem(root);
     EXPECT_EQ(list->currentItem(), root->child(1));
+    // Move Up takes the line to the top and it stays the chosen one; Remove
+    // leaves nothing selected (the next line is not chosen in its place).
+    window.UpdateCommandStates();
+    window.Action(CommandId::ListMoveUp)->trigger();
+    EXPECT_EQ(root->child(0)->text(0), ids[1]);
+    EXPECT_EQ(list->currentItem(), root->child(0));
+    window.Action(CommandId::ListRemove)->trigger();
+    EXPECT_EQ(Page()->ComponentCount(), 2);
+    EXPECT_TRUE(selection.isEmpty());
+    ASSERT_EQ(root->childCount(), 2);
+
     // A click on the surface selects the line of the clicked one.
     manipSelect(ids[0]);
     EXPECT_EQ(list->currentItem()->text(0), ids[0]);

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -502,7 +503,9 @@ void TfrmEditMain::EditPageLine(TXMLWebPage* page) {
 
 // ---------------------------------------------------------------- components list
 
+// The list's own changes are not the user's choice of a line.
 void TfrmEditMain::ComponentListReset(const QString& pageName) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     m_componentsList->clear();
     m_componentLines.clear();
     if (!m_session->CurrentPage())
@@ -513,6 +516,7 @@ void TfrmEditMain::ComponentListReset(const QString& pageName) {
 }
 
 void TfrmEditMain::ComponentListAdd(TXMLWebComponent* component) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     QTreeWidgetItem* root = m_componentsList->topLevelItem(0);
     if (!root || !component)
         return;
@@ -525,15 +529,18 @@ void TfrmEditMain::ComponentListAdd(TXMLWebComponent* component) {
 }
 
 void TfrmEditMain::ComponentListRemove(const QString& id) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     QTreeWidgetItem* line = m_componentLines.take(id.toLower());
     if (line && line->parent())
         delete line->parent()->takeChild(line->parent()->indexOfChild(line));
 }
 
 void TfrmEditMain::ComponentListOrder(const QStringList& ids) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     QTreeWidgetItem* root = m_componentsList->topLevelItem(0);
     if (!root)
         return;
+    QTreeWidgetItem* current = m_componentsList->currentItem();
     QList<QTreeWidgetItem*> lines = root->takeChildren();
     QList<QTreeWidgetItem*> ordered;
     ordered.reserve(lines.size());
@@ -547,6 +554,9 @@ void TfrmEditMain::ComponentListOrder(const QStringList& ids) {
                 ordered << line;
     root->addChildren(ordered);
     root->setExpanded(true);
+    // The chosen line stays chosen wherever it moved.
+    if (current && ordered.contains(current))
+        m_componentsList->setCurrentItem(current);
 }
 
 void TfrmEditMain::onComponentLineChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
