@@ -4,6 +4,7 @@
 #include "editor/EditorSession.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 
 #include <QKeySequence>
 
@@ -50,6 +51,44 @@ bool CanPaste(const TEditorSession& s) {
 
 bool HasComponents(const TEditorSession& s) {
     return s.CurrentPage() && s.CurrentPage()->ComponentCount() > 0;
+}
+
+bool TwoSelected(const TEditorSession& s) {
+    return s.CurrentPage() && s.Manipulation().Selection().size() >= 2;
+}
+
+bool SeveralPages(const TEditorSession& s) {
+    return s.CurrentPage() && s.CurrentSite() && s.CurrentSite()->PageCount() >= 2;
+}
+
+// A component line is selected in the components list.
+bool ListLine(const TEditorSession& s) {
+    return s.CurrentPage() && !s.ComponentLine().isEmpty() &&
+           s.CurrentPage()->FindComponent(s.ComponentLine());
+}
+
+bool ListLineOneSelected(const TEditorSession& s) {
+    return ListLine(s) && OneSelected(s);
+}
+
+bool ListLineSelection(const TEditorSession& s) {
+    return ListLine(s) && HasSelection(s);
+}
+
+QString LockCaption(const TEditorSession& s) {
+    return SelectionLocked(s) ? QStringLiteral("&Unlock") : QStringLiteral("&Lock");
+}
+
+bool GridShown(const TEditorSession& s) {
+    return s.Context().settings.ShowGrid;
+}
+
+bool SnapOn(const TEditorSession& s) {
+    return s.Context().settings.SnapToGrid;
+}
+
+bool GuideShown(const TEditorSession& s) {
+    return s.Context().settings.ShowGuide;
 }
 
 bool PanelShown(const TEditorSession& s) {
@@ -139,8 +178,38 @@ void RunDelete(TEditorSession& s) {
 void RunSelectAll(TEditorSession& s) {
     SelectAllCommand(s);
 }
+void RunLock(TEditorSession& s) {
+    ToggleLockCommand(s);
+}
+void RunLockAll(TEditorSession& s) {
+    LockAllCommand(s, true);
+}
+void RunUnlockAll(TEditorSession& s) {
+    LockAllCommand(s, false);
+}
+void RunShowGrid(TEditorSession& s) {
+    ToggleShowGridCommand(s);
+}
+void RunSnapToGrid(TEditorSession& s) {
+    ToggleSnapToGridCommand(s);
+}
+void RunShowGuide(TEditorSession& s) {
+    ToggleShowGuideCommand(s);
+}
 void RunGridSettings(TEditorSession& s) {
     GridSettingsCommand(s);
+}
+void RunAddPage(TEditorSession& s) {
+    AddNewPageCommand(s);
+}
+void RunClonePage(TEditorSession& s) {
+    ClonePageCommand(s);
+}
+void RunRemovePage(TEditorSession& s) {
+    RemovePageCommand(s);
+}
+void RunRenamePage(TEditorSession& s) {
+    s.View().EditPageLine(s.CurrentPage());
 }
 void RunSiteContents(TEditorSession& s) {
     bool& shown = s.Context().settings.ShowContent;
@@ -166,6 +235,27 @@ void RunBringToFront(TEditorSession& s) {
 void RunSendToBack(TEditorSession& s) {
     SendToBackCommand(s);
 }
+void RunAlignLeft(TEditorSession& s) {
+    AlignCommand(s, AlignSide::Left);
+}
+void RunAlignRight(TEditorSession& s) {
+    AlignCommand(s, AlignSide::Right);
+}
+void RunAlignTop(TEditorSession& s) {
+    AlignCommand(s, AlignSide::Top);
+}
+void RunAlignBottom(TEditorSession& s) {
+    AlignCommand(s, AlignSide::Bottom);
+}
+void RunAlignDialog(TEditorSession& s) {
+    AdvancedAlignCommand(s);
+}
+void RunGroup(TEditorSession& s) {
+    GroupCommand(s);
+}
+void RunUnGroup(TEditorSession& s) {
+    UnGroupCommand(s);
+}
 void RunEditComponent(TEditorSession& s) {
     EditComponentCommand(s);
 }
@@ -188,7 +278,7 @@ const std::vector<CommandRow> kTable = {
     {C::Open, "&Open...", "", "Ctrl+O", "open", "Open a site file", false, nullptr, nullptr, nullptr, nullptr, RunOpen},
     {C::Save, "&Save", "", "Ctrl+S", "save", "Save the site", false, HasSite, nullptr, nullptr, nullptr, RunSave},
     {C::SaveAs, "Save &As...", "", "", "", "Save the site under another name", false, HasSite, nullptr, nullptr, nullptr, RunSaveAs},
-    {C::ImportV1, "Quillon V1.x File...", "", "", "", "Import pages of old-format files", false, HasSite, nullptr, nullptr, nullptr, RunImportV1},
+    {C::ImportV1, "Quillon V1.x File...", "", "", "import", "Import pages of old-format files", false, HasSite, nullptr, nullptr, nullptr, RunImportV1},
     {C::Export, "Export to &Html...", "", "", "", "Write the site's pages and pictures into a folder", false, HasSite, nullptr, nullptr, nullptr, RunExport},
     {C::Preview, "Pre&view in Browser", "", "F5", "preview", "Show the site in the web browser", false, HasSite, nullptr, nullptr, nullptr, RunPreview},
     {C::Publish, "&Publish...", "", "F4", "publish", "Publish the site to a server or a folder", false, HasSite, nullptr, nullptr, nullptr, RunPublish},
@@ -200,7 +290,17 @@ const std::vector<CommandRow> kTable = {
     {C::Paste, "&Paste", "", "Ctrl+V", "", "Paste the components on the clipboard", false, CanPaste, nullptr, nullptr, nullptr, RunPaste},
     {C::Delete, "&Delete", "", "Del", "", "Delete the selection", false, HasSelection, nullptr, nullptr, nullptr, RunDelete},
     {C::SelectAll, "Select All", "", "Ctrl+A", "", "Select every component of the page", false, HasComponents, nullptr, nullptr, nullptr, RunSelectAll},
+    {C::Lock, "&Lock", "", "", "", "Lock or unlock the selection against moving and resizing by mouse", false, HasSelection, nullptr, nullptr, LockCaption, RunLock},
+    {C::LockAll, "Lock &All", "", "", "", "Lock every component of the page", false, HasComponents, nullptr, nullptr, nullptr, RunLockAll},
+    {C::UnlockAll, "Unloc&k All", "", "", "", "Unlock every component of the page", false, HasComponents, nullptr, nullptr, nullptr, RunUnlockAll},
+    {C::ShowGrid, "Show &Grid", "", "", "", "Show or hide the grid", true, nullptr, GridShown, nullptr, nullptr, RunShowGrid},
+    {C::SnapToGrid, "S&nap to Grid", "", "", "", "Moves and new components follow the grid", true, nullptr, SnapOn, nullptr, nullptr, RunSnapToGrid},
+    {C::ShowGuide, "Show Guide &Border", "", "", "", "Show or hide the guide border", true, nullptr, GuideShown, nullptr, nullptr, RunShowGuide},
     {C::GridSettings, "Settings...", "", "", "", "Grid, snapping and guide border", false, nullptr, nullptr, nullptr, nullptr, RunGridSettings},
+    {C::AddPage, "&Add New Page", "", "", "pageadd", "Add a new empty page to the site", false, HasSite, nullptr, nullptr, nullptr, RunAddPage},
+    {C::ClonePage, "&Clone Page", "", "", "pageclone", "Add a copy of the current page", false, HasPage, nullptr, nullptr, nullptr, RunClonePage},
+    {C::RemovePage, "&Remove Page", "", "", "pageremove", "Remove the selected page", false, SeveralPages, nullptr, nullptr, nullptr, RunRemovePage},
+    {C::RenamePage, "&Rename Page", "", "F2", "", "Rename the selected page", false, HasPage, nullptr, nullptr, nullptr, RunRenamePage},
     {C::SiteContents, "Site Contents", "", "F8", "", "Show or hide the pages and elements of the site", true, nullptr, PanelShown, nullptr, nullptr, RunSiteContents},
     {C::PageProperties, "&Page Properties...", "", "", "", "Title, colours and background of the page", false, HasPage, nullptr, nullptr, nullptr, RunPageProperties},
     {C::LinkStyles, "Text Link &Style Sheet...", "", "", "", "Colours and decoration of the site's text links", false, HasSite, nullptr, nullptr, nullptr, RunLinkStyles},
@@ -209,6 +309,17 @@ const std::vector<CommandRow> kTable = {
     {C::SendBackward, "Send to &Back", "", "", "", "Send the component one step back", false, OneSelected, nullptr, nullptr, nullptr, RunSendBackward},
     {C::BringToFront, "Bring to All Front", "Bring to &All Front", "", "", "Bring the component in front of all others", false, OneSelected, nullptr, nullptr, nullptr, RunBringToFront},
     {C::SendToBack, "Send to All Back", "Send to A&ll Back", "", "", "Send the component behind all others", false, OneSelected, nullptr, nullptr, nullptr, RunSendToBack},
+    {C::AlignLeft, "&Left Align", "", "", "", "Line up the left sides", false, HasSelection, nullptr, nullptr, nullptr, RunAlignLeft},
+    {C::AlignRight, "&Right Align", "", "", "", "Line up the right sides", false, HasSelection, nullptr, nullptr, nullptr, RunAlignRight},
+    {C::AlignTop, "&Top Align", "", "", "", "Line up the tops", false, HasSelection, nullptr, nullptr, nullptr, RunAlignTop},
+    {C::AlignBottom, "B&ottom Align", "", "", "", "Line up the bottoms", false, HasSelection, nullptr, nullptr, nullptr, RunAlignBottom},
+    {C::AlignDialog, "Align...", "", "", "", "Line up or space out the selected components", false, TwoSelected, nullptr, nullptr, nullptr, RunAlignDialog},
+    {C::Group, "&Group", "", "", "", "Make the selection one group that is selected and moved together", false, nullptr, nullptr, nullptr, nullptr, RunGroup},
+    {C::UnGroup, "&UnGroup", "", "", "", "The other members of the selection's groups leave them", false, nullptr, nullptr, nullptr, nullptr, RunUnGroup},
+    {C::ListMoveUp, "Move Up", "", "", "moveup", "Bring the component one step forward", false, ListLineOneSelected, nullptr, nullptr, nullptr, RunBringForward},
+    {C::ListMoveDown, "Move Down", "", "", "movedown", "Send the component one step back", false, ListLineOneSelected, nullptr, nullptr, nullptr, RunSendBackward},
+    {C::ListRemove, "&Remove", "", "", "remove", "Delete the selection", false, ListLineSelection, nullptr, nullptr, nullptr, RunDelete},
+    {C::ListProperties, "&Properties", "", "", "properties", "Properties of the selected component", false, HasSelection, nullptr, nullptr, nullptr, RunProperties},
     {C::EditComponent, "&Edit", "", "", "", "Edit the content of the component", false, OneSelected, nullptr, EditVisible, EditCaption, RunEditComponent},
     {C::Thumbnail, "T&humbnail", "", "", "", "Publish the picture as a thumbnail linked to the full picture", true, OneImage, ThumbnailOn, OneImage, nullptr, RunThumbnail},
     {C::DrawText, "Text", "", "", "", "Draw a text block on the page", true, HasPage, DrawingText, nullptr, nullptr, RunDrawText},
@@ -282,16 +393,21 @@ const std::vector<MenuLayout>& MainMenus() {
         {"&Edit",
          {E::Item(C::Undo), E::Item(C::Redo), E::Separator(), E::Item(C::Cut), E::Item(C::Copy),
           E::Item(C::Paste), E::Item(C::Delete), E::Item(C::SelectAll), E::Separator(),
+          E::Item(C::Lock), E::Item(C::LockAll), E::Item(C::UnlockAll), E::Separator(),
+          E::Item(C::ShowGrid), E::Item(C::SnapToGrid), E::Item(C::ShowGuide),
           E::Item(C::GridSettings)}},
         {"&Page",
-         {E::Item(C::SiteContents), E::Separator(), E::Pages(), E::Separator(),
+         {E::Item(C::AddPage), E::Item(C::ClonePage), E::Item(C::RemovePage),
+          E::Item(C::SiteContents), E::Separator(), E::Pages(), E::Separator(),
           E::Item(C::PageProperties)}},
         {"For&mat",
          {E::Item(C::LinkStyles), E::Separator(), E::Item(C::Properties),
           E::Item(C::PageProperties)}},
         {"&Arrange",
          {E::Item(C::BringForward), E::Item(C::SendBackward), E::Item(C::BringToFront),
-          E::Item(C::SendToBack)}},
+          E::Item(C::SendToBack), E::Separator(), E::Item(C::AlignLeft), E::Item(C::AlignRight),
+          E::Item(C::AlignTop), E::Item(C::AlignBottom), E::Item(C::AlignDialog), E::Separator(),
+          E::Item(C::Group), E::Item(C::UnGroup)}},
     };
     return menus;
 }
@@ -312,6 +428,9 @@ const std::vector<MenuEntry>& SurfaceContextMenu() {
         E::Item(C::Paste),
         E::Item(C::Delete),
         E::Separator(),
+        E::Item(C::Lock),
+        E::Sub("&Align", {E::Item(C::AlignLeft), E::Item(C::AlignRight), E::Item(C::AlignTop),
+                          E::Item(C::AlignBottom), E::Item(C::AlignDialog)}),
         E::Sub("La&yer", {E::Item(C::BringForward), E::Item(C::SendBackward),
                           E::Item(C::BringToFront), E::Item(C::SendToBack)}),
         E::Separator(),
@@ -319,5 +438,30 @@ const std::vector<MenuEntry>& SurfaceContextMenu() {
         E::Item(C::EditComponent),
         E::Item(C::Properties),
     };
+    return menu;
+}
+
+const std::vector<MenuEntry>& PagesToolbar() {
+    static const std::vector<MenuEntry> toolbar = {E::Item(C::AddPage), E::Item(C::ClonePage),
+                                                   E::Item(C::RemovePage), E::Item(C::ImportV1)};
+    return toolbar;
+}
+
+const std::vector<MenuEntry>& PagesContextMenu() {
+    static const std::vector<MenuEntry> menu = {E::Item(C::AddPage), E::Item(C::ClonePage),
+                                                E::Item(C::RemovePage), E::Item(C::RenamePage)};
+    return menu;
+}
+
+const std::vector<MenuEntry>& ComponentsToolbar() {
+    static const std::vector<MenuEntry> toolbar = {E::Item(C::ListMoveUp), E::Item(C::ListMoveDown),
+                                                   E::Item(C::ListRemove),
+                                                   E::Item(C::ListProperties)};
+    return toolbar;
+}
+
+const std::vector<MenuEntry>& ComponentsContextMenu() {
+    static const std::vector<MenuEntry> menu = {E::Item(C::ListMoveUp), E::Item(C::ListMoveDown),
+                                                E::Item(C::ListRemove)};
     return menu;
 }

@@ -30,8 +30,18 @@ enum class CommandId {
     Paste,
     Delete,
     SelectAll,
+    Lock,
+    LockAll,
+    UnlockAll,
+    ShowGrid,
+    SnapToGrid,
+    ShowGuide,
     GridSettings,
     // Page
+    AddPage,
+    ClonePage,
+    RemovePage,
+    RenamePage,
     SiteContents,
     PageProperties,
     // Format
@@ -42,6 +52,18 @@ enum class CommandId {
     SendBackward,
     BringToFront,
     SendToBack,
+    AlignLeft,
+    AlignRight,
+    AlignTop,
+    AlignBottom,
+    AlignDialog,
+    Group,
+    UnGroup,
+    // The components list of the Site Contents panel
+    ListMoveUp,
+    ListMoveDown,
+    ListRemove,
+    ListProperties,
     // The surface
     EditComponent,
     Thumbnail,
@@ -108,3 +130,9 @@ const std::vector<MenuLayout>& MainMenus();
 const std::vector<MenuEntry>& MainToolbar();
 // The surface's context menu.
 const std::vector<MenuEntry>& SurfaceContextMenu();
+// The Site Contents panel: the toolbars and context menus of the pages list
+// and of the components list.
+const std::vector<MenuEntry>& PagesToolbar();
+const std::vector<MenuEntry>& PagesContextMenu();
+const std::vector<MenuEntry>& ComponentsToolbar();
+const std::vector<MenuEntry>& ComponentsContextMenu();

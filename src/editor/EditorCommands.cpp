@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -424,5 +427,304 @@ void DrawToolCommand(TEditorSession& session, int type) {
         manip.CancelDrawing();
     else
         manip.StartDrawing(type);
+    session.View().CommandStatesChanged();
+}
+
+// ---------------------------------------------------------------- pages
+
+bool AddNewPageCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site || session.Busy())
+        return false;
+    std::unique_ptr<TXMLWebPage> page = site->NewPage();
+    page->SetName(site->NewPageName());
+    page->RecordChange("New Page");
+    return session.AddPageAndShow(std::move(page)) != nullptr;
+}
+
+bool ClonePageCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    TXMLWebPage* current = session.CurrentPage();
+    if (!site || !current || session.Busy())
+        return false;
+    std::unique_ptr<TXMLWebPage> clone = site->ClonePage(*current);
+    clone->SetName(site->NewPageName());
+    clone->RecordChange("Clone Page");
+    return session.AddPageAndShow(std::move(clone)) != nullptr;
+}
+
+bool RemovePageCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site || !session.CurrentPage() || site->PageCount() < 2 || session.Busy())
+        return false;
+    if (AskUser("Are you sure you want to remove the selected page?  \r\n\r\nWarning: this "
+                "cannot be undone.",
+                MsgButtons::OkCancel, MsgIcon::Warning) != MsgAnswer::Ok)
+        return false;
+    return session.RemoveCurrentPage();
+}
+
+QString RenamePageCommand(TEditorSession& session, TXMLWebPage& page, const QString& text) {
+    TXMLWebSite* site = session.CurrentSite();
+    const QString name = text.trimmed();
+    if (site && !name.isEmpty()) {
+        const TXMLWebPage* other = nullptr;
+        for (int i = 0; i < site->PageCount() && !other; ++i)
+            if (site->PageAt(i) != &page &&
+                site->PageAt(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
+                other = site->PageAt(i);
+        if (other)
+            AskUser("The new page name you selected is already in use.\r\nPlease try a "
+                    "different name.",
+                    MsgButtons::Ok, MsgIcon::Warning);
+        else
+            page.SetName(name);
+    }
+    session.PageRenamed(&page);
+    return page.Name();
+}
+
+// ---------------------------------------------------------------- grouping and locks
+
+bool GroupCommand(TEditorSession& session) {
+    const std::vector<TXMLWebComponent*> members = SelectedWithGroups(session);
+    if (members.empty())
+        return false;
+    const QString name = TickName("gp", QString());
+    for (TXMLWebComponent* c : members) {
+        c->SetGrouped(true);
+        c->SetGroupName(name);
+    }
+    session.View().CommandStatesChanged();
+    return true;
+}
+
+bool UnGroupCommand(TEditorSession& session) {
+    TXMLWebPage* page = session.CurrentPage();
+    if (!page)
+        return false;
+    bool any = false;
+    for (const TSelectObject& g : session.Manipulation().GroupPartners()) {
+        if (TXMLWebComponent* c = page->FindComponent(g.id)) {
+            c->SetGrouped(false);
+            c->SetGroupName(QString());
+            any = true;
+        }
+    }
+    session.View().CommandStatesChanged();
+    return any;
+}
+
+bool SelectionLocked(const TEditorSession& session) {
+    const TXMLWebPage* page = session.CurrentPage();
+    const QVector<TSelectObject>& selection = session.Manipulation().Selection();
+    if (!page || selection.isEmpty())
+        return false;
+    return std::all_of(selection.begin(), selection.end(), [page](const TSelectObject& e) {
+        const TXMLWebComponent* c = page->FindComponent(e.id);
+        return c && c->Locked();
+    });
+}
+
+namespace {
+
+void LockComponent(TEditorSession& session, TXMLWebComponent& c, bool locked) {
+    c.SetLocked(locked);
+    if (TSurfaceElement partner = session.Manipulation().PartnerOf(c.Id()))
+        partner.setAttribute("locked", locked ? "true" : "false");
+}
+
+} // namespace
+
+bool SetSelectionLocked(TEditorSession& session, bool locked) {
+    TXMLWebPage* page = session.CurrentPage();
+    TManipulation& manip = session.Manipulation();
+    if (!page || manip.Selection().isEmpty())
+        return false;
+    for (const TSelectObject& e : manip.Selection())
+        if (TXMLWebComponent* c = page->FindComponent(e.id))
+            LockComponent(session, *c, locked);
+    manip.RefreshLocks();
+    session.View().CommandStatesChanged();
+    return true;
+}
+
+bool ToggleLockCommand(TEditorSession& session) {
+    return SetSelectionLocked(session, !SelectionLocked(session));
+}
+
+bool LockAllCommand(TEditorSession& session, bool locked) {
+    TXMLWebPage* page = session.CurrentPage();
+    if (!page || page->ComponentCount() == 0)
+        return false;
+    for (int i = 0; i < page->ComponentCount(); ++i)
+        LockComponent(session, *page->ComponentAt(i), locked);
+    session.Manipulation().RefreshLocks();
+    session.View().CommandStatesChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------- alignment
+
+namespace {
+
+// The visible area of the surface stands for the screen: with several
+// monitors the size of "the" display means nothing.
+int VisibleWidth(const TEditorSession& session) {
+    return session.Surface().clientWidth();
+}
+
+int VisibleHeight(const TEditorSession& session) {
+    return session.Surface().clientHeight();
+}
+
+// Both boxes of every selected component take the boxes' positions
+// (rounded, halves to even), then the selection is stored.
+void MoveSelection(TEditorSession& session, const std::vector<AlignBox>& boxes) {
+    const QVector<TSelectObject>& selection = session.Manipulation().Selection();
+    for (int i = 0; i < int(selection.size()) && i < int(boxes.size()); ++i) {
+        const int left = int(std::nearbyint(boxes[size_t(i)].left));
+        const int top = int(std::nearbyint(boxes[size_t(i)].top));
+        for (TSurfaceElement box : {selection[i].componentBox, selection[i].partnerBox}) {
+            if (!box)
+                continue;
+            box.setPosLeft(left);
+            box.setPosTop(top);
+        }
+    }
+    session.Manipulation().CommitSelection(false);
+}
+
+std::vector<AlignBox> SelectionBoxes(const TEditorSession& session) {
+    std::vector<AlignBox> boxes;
+    for (const TSelectObject& e : session.Manipulation().Selection())
+        boxes.push_back({double(e.left), double(e.top), e.width, e.height});
+    return boxes;
+}
+
+// One direction of the dialog: pos/size select left and width, or top and
+// height.
+void ArrangeAxis(std::vector<AlignBox>& boxes, const std::vector<AlignBox>& before, int choice,
+                 double AlignBox::*pos, int AlignBox::*size) {
+    if (before.empty())
+        return;
+    const AlignBox& ref = before.front();
+    const int n = int(before.size());
+    switch (choice) {
+    case acSides:
+        for (AlignBox& b : boxes)
+            b.*pos = ref.*pos;
+        break;
+    case acCenters: {
+        const long long c = (long long)(ref.*pos) + ref.*size / 2;
+        for (AlignBox& b : boxes)
+            b.*pos = double(c - b.*size / 2);
+        break;
+    }
+    case acFarSides:
+        for (AlignBox& b : boxes)
+            b.*pos = ref.*pos + ref.*size - b.*size;
+        break;
+    case acSpaceEqually: {
+        if (n < 3)
+            break;
+        std::vector<int> order(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            order[size_t(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return before[size_t(a)].*pos < before[size_t(b)].*pos;
+        });
+        const double first = before[size_t(order.front())].*pos;
+        const double last = before[size_t(order.back())].*pos;
+        for (int k = 1; k < n - 1; ++k)
+            boxes[size_t(order[size_t(k)])].*pos = first + k * (last - first) / (n - 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void ArrangeBoxes(std::vector<AlignBox>& boxes, int horizontal, int vertical) {
+    const std::vector<AlignBox> before = boxes;
+    ArrangeAxis(boxes, before, horizontal, &AlignBox::left, &AlignBox::width);
+    ArrangeAxis(boxes, before, vertical, &AlignBox::top, &AlignBox::height);
+}
+
+bool AlignCommand(TEditorSession& session, AlignSide side) {
+    if (!session.CurrentPage() || session.Busy())
+        return false;
+    std::vector<AlignBox> boxes = SelectionBoxes(session);
+    if (boxes.empty())
+        return false;
+    const AlignBox ref = boxes.front();
+    const bool alone = boxes.size() == 1;
+    for (AlignBox& b : boxes) {
+        switch (side) {
+        case AlignSide::Left:
+            b.left = alone ? 0 : ref.left;
+            break;
+        case AlignSide::Right:
+            b.left = (alone ? VisibleWidth(session) : ref.left + ref.width) - b.width;
+            break;
+        case AlignSide::Top:
+            b.top = alone ? 0 : ref.top;
+            break;
+        case AlignSide::Bottom:
+            b.top = (alone ? VisibleHeight(session) : ref.top + ref.height) - b.height;
+            break;
+        }
+    }
+    MoveSelection(session, boxes);
+    static const char* const captions[] = {"Align Left", "Align Right", "Align Top",
+                                           "Align Bottom"};
+    session.RecordEdit(captions[int(side)]);
+    return true;
+}
+
+bool AdvancedAlignCommand(TEditorSession& session) {
+    if (!session.CurrentPage() || !session.Dialogs() || session.Busy() ||
+        session.Manipulation().Selection().size() < 2)
+        return false;
+    int horizontal = acNone;
+    int vertical = acNone;
+    bool ok;
+    {
+        EditingScope editing(session.Manipulation());
+        ok = session.Dialogs()->Alignment(horizontal, vertical);
+    }
+    if (!ok || (horizontal == acNone && vertical == acNone))
+        return false;
+    std::vector<AlignBox> boxes = SelectionBoxes(session);
+    ArrangeBoxes(boxes, horizontal, vertical);
+    MoveSelection(session, boxes);
+    session.RecordEdit("Advanced Align");
+    return true;
+}
+
+// ---------------------------------------------------------------- grid and guide
+
+void ToggleShowGridCommand(TEditorSession& session) {
+    AppSettings& s = session.Context().settings;
+    s.ShowGrid = !s.ShowGrid;
+    if (s.ShowGrid)
+        session.Design().ShowGridLayer(session.CurrentPage());
+    else
+        session.Design().HideGridLayer(session.CurrentPage());
+    session.View().CommandStatesChanged();
+}
+
+void ToggleSnapToGridCommand(TEditorSession& session) {
+    AppSettings& s = session.Context().settings;
+    s.SnapToGrid = !s.SnapToGrid;
+    session.View().CommandStatesChanged();
+}
+
+void ToggleShowGuideCommand(TEditorSession& session) {
+    AppSettings& s = session.Context().settings;
+    s.ShowGuide = !s.ShowGuide;
+    session.Design().ShowGuideBorder();
     session.View().CommandStatesChanged();
 }

@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <vector>
+
 class TEditorSession;
+class TXMLWebPage;
 
 // ---- the site
 // Asks "Save changes to %s? " when the site changed; false when the user
@@ -76,3 +79,62 @@ bool ToggleThumbnailCommand(TEditorSession& session);
 // The Text and Shape tools: the next mouse down on the page draws one; a
 // second use while waiting cancels it.
 void DrawToolCommand(TEditorSession& session, int type);
+
+// ---- pages
+// A new page named by NewPageName ("New Page" in its own history), added
+// after the others, shown; the site is changed.
+bool AddNewPageCommand(TEditorSession& session);
+// A copy of the current page under a new name ("Clone Page" in its
+// history), added and shown as a new page is.
+bool ClonePageCommand(TEditorSession& session);
+// Asks, then removes the current page for good and shows the one before it
+// (the first when it was the first). False when cancelled or not possible
+// (a site keeps at least one page).
+bool RemovePageCommand(TEditorSession& session);
+// The page takes text, trimmed, as its name; an empty text keeps the old
+// name, and a name another page has (letter case aside) is refused with a
+// message. Not recorded, the site not changed. Returns the name the page
+// has afterwards.
+QString RenamePageCommand(TEditorSession& session, TXMLWebPage& page, const QString& text);
+
+// ---- grouping and locks (none of them records a step or changes the site)
+// Every selected component and its group partners into one new group.
+bool GroupCommand(TEditorSession& session);
+// The group partners leave their group; the selected ones keep theirs.
+bool UnGroupCommand(TEditorSession& session);
+// Locks the selection, or unlocks it when every selected one is locked.
+bool ToggleLockCommand(TEditorSession& session);
+bool SetSelectionLocked(TEditorSession& session, bool locked);
+// Every component of the page.
+bool LockAllCommand(TEditorSession& session, bool locked);
+// Every selected component is locked (and something is selected).
+bool SelectionLocked(const TEditorSession& session);
+
+// ---- alignment
+enum class AlignSide { Left, Right, Top, Bottom };
+// Against the first selected component, or, with one selected, against the
+// edges of the surface's visible area. Records "Align Left" and so on.
+bool AlignCommand(TEditorSession& session, AlignSide side);
+
+// The choices of the Alignment dialog, per direction.
+enum AlignChoice { acNone = 0, acSides = 1, acCenters = 2, acFarSides = 3, acSpaceEqually = 4 };
+// A selected component's box for the alignment: position in floating point
+// (spacing may fall between pixels), size in pixels.
+struct AlignBox {
+    double left = 0;
+    double top = 0;
+    int width = 0;
+    int height = 0;
+};
+// Moves boxes (entry 0 is the reference) by the horizontal choice, then the
+// vertical one, each computed from the boxes as they were.
+void ArrangeBoxes(std::vector<AlignBox>& boxes, int horizontal, int vertical);
+// The Alignment dialog on two or more selected components; on OK with a
+// choice the positions are rounded (halves to even), stored and "Advanced
+// Align" recorded. False when cancelled or nothing was chosen.
+bool AdvancedAlignCommand(TEditorSession& session);
+
+// ---- grid and guide (settings of the editor, no undo step)
+void ToggleShowGridCommand(TEditorSession& session);
+void ToggleSnapToGridCommand(TEditorSession& session);
+void ToggleShowGuideCommand(TEditorSession& session);

@@ -232,6 +232,59 @@ void TEditorSession::ShowFirstPage() {
         ShowPage(m_site->PageAt(0));
 }
 
+TXMLWebPage* TEditorSession::AddPageAndShow(std::unique_ptr<TXMLWebPage> page) {
+    if (!m_site || !page)
+        return nullptr;
+    TXMLWebPage* added = page.get();
+    m_site->AddPage(std::move(page));
+    View().PageLineAdded(added);
+    MarkChanged();
+    ShowPage(added);
+    return added;
+}
+
+bool TEditorSession::RemoveCurrentPage() {
+    if (!m_site || !m_currentPage || m_site->PageCount() < 2 || Busy())
+        return false;
+    const QString id = m_currentPage->Id();
+    // The surface and the selection let go of the page before it is freed.
+    m_manip.SetPage(nullptr);
+    TXMLWebPage* going = m_currentPage;
+    m_currentPage = nullptr;
+    const int position = m_site->RemovePage(going);
+    if (position < 0) {
+        m_currentPage = going;
+        m_manip.SetPage(going);
+        return false;
+    }
+    View().PageLineRemoved(id);
+    MarkChanged();
+    ShowPage(m_site->PageAt(std::max(0, position - 1)));
+    return true;
+}
+
+void TEditorSession::PageRenamed(TXMLWebPage* page) {
+    if (!page)
+        return;
+    View().PageLineRenamed(page);
+    View().CaptionChanged(CaptionText());
+    statesChanged();
+}
+
+bool TEditorSession::SelectFromComponentLine(const QString& id) {
+    if (!m_currentPage || Busy() || m_manip.DragState() != TDragState::Idle)
+        return false;
+    const TSurfaceElement partner = m_manip.PartnerOf(id);
+    if (!partner)
+        return false;
+    m_manip.ClearSelection();
+    m_manip.SelectPartner(partner);
+    m_componentLine = id;
+    TSurfaceElement(partner).scrollIntoView();
+    statesChanged();
+    return true;
+}
+
 // ---------------------------------------------------------------- recording
 
 void TEditorSession::RecordEdit(const QString& caption) {
@@ -246,14 +299,21 @@ void TEditorSession::EditRecorded() {
     statesChanged();
 }
 
+void TEditorSession::MarkChanged() {
+    m_changed = true;
+    statesChanged();
+}
+
+// The restored page may carry another name than the one shown (a rename is
+// not recorded): the line, the menu and the caption take the restored one.
 void TEditorSession::Undo() {
-    if (m_currentPage && !m_design.Loading())
-        m_design.UndoPage(*m_currentPage);
+    if (m_currentPage && !m_design.Loading() && m_design.UndoPage(*m_currentPage))
+        PageRenamed(m_currentPage);
 }
 
 void TEditorSession::Redo() {
-    if (m_currentPage && !m_design.Loading())
-        m_design.RedoPage(*m_currentPage);
+    if (m_currentPage && !m_design.Loading() && m_design.RedoPage(*m_currentPage))
+        PageRenamed(m_currentPage);
 }
 
 void TEditorSession::statesChanged() {
@@ -305,6 +365,7 @@ void TEditorSession::SurfaceClearSelection() {
 }
 
 void TEditorSession::ComponentListReset(const QString& pageName) {
+    m_componentLine.clear();
     View().ComponentListReset(pageName);
 }
 
@@ -313,6 +374,8 @@ void TEditorSession::ComponentListAdd(TXMLWebComponent* component) {
 }
 
 void TEditorSession::ComponentListRemove(const QString& id) {
+    if (m_componentLine.compare(id, Qt::CaseInsensitive) == 0)
+        m_componentLine.clear();
     View().ComponentListRemove(id);
 }
 
@@ -363,6 +426,7 @@ void TEditorSession::FocusSurface() {
 }
 
 void TEditorSession::SelectComponentLine(const QString& id) {
+    m_componentLine = id;
     View().SelectComponentLine(id);
 }
 

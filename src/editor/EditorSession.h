@@ -42,6 +42,13 @@ public:
     virtual void SiteNameChanged(const QString& name) { Q_UNUSED(name); }
     // The page's line is the current line (without showing it again).
     virtual void PageLineCurrent(TXMLWebPage* page) { Q_UNUSED(page); }
+    // The line of the page with this id is gone (the page was removed).
+    virtual void PageLineRemoved(const QString& pageId) { Q_UNUSED(pageId); }
+    // The page's line (and the components list's root, when it is the
+    // current page) shows the page's name again.
+    virtual void PageLineRenamed(TXMLWebPage* page) { Q_UNUSED(page); }
+    // The page's line opens for editing its name.
+    virtual void EditPageLine(TXMLWebPage* page) { Q_UNUSED(page); }
     virtual void ComponentListReset(const QString& pageName) { Q_UNUSED(pageName); }
     virtual void ComponentListAdd(TXMLWebComponent* component) { Q_UNUSED(component); }
     virtual void ComponentListRemove(const QString& id) { Q_UNUSED(id); }
@@ -107,6 +114,13 @@ public:
     // The text-link style sheet editor; true when OK changed the styles.
     virtual bool LinkStyles(TXMLWebSite& site) {
         Q_UNUSED(site);
+        return false;
+    }
+    // The Alignment dialog: the horizontal and vertical choices (AlignChoice,
+    // EditorCommands.h), both "no change" at start; false when cancelled.
+    virtual bool Alignment(int& horizontal, int& vertical) {
+        Q_UNUSED(horizontal);
+        Q_UNUSED(vertical);
         return false;
     }
 };
@@ -181,6 +195,23 @@ public:
     bool ShowPage(TXMLWebPage* page);
     // The pages list was rebuilt: the first page is shown.
     void ShowFirstPage();
+    // Appends page to the site and its line to the list, marks the site
+    // changed and shows the page.
+    TXMLWebPage* AddPageAndShow(std::unique_ptr<TXMLWebPage> page);
+    // Removes the current page (no undo) and shows the page before it, or
+    // the first; false when there is no current page or it is the last one.
+    bool RemoveCurrentPage();
+    // The page's name changed: its line, the components list and the caption
+    // follow.
+    void PageRenamed(TXMLWebPage* page);
+
+    // ---- the components list
+    // The id of the component line selected in the list, or empty.
+    QString ComponentLine() const { return m_componentLine; }
+    // The user moved the list's selection to a component line: that
+    // component alone is selected on the surface and scrolled into view.
+    // False (the move is refused) for the root line or while busy.
+    bool SelectFromComponentLine(const QString& id);
 
     // ---- recording
     // The single recording point of every edit of the current page.
@@ -188,6 +219,8 @@ public:
     // After an operation of the page that recorded its own step (paste): the
     // site is changed and undo follows.
     void EditRecorded();
+    // Changes outside the page's history (pages added or removed).
+    void MarkChanged();
     void Undo();
     void Redo();
 
@@ -240,6 +273,7 @@ private:
     TXMLWebPage* m_currentPage = nullptr;
     QString m_siteFileName;
     bool m_changed = false;
+    QString m_componentLine;
 
 public:
     // As the selection last set them: "Link to..." possible, and the colour

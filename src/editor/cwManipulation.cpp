@@ -391,6 +391,13 @@ void TManipulation::CommitSelection(bool resized) {
     m_design->GrowGridLayer();
 }
 
+void TManipulation::RefreshLocks() {
+    for (QVector<TSelectObject>* entries : {&m_selection, &m_groupPartners})
+        for (TSelectObject& e : *entries)
+            if (e.component)
+                e.locked = e.component->Locked();
+}
+
 TContextMenuState TManipulation::ContextMenuState() const {
     TContextMenuState s;
     s.pasteEnabled = (m_host ? m_host : &m_quiet)->PasteAvailable();

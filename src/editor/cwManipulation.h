@@ -108,6 +108,9 @@ public:
     // The partner box of a component on the surface.
     TSurfaceElement PartnerOf(const QString& id) const;
     void CommitSelection(bool resized);
+    // The selection records take the lock state of their components again
+    // (after Lock, Unlock, Lock All, Unlock All).
+    void RefreshLocks();
     void UpdateToolStates();
     TContextMenuState ContextMenuState() const;
 

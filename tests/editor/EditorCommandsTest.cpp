@@ -8,6 +8,7 @@
 #include "dialogs/ui/wEditorBody.h"
 #include "dialogs/ui/wEditorText.h"
 #include "editor/ui/SurfaceView.h"
+#include "editor/ui/wAlignment.h"
 #include "editor/ui/wEditMain.h"
 #include "editor/ui/wSettingGrid.h"
 #include "graphics/ui/wCssEditor.h"
@@ -27,9 +28,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,11 @@ public:
         browser.opened.clear();
     }
     TXMLWebPage* Page() { return window.CurrentPage(); }
+    void manipSelect(const QString& id) {
+        TManipulation& m = window.Session().Manipulation();
+        m.ClearSelection();
+        m.SelectPartner(m.PartnerOf(id));
+    }
 
     TestEnvironment env;
     MessageRecorder messages;
@@ -198,6 +206,8 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
         window.UpdateCommandStates();
         QList<QAction*> shown = window.menuBar()->actions();
         shown += window.MainToolbar()->actions();
+        shown += window.PagesToolbar()->actions();
+        shown += window.ComponentsToolbar()->actions();
         const auto actions = CommandActions(shown);
         ASSERT_FALSE(actions.empty());
         for (const auto& [action, id] : actions) {
@@ -205,7 +215,7 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
             EXPECT_EQ(action->isEnabled(), CommandEnabled(row, window.Session())) << row.caption;
             EXPECT_EQ(action->isVisible(), CommandVisible(row, window.Session())) << row.caption;
             EXPECT_EQ(action->isChecked(), CommandChecked(row, window.Session())) << row.caption;
-            EXPECT_EQ(action->text(), QString(row.caption));
+            EXPECT_EQ(action->text(), CommandCaption(row, window.Session(), false));
         }
         // The context menu, made for this selection.
         TSurfaceEvent e;
@@ -318,6 +328,61 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 3; }},
         {CommandId::Redo, 0,
          [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
+        {CommandId::Lock, 0,
+         [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[0])->Locked(); }},
+        {CommandId::LockAll, -1,
+         [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[2])->Locked(); }},
+        {CommandId::UnlockAll, -1,
+         [](CommandTableWindowTest& t) { return !t.Page()->FindComponent(t.ids[2])->Locked(); }},
+        {CommandId::ShowGrid, -1,
+         [](CommandTableWindowTest& t) { return t.env.context().settings.ShowGrid; }},
+        {CommandId::SnapToGrid, -1,
+         [](CommandTableWindowTest& t) { return t.env.context().settings.SnapToGrid; }},
+        {CommandId::ShowGuide, -1,
+         [](CommandTableWindowTest& t) { return bool(t.window.Surface().item("Guide")); }},
+        {CommandId::AddPage, -1,
+         [](CommandTableWindowTest& t) { return t.window.CurrentPage()->Name() == "page2"; }},
+        {CommandId::ClonePage, -1,
+         [](CommandTableWindowTest& t) {
+             return t.window.CurrentPage()->Name() == "page2" &&
+                    t.window.CurrentPage()->ComponentCount() == 3;
+         }},
+        {CommandId::RemovePage, -1,
+         [](CommandTableWindowTest& t) { return t.window.CurrentSite()->PageCount() == 1; }},
+        {CommandId::RenamePage, -1,
+         [](CommandTableWindowTest& t) {
+             const auto* editor = t.window.PagesList()->findChild<QLineEdit*>();
+             return editor && editor->isVisible();
+         }},
+        {CommandId::AlignLeft, 1,
+         [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[1])->Left() == 0; }},
+        {CommandId::AlignRight, 0,
+         [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[0])->Left() > 500; }},
+        {CommandId::AlignTop, 1,
+         [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[1])->Top() == 0; }},
+        {CommandId::AlignBottom, 1,
+         [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[1])->Top() > 300; }},
+        {CommandId::AlignDialog, 0, dialog("TfrmAlignment")},
+        {CommandId::Group, 0,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[0])->GroupName().startsWith("gp");
+         }},
+        {CommandId::UnGroup, 0,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[1])->GroupName().isEmpty() &&
+                    !t.Page()->FindComponent(t.ids[0])->GroupName().isEmpty();
+         }},
+        {CommandId::ListMoveUp, 0,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[0])->ZOrder() == 1;
+         }},
+        {CommandId::ListMoveDown, 2,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[2])->ZOrder() == 1;
+         }},
+        {CommandId::ListRemove, 1,
+         [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
+        {CommandId::ListProperties, 1, dialog("TfrmComponentProperty")},
         {CommandId::Exit, -1, [](CommandTableWindowTest& t) { return !t.window.isVisible(); }},
     };
     QSet<int> covered;
@@ -327,6 +392,20 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
             window.Session().RecordEdit("Edit");
         if (c.id == CommandId::Paste) {
             ASSERT_TRUE(CopyCommand(window.Session()));
+        }
+        TManipulation& manip = window.Session().Manipulation();
+        if (c.id == CommandId::UnlockAll)
+            LockAllCommand(window.Session(), true);
+        if (c.id == CommandId::RemovePage) {
+            ASSERT_TRUE(AddNewPageCommand(window.Session()));
+        }
+        if (c.id == CommandId::AlignDialog)
+            manip.SelectPartner(manip.PartnerOf(ids[1]));
+        if (c.id == CommandId::UnGroup) {
+            manip.SelectPartner(manip.PartnerOf(ids[1]));
+            ASSERT_TRUE(GroupCommand(window.Session()));
+            manip.ClearSelection();
+            manip.SelectPartner(manip.PartnerOf(ids[0]));
         }
         if (c.id == CommandId::Undo || c.id == CommandId::Redo) {
             ASSERT_TRUE(DeleteSelectionCommand(window.Session()));
@@ -356,11 +435,158 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
         if (window.SurfaceMenu())
             window.SurfaceMenu()->close();
         covered.insert(int(c.id));
-        if (c.id == CommandId::SiteContents)
-            window.Action(CommandId::SiteContents)->trigger();
+        // The toggles go back to where they were.
+        if (c.id == CommandId::SiteContents || c.id == CommandId::ShowGrid ||
+            c.id == CommandId::SnapToGrid || c.id == CommandId::ShowGuide)
+            window.Action(c.id)->trigger();
     }
     for (const CommandRow& row : CommandTable())
         EXPECT_TRUE(covered.contains(int(row.id))) << row.caption << " has no case";
+}
+
+namespace {
+
+// The action of a command among actions (a menu's, a toolbar's).
+QAction* Find(const QList<QAction*>& actions, CommandId wanted) {
+    for (const auto& [action, id] : CommandActions(actions))
+        if (id == wanted)
+            return action;
+    return nullptr;
+}
+
+QMenu* MenuTitled(QMenuBar* bar, const QString& title) {
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(CommandTableWindowTest, PagesAndAlignmentThroughThePanelAndTheMenusReachTheFile) {
+    closer.stop(); // this test answers its dialog itself
+    Fresh(-1);
+    QMenu* pageMenu = window.PageMenu();
+    QMenu* arrange = MenuTitled(window.menuBar(), "&Arrange");
+    ASSERT_NE(pageMenu, nullptr);
+    ASSERT_NE(arrange, nullptr);
+    QTreeWidgetItem* root = window.PagesList()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    auto shown = [&](const QString& name) {
+        return PumpUntil([&] { return window.CurrentPage()->Name() == name; }, 5000) &&
+               window.SurfaceView()->waitUntilApplied();
+    };
+
+    // Add from the panel's toolbar, back to index through the Page menu's
+    // page items, clone index through the Page menu.
+    window.UpdateCommandStates();
+    Find(window.PagesToolbar()->actions(), CommandId::AddPage)->trigger();
+    ASSERT_TRUE(shown("page2"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(window.PagesList()->currentItem(), root->child(1));
+    window.FillPageItems();
+    QStringList items;
+    QAction* indexItem = nullptr;
+    CommandId none{};
+    for (QAction* a : pageMenu->actions())
+        if (a->isCheckable() && !TfrmEditMain::CommandOf(a, none)) {
+            items << a->text();
+            if (a->text() == "index")
+                indexItem = a;
+        }
+    EXPECT_EQ(items, (QStringList{"index", "page2"}));
+    ASSERT_NE(indexItem, nullptr);
+    indexItem->trigger();
+    ASSERT_TRUE(shown("index"));
+    Find(pageMenu->actions(), CommandId::ClonePage)->trigger();
+    ASSERT_TRUE(shown("page3"));
+    EXPECT_EQ(window.CurrentPage()->ComponentCount(), 3);
+
+    // Rename the clone in its line; remove page2 from the toolbar.
+    root->child(2)->setText(0, " About ");
+    EXPECT_EQ(window.CurrentPage()->Name(), "About");
+    EXPECT_EQ(window.windowTitle(), "walk - About");
+    ASSERT_TRUE(window.SelectPageLine(1));
+    ASSERT_TRUE(shown("page2"));
+    window.UpdateCommandStates();
+    Find(window.PagesToolbar()->actions(), CommandId::RemovePage)->trigger();
+    ASSERT_TRUE(shown("index"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(1)->text(0), "About");
+
+    // On About: the picture, the text and the shape spaced equally across
+    // through Align..., then the picture alone to the top edge.
+    ASSERT_TRUE(window.SelectPageLine(1));
+    ASSERT_TRUE(shown("About"));
+    TXMLWebPage* about = window.CurrentPage();
+    const QString picture = about->ComponentAt(2)->Id();
+    const QString shape = about->ComponentAt(1)->Id();
+    TManipulation& manip = window.Session().Manipulation();
+    for (int i : {2, 0, 1})
+        manip.SelectPartner(manip.PartnerOf(about->ComponentAt(i)->Id()));
+    window.UpdateCommandStates();
+    ASSERT_TRUE(RunWithDialog<TfrmAlignment>(Find(arrange->actions(), CommandId::AlignDialog),
+                                             [](TfrmAlignment& d) {
+                                                 d.controls().horizontal[4]->setChecked(true);
+                                                 d.controls().ok->click();
+                                             }));
+    EXPECT_EQ(about->FindComponent(shape)->Left(), 270); // between 40 and 500
+    EXPECT_EQ(window.Surface().item(shape).posLeft(), 270);
+    manip.ClearSelection();
+    manip.SelectPartner(manip.PartnerOf(picture));
+    window.UpdateCommandStates();
+    Find(arrange->actions(), CommandId::AlignTop)->trigger();
+    EXPECT_EQ(about->FindComponent(picture)->Top(), 0);
+
+    // Saved and read again, the file holds it all.
+    ASSERT_TRUE(SaveCommand(window.Session()));
+    TXMLWebSite saved(env.context());
+    ASSERT_EQ(saved.LoadFromFile(sitePath), kLoadedSite);
+    ASSERT_EQ(saved.PageCount(), 2);
+    EXPECT_EQ(saved.PageAt(0)->Name(), "index");
+    EXPECT_EQ(saved.PageAt(1)->Name(), "About");
+    EXPECT_EQ(saved.PageAt(1)->FindComponent(shape)->Left(), 270);
+    EXPECT_EQ(saved.PageAt(1)->FindComponent(picture)->Top(), 0);
+    EXPECT_EQ(saved.PageAt(0)->FindComponent(picture)->Top(), 40);
+}
+
+TEST_F(CommandTableWindowTest, TheListsLinesSelectAndDoubleClicksOpenProperties) {
+    Fresh(-1);
+    QTreeWidget* list = window.ComponentsList();
+    QTreeWidgetItem* root = list->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), 3);
+    // The top line is the top of the stack: the picture.
+    EXPECT_EQ(root->child(0)->text(0), ids[2]);
+    list->setCurrentItem(root->child(1));
+    const auto& selection = window.Session().Manipulation().Selection();
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection.front().id, ids[1]);
+    // The root line is refused.
+    list->setCurrentItem(root);
+    EXPECT_EQ(list->currentItem(), root->child(1));
+    // Move Up takes the line to the top and it stays the chosen one; Remove
+    // leaves nothing selected (the next line is not chosen in its place).
+    window.UpdateCommandStates();
+    window.Action(CommandId::ListMoveUp)->trigger();
+    EXPECT_EQ(root->child(0)->text(0), ids[1]);
+    EXPECT_EQ(list->currentItem(), root->child(0));
+    window.Action(CommandId::ListRemove)->trigger();
+    EXPECT_EQ(Page()->ComponentCount(), 2);
+    EXPECT_TRUE(selection.isEmpty());
+    ASSERT_EQ(root->childCount(), 2);
+
+    // A click on the surface selects the line of the clicked one.
+    manipSelect(ids[0]);
+    EXPECT_EQ(list->currentItem()->text(0), ids[0]);
+
+    Q_EMIT list->itemDoubleClicked(root->child(0), 0);
+    PumpUntil([&] { return dialogs.contains("TfrmComponentProperty"); }, 5000);
+    EXPECT_TRUE(dialogs.contains("TfrmComponentProperty"));
+    QTreeWidgetItem* pageLine = window.PagesList()->topLevelItem(0)->child(0);
+    Q_EMIT window.PagesList()->itemDoubleClicked(pageLine, 0);
+    PumpUntil([&] { return dialogs.contains("TfrmEditorBody"); }, 5000);
+    EXPECT_TRUE(dialogs.contains("TfrmEditorBody"));
 }
 
 #include "EditorCommandsTest.moc"

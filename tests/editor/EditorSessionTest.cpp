@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -32,6 +33,9 @@ public:
     void ComponentListRemove(const QString& id) override { lines.removeAll(id); }
     void ComponentListOrder(const QStringList& ids) override { lines = ids; }
     void CaptionChanged(const QString& text) override { caption = text; }
+    void PageLineAdded(TXMLWebPage* page) override { pageLines << page->Name(); }
+    void PageLineRemoved(const QString& id) override { removedLines << id; }
+    void PageLineRenamed(TXMLWebPage* page) override { renamedLines << page->Name(); }
     void ShowContextMenu(int x, int y) override { menuAt = QPoint(x, y); }
     // Work the session defers runs when the test says so, as the event loop
     // would after the event.
@@ -58,6 +62,9 @@ public:
     QStringList progress;
     QStringList opened;
     int stopAt = -1; // the step at which the user presses Cancel
+    QStringList pageLines;
+    QStringList removedLines;
+    QStringList renamedLines;
     int pageListBuilds = 0;
     int closes = 0;
     std::deque<std::function<void()>> later;
@@ -94,6 +101,17 @@ public:
     bool GridSettings(GridSettingsResult&) override {
         opened << "grid";
         return false;
+    }
+    // The answers of the Alignment dialog: horizontal, vertical; none left
+    // means Cancel.
+    std::deque<std::pair<int, int>> alignments;
+    bool Alignment(int& horizontal, int& vertical) override {
+        opened << "alignment";
+        if (alignments.empty())
+            return false;
+        std::tie(horizontal, vertical) = alignments.front();
+        alignments.pop_front();
+        return true;
     }
 
 private:
@@ -172,6 +190,13 @@ protected:
         return ids;
     }
     QString LastStep() { return page->History().UndoCaption(); }
+    QStringList PageNames() const {
+        QStringList names;
+        for (int i = 0; i < session.CurrentSite()->PageCount(); ++i)
+            names << session.CurrentSite()->PageAt(i)->Name();
+        return names;
+    }
+    bool Enabled(CommandId id) { return CommandEnabled(Command(id), session); }
 
     TestEnvironment env;
     MessageRecorder messages;
@@ -493,4 +518,369 @@ TEST_F(EditorSessionTest, ImportingSeveralOldFilesShowsProgressAndTheLastPage) {
     EXPECT_EQ(ImportV1Command(session), 1);
     EXPECT_EQ(session.CurrentSite()->PageCount(), 1);
     EXPECT_EQ(session.CurrentPage()->ComponentCount(), 1);
+}
+
+TEST_F(EditorSessionTest, PagesTakeTheFirstFreeNameAndRemovingShowsThePageBefore) {
+    TXMLWebSite* site = session.CurrentSite();
+    EXPECT_FALSE(Enabled(CommandId::RemovePage)); // one page stays
+    EXPECT_FALSE(RemovePageCommand(session));
+
+    ASSERT_TRUE(RunCommand(CommandId::AddPage, session));
+    ASSERT_TRUE(RunCommand(CommandId::AddPage, session));
+    EXPECT_EQ(PageNames(), (QStringList{"index", "page2", "page3"}));
+    EXPECT_EQ(view.pageLines, (QStringList{"page2", "page3"}));
+    EXPECT_EQ(session.CurrentPage()->Name(), "page3");
+    EXPECT_EQ(site->CurrentPageIndex, 2);
+    EXPECT_EQ(session.CurrentPage()->History().Entry(0).Caption, "New Page");
+    EXPECT_EQ(session.CurrentPage()->History().Count(), 1);
+    EXPECT_TRUE(session.Changed());
+    EXPECT_EQ(view.caption, "Untitled - page3");
+
+    // Cancel keeps the page; OK removes page2 for good and shows index.
+    ASSERT_TRUE(session.ShowPage(site->PageAt(1)));
+    const QString page2 = session.CurrentPage()->Id();
+    messages.prepareAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(RemovePageCommand(session));
+    EXPECT_EQ(site->PageCount(), 3);
+    messages.prepareAnswer(MsgAnswer::Ok);
+    ASSERT_TRUE(RunCommand(CommandId::RemovePage, session));
+    EXPECT_EQ(messages.texts().last(), "Are you sure you want to remove the selected page?  "
+                                       "\r\n\r\nWarning: this cannot be undone.");
+    EXPECT_EQ(PageNames(), (QStringList{"index", "page3"}));
+    EXPECT_EQ(view.removedLines, QStringList{page2});
+    EXPECT_EQ(session.CurrentPage()->Name(), "index");
+    EXPECT_EQ(site->CurrentPageIndex, 0);
+
+    // The freed name comes back, compared without letter case.
+    site->PageAt(1)->SetName("PAGE3");
+    ASSERT_TRUE(AddNewPageCommand(session));
+    EXPECT_EQ(PageNames(), (QStringList{"index", "PAGE3", "page2"}));
+    ASSERT_TRUE(AddNewPageCommand(session));
+    EXPECT_EQ(PageNames().last(), "page4");
+
+    // Removing the third shows the second; removing the first shows the new
+    // first.
+    ASSERT_TRUE(session.ShowPage(site->PageAt(2)));
+    ASSERT_TRUE(RemovePageCommand(session));
+    EXPECT_EQ(session.CurrentPage(), site->PageAt(1));
+    ASSERT_TRUE(session.ShowPage(site->PageAt(0)));
+    ASSERT_TRUE(RemovePageCommand(session));
+    EXPECT_EQ(PageNames(), (QStringList{"PAGE3", "page4"}));
+    EXPECT_EQ(session.CurrentPage()->Name(), "PAGE3");
+    EXPECT_EQ(site->CurrentPageIndex, 0);
+}
+
+TEST_F(EditorSessionTest, ACloneCopiesThePageUnderANewNameWithItsOwnHistory) {
+    const QString a = Add(ctShape, 10, 20, 30, 40);
+    Redraw();
+    session.RecordEdit("Insert Component");
+    ASSERT_TRUE(RunCommand(CommandId::ClonePage, session));
+    TXMLWebPage* clone = session.CurrentPage();
+    ASSERT_NE(clone, page);
+    EXPECT_EQ(clone->Name(), "page2");
+    EXPECT_NE(clone->Id(), page->Id());
+    ASSERT_EQ(clone->ComponentCount(), 1);
+    EXPECT_EQ(clone->ComponentAt(0)->Left(), 10);
+    EXPECT_EQ(clone->History().Count(), 1);
+    EXPECT_EQ(clone->History().Entry(0).Caption, "Clone Page");
+    EXPECT_EQ(view.listRoot, "page2");
+    // The clone's parts are its own.
+    clone->ComponentAt(0)->SetLeft(99);
+    EXPECT_EQ(C(a)->Left(), 10);
+}
+
+TEST_F(EditorSessionTest, RenamingTrimsRefusesAnotherPagesNameAndUndoShowsTheRestoredName) {
+    ASSERT_TRUE(AddNewPageCommand(session));
+    TXMLWebPage* page2 = session.CurrentPage();
+    const int steps = page2->History().Count();
+    struct Case {
+        const char* text;
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {" About ", "About", false},
+        {"INDEX", "About", true},
+        {"   ", "About", false},
+        {"ABOUT", "ABOUT", false}, // its own name in another case
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        EXPECT_EQ(RenamePageCommand(session, *page2, c.text), c.name) << c.text;
+        EXPECT_EQ(page2->Name(), c.name) << c.text;
+        EXPECT_EQ(view.renamedLines.last(), c.name) << c.text;
+        EXPECT_EQ(view.caption, QString("Untitled - ") + c.name) << c.text;
+        EXPECT_EQ(messages.count(), c.refused ? 1 : 0) << c.text;
+        if (c.refused) {
+            EXPECT_EQ(messages.texts().last(), "The new page name you selected is already in "
+                                               "use.\r\nPlease try a different name.");
+        }
+    }
+    EXPECT_EQ(page2->History().Count(), steps); // not recorded
+
+    // Each snapshot holds the name the page had when its step was recorded:
+    // undo and redo bring those names back and everything shows them.
+    page = page2;
+    Add(ctShape, 10, 10, 20, 20);
+    Redraw();
+    session.RecordEdit("Insert Component");
+    RenamePageCommand(session, *page2, "Contact");
+    session.Undo(); // to "New Page", recorded as page2
+    EXPECT_EQ(page2->Name(), "page2");
+    EXPECT_EQ(view.renamedLines.last(), "page2");
+    EXPECT_EQ(view.caption, "Untitled - page2");
+    EXPECT_EQ(view.listRoot, "page2");
+    session.Redo(); // to "Insert Component", recorded as ABOUT
+    EXPECT_EQ(page2->Name(), "ABOUT");
+    EXPECT_EQ(view.renamedLines.last(), "ABOUT");
+    EXPECT_EQ(view.caption, "Untitled - ABOUT");
+}
+
+TEST_F(EditorSessionTest, DeleteTakesTheGroupAndClosesUpTheStack) {
+    QStringList ids;
+    for (int i = 0; i < 4; ++i)
+        ids << Add(ctShape, 10 + 100 * i, 10, 50, 50);
+    Redraw();
+    // z 1 of four goes: the others keep their order at 0, 1, 2.
+    Click(ids[1], 115, 15);
+    ASSERT_TRUE(DeleteSelectionCommand(session));
+    EXPECT_EQ(C(ids[0])->ZOrder(), 0);
+    EXPECT_EQ(C(ids[2])->ZOrder(), 1);
+    EXPECT_EQ(C(ids[3])->ZOrder(), 2);
+
+    // One member of a group of three takes the others with it; undo brings
+    // all three back.
+    Click(ids[0], 15, 15);
+    Click(ids[2], 215, 15, true);
+    Click(ids[3], 315, 15, true);
+    ASSERT_TRUE(RunCommand(CommandId::Group, session));
+    session.Manipulation().ClearSelection();
+    Click(ids[2], 215, 15);
+    EXPECT_EQ(session.Manipulation().GroupPartners().size(), 2);
+    ASSERT_TRUE(RunCommand(CommandId::Delete, session));
+    EXPECT_EQ(page->ComponentCount(), 0);
+    session.Undo();
+    page = session.CurrentPage();
+    EXPECT_EQ(page->ComponentCount(), 3);
+    for (int i : {0, 2, 3})
+        EXPECT_NE(C(ids[i]), nullptr) << i;
+}
+
+TEST_F(EditorSessionTest, GroupAndUnGroupRecordNothingAndUnGroupLeavesTheSelectedAlone) {
+    const QString a = Add(ctShape, 10, 10, 50, 50);
+    const QString b = Add(ctShape, 200, 10, 50, 50);
+    Redraw();
+    Click(a, 15, 15);
+    Click(b, 205, 15, true);
+    const int steps = page->History().Count();
+    ASSERT_TRUE(GroupCommand(session));
+    EXPECT_TRUE(C(a)->GroupName().startsWith("gp"));
+    EXPECT_EQ(C(a)->GroupName(), C(b)->GroupName());
+    EXPECT_EQ(C(b)->GetIntAttr("group"), 1);
+    EXPECT_EQ(page->History().Count(), steps);
+    EXPECT_FALSE(session.Changed());
+
+    // Selecting one: the other is a partner, shown dotted, and moves along.
+    session.Manipulation().ClearSelection();
+    Click(a, 15, 15);
+    ASSERT_EQ(session.Manipulation().GroupPartners().size(), 1);
+    EXPECT_EQ(doc.item("CMP-" + b).borderStyle(), "dotted");
+    Mouse(SurfaceEventType::MouseDown, a, 15, 15);
+    Mouse(SurfaceEventType::MouseMove, QString(), 25, 35);
+    Mouse(SurfaceEventType::MouseUp, QString(), 25, 35);
+    EXPECT_EQ(C(b)->Left(), 210);
+    EXPECT_EQ(C(b)->Top(), 30);
+
+    // UnGroup with a selected: b leaves the group, a keeps its attributes.
+    const QString group = C(a)->GroupName();
+    ASSERT_TRUE(RunCommand(CommandId::UnGroup, session));
+    EXPECT_EQ(C(b)->GetIntAttr("group"), 0);
+    EXPECT_TRUE(C(b)->GroupName().isEmpty());
+    EXPECT_EQ(C(a)->GetIntAttr("group"), 1);
+    EXPECT_EQ(C(a)->GroupName(), group);
+    session.Manipulation().ClearSelection();
+    Click(a, 25, 35);
+    EXPECT_TRUE(session.Manipulation().GroupPartners().isEmpty());
+}
+
+TEST_F(EditorSessionTest, LocksKeepComponentsFromDragsButNotFromAlignment) {
+    const QString a = Add(ctShape, 100, 100, 50, 50);
+    const QString b = Add(ctShape, 300, 120, 60, 40);
+    Redraw();
+    EXPECT_FALSE(Enabled(CommandId::Lock));
+    Click(a, 105, 105);
+    EXPECT_EQ(CommandCaption(Command(CommandId::Lock), session, false), "&Lock");
+    ASSERT_TRUE(RunCommand(CommandId::Lock, session));
+    EXPECT_TRUE(C(a)->Locked());
+    EXPECT_EQ(doc.item("CMP-" + a).getAttribute("locked"), "true");
+    EXPECT_TRUE(session.Manipulation().Selection().front().locked);
+    EXPECT_EQ(CommandCaption(Command(CommandId::Lock), session, false), "&Unlock");
+    ASSERT_TRUE(RunCommand(CommandId::Lock, session));
+    EXPECT_FALSE(C(a)->Locked());
+    EXPECT_EQ(doc.item("CMP-" + a).getAttribute("locked"), "false");
+
+    // Lock All, then a drag: nothing moves, nothing is recorded.
+    ASSERT_TRUE(RunCommand(CommandId::LockAll, session));
+    EXPECT_TRUE(C(b)->Locked());
+    EXPECT_FALSE(session.Changed());
+    const int steps = page->History().Count();
+    Click(b, 305, 125, true);
+    Mouse(SurfaceEventType::MouseDown, a, 105, 105);
+    Mouse(SurfaceEventType::MouseMove, QString(), 160, 170);
+    Mouse(SurfaceEventType::MouseUp, QString(), 160, 170);
+    EXPECT_EQ(C(a)->Left(), 100);
+    EXPECT_EQ(C(b)->Left(), 300);
+    EXPECT_EQ(page->History().Count(), steps);
+    EXPECT_FALSE(session.Changed());
+
+    // Alignment still applies to locked components.
+    ASSERT_TRUE(RunCommand(CommandId::AlignTop, session));
+    EXPECT_EQ(C(b)->Top(), 100);
+    ASSERT_TRUE(RunCommand(CommandId::UnlockAll, session));
+    EXPECT_FALSE(C(a)->Locked());
+    EXPECT_FALSE(C(b)->Locked());
+    EXPECT_FALSE(session.Manipulation().Selection().back().locked);
+}
+
+TEST_F(EditorSessionTest, AlignFollowsTheFirstSelectedOrThePageEdges) {
+    const QString a = Add(ctShape, 100, 50, 40, 30);
+    const QString b = Add(ctShape, 300, 200, 60, 20);
+    const QString c = Add(ctShape, 500, 120, 10, 70);
+    Redraw();
+    // One selected: against the edges of the visible surface (800 x 600).
+    Click(b, 305, 205);
+    struct Alone {
+        CommandId id;
+        const char* caption;
+        int left, top;
+    } alone[] = {
+        {CommandId::AlignLeft, "Align Left", 0, 200},
+        {CommandId::AlignTop, "Align Top", 0, 0},
+        {CommandId::AlignRight, "Align Right", 740, 0},
+        {CommandId::AlignBottom, "Align Bottom", 740, 580},
+    };
+    for (const Alone& s : alone) {
+        ASSERT_TRUE(RunCommand(s.id, session)) << s.caption;
+        EXPECT_EQ(C(b)->Left(), s.left) << s.caption;
+        EXPECT_EQ(C(b)->Top(), s.top) << s.caption;
+        EXPECT_EQ(doc.item(b).posLeft(), s.left) << s.caption;
+        EXPECT_EQ(doc.item("CMP-" + b).posTop(), s.top) << s.caption;
+        EXPECT_EQ(LastStep(), s.caption);
+    }
+    // Three: all against a, the first clicked.
+    session.Manipulation().ClearSelection();
+    Click(a, 105, 55);
+    Click(b, 745, 585, true);
+    Click(c, 502, 125, true);
+    ASSERT_TRUE(AlignCommand(session, AlignSide::Left));
+    EXPECT_EQ(C(b)->Left(), 100);
+    EXPECT_EQ(C(c)->Left(), 100);
+    ASSERT_TRUE(AlignCommand(session, AlignSide::Right));
+    EXPECT_EQ(C(b)->Left(), 80);  // 100 + 40 - 60
+    EXPECT_EQ(C(c)->Left(), 130); // 100 + 40 - 10
+    ASSERT_TRUE(AlignCommand(session, AlignSide::Bottom));
+    EXPECT_EQ(C(b)->Top(), 60); // 50 + 30 - 20
+    EXPECT_EQ(C(a)->Top(), 50);
+    EXPECT_EQ(C(c)->Top(), 10);
+}
+
+TEST_F(EditorSessionTest, TheAlignmentDialogCentersAndSpacesEqually) {
+    // The arithmetic on its own: centers of a 51 wide reference at 100.
+    std::vector<AlignBox> boxes = {{100, 0, 51, 10}, {7, 0, 20, 10}, {3, 0, 21, 10}};
+    ArrangeBoxes(boxes, acCenters, acNone);
+    EXPECT_EQ(boxes[1].left, 115); // c = 125
+    EXPECT_EQ(boxes[2].left, 115); // 125 - 21 div 2
+    const struct {
+        std::vector<double> lefts, expected;
+    } spacing[] = {
+        {{0, 10, 100}, {0, 50, 100}},
+        {{100, 0, 10}, {100, 0, 50}},       // the reference need not be first
+        {{0, 1, 5}, {0, 2.5, 5}},           // rounded when stored
+        {{0, 30, 40, 90}, {0, 30, 60, 90}}, // the k-th one by left
+        {{0, 70}, {0, 70}},                 // two: nothing changes
+    };
+    for (const auto& s : spacing) {
+        std::vector<AlignBox> row;
+        for (double l : s.lefts)
+            row.push_back({l, 5, 10, 10});
+        ArrangeBoxes(row, acSpaceEqually, acNone);
+        for (size_t i = 0; i < row.size(); ++i) {
+            EXPECT_DOUBLE_EQ(row[i].left, s.expected[i]) << i;
+            EXPECT_EQ(row[i].top, 5);
+        }
+    }
+
+    // Through the dialog: halves go to the even pixel, both directions in
+    // one step; Cancel and "no changes" record nothing.
+    const QString a = Add(ctShape, 0, 0, 20, 20);
+    const QString b = Add(ctShape, 1, 100, 20, 20);
+    const QString c = Add(ctShape, 5, 300, 20, 20);
+    Redraw();
+    Click(a, 2, 2);
+    EXPECT_FALSE(Enabled(CommandId::AlignDialog));
+    Click(b, 3, 102, true);
+    Click(c, 7, 302, true);
+    const int steps = page->History().Count();
+    EXPECT_FALSE(AdvancedAlignCommand(session));
+    dialogs.alignments.push_back({acNone, acNone});
+    EXPECT_FALSE(AdvancedAlignCommand(session));
+    EXPECT_EQ(page->History().Count(), steps);
+    dialogs.alignments.push_back({acSpaceEqually, acSpaceEqually});
+    ASSERT_TRUE(RunCommand(CommandId::AlignDialog, session));
+    EXPECT_EQ(C(b)->Left(), 2); // 2.5
+    EXPECT_EQ(C(b)->Top(), 150);
+    EXPECT_EQ(doc.item(b).posLeft(), 2);
+    EXPECT_EQ(LastStep(), "Advanced Align");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+}
+
+TEST_F(EditorSessionTest, AComponentLineSelectsItsComponentAndEnablesTheListCommands) {
+    const QString a = Add(ctShape, 10, 10, 50, 50);
+    const QString b = Add(ctShape, 100, 700, 50, 50);
+    Redraw();
+    EXPECT_FALSE(Enabled(CommandId::ListMoveUp));
+    Click(a, 12, 12);
+    Click(b, 105, 705, true);
+    ASSERT_TRUE(session.SelectFromComponentLine(a));
+    EXPECT_EQ(Selected(), QStringList{a});
+    EXPECT_EQ(session.ComponentLine(), a);
+    EXPECT_TRUE(Enabled(CommandId::ListMoveUp));
+    EXPECT_TRUE(Enabled(CommandId::ListRemove));
+    ASSERT_TRUE(RunCommand(CommandId::ListMoveUp, session));
+    EXPECT_EQ(C(a)->ZOrder(), 1);
+    EXPECT_EQ(view.lines, (QStringList{a, b}));
+    // The line of b, lower on the page, scrolls it into view.
+    ASSERT_TRUE(session.SelectFromComponentLine(b));
+    EXPECT_GT(doc.scrollTop(), 0);
+    EXPECT_FALSE(session.SelectFromComponentLine("no such id"));
+    ASSERT_TRUE(RunCommand(CommandId::ListRemove, session));
+    EXPECT_EQ(page->ComponentCount(), 1);
+    EXPECT_FALSE(Enabled(CommandId::ListRemove));
+}
+
+TEST_F(EditorSessionTest, GridAndGuideTogglesFollowTheSettings) {
+    AppSettings& s = env.context().settings;
+    const struct {
+        CommandId id;
+        bool AppSettings::*setting;
+        const char* element; // shown on the surface while on
+    } toggles[] = {
+        {CommandId::ShowGrid, &AppSettings::ShowGrid, "GRIDDIV"},
+        {CommandId::ShowGuide, &AppSettings::ShowGuide, "Guide"},
+        {CommandId::SnapToGrid, &AppSettings::SnapToGrid, ""},
+    };
+    for (const auto& t : toggles) {
+        const bool before = s.*t.setting;
+        ASSERT_TRUE(RunCommand(t.id, session));
+        EXPECT_EQ(s.*t.setting, !before);
+        EXPECT_EQ(CommandChecked(Command(t.id), session), !before);
+        if (*t.element) {
+            EXPECT_EQ(bool(doc.item(t.element)), !before) << t.element;
+        }
+        ASSERT_TRUE(RunCommand(t.id, session));
+        EXPECT_EQ(s.*t.setting, before);
+        if (*t.element) {
+            EXPECT_EQ(bool(doc.item(t.element)), before) << t.element;
+        }
+    }
+    EXPECT_FALSE(session.Changed());
 }

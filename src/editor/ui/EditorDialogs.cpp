@@ -9,6 +9,7 @@
 #include "dialogs/ui/wEditorRollover.h"
 #include "dialogs/ui/wEditorTable.h"
 #include "dialogs/ui/wEditorText.h"
+#include "editor/ui/wAlignment.h"
 #include "editor/ui/wSettingGrid.h"
 #include "graphics/ui/wCssEditor.h"
 #include "model/dwWebPage.h"
@@ -83,4 +84,13 @@ bool TWindowDialogs::Publish(TXMLWebSite& site, int currentPage, const QString& 
 
 bool TWindowDialogs::LinkStyles(TXMLWebSite& site) {
     return EditLinkStyles(m_parent, site, m_context);
+}
+
+bool TWindowDialogs::Alignment(int& horizontal, int& vertical) {
+    TfrmAlignment dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    horizontal = dialog.Horizontal();
+    vertical = dialog.Vertical();
+    return true;
 }

@@ -19,6 +19,7 @@ public:
     bool GridSettings(GridSettingsResult& result) override;
     bool Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) override;
     bool LinkStyles(TXMLWebSite& site) override;
+    bool Alignment(int& horizontal, int& vertical) override;
 
 private:
     QWidget* m_parent;

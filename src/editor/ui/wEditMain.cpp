@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -61,9 +63,19 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
     if (QFileInfo::exists(file))
         return QIcon(file);
     static const QHash<QString, QStyle::StandardPixmap> standard = {
-        {"new", QStyle::SP_FileIcon},          {"open", QStyle::SP_DialogOpenButton},
-        {"save", QStyle::SP_DialogSaveButton}, {"undo", QStyle::SP_ArrowBack},
+        {"new", QStyle::SP_FileIcon},
+        {"open", QStyle::SP_DialogOpenButton},
+        {"save", QStyle::SP_DialogSaveButton},
+        {"undo", QStyle::SP_ArrowBack},
         {"redo", QStyle::SP_ArrowForward},
+        {"pageadd", QStyle::SP_FileIcon},
+        {"pageclone", QStyle::SP_FileDialogContentsView},
+        {"pageremove", QStyle::SP_TrashIcon},
+        {"moveup", QStyle::SP_ArrowUp},
+        {"movedown", QStyle::SP_ArrowDown},
+        {"remove", QStyle::SP_DialogDiscardButton},
+        {"properties", QStyle::SP_FileDialogInfoView},
+        {"import", QStyle::SP_DirOpenIcon},
     };
     const auto it = standard.constFind(name);
     return it == standard.constEnd() ? QIcon() : style->standardIcon(*it);
@@ -117,16 +129,39 @@ void TfrmEditMain::buildDock() {
     m_dock->installEventFilter(this);
 
     m_tabs = new QTabWidget(m_dock);
+    // Page lines are edited by the Rename Page command (F2) only.
     m_pagesList = MakeTree(m_tabs);
-    m_pagesList->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_pagesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_componentsList = MakeTree(m_tabs);
     m_componentsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tabs->addTab(m_pagesList, " Pages");
-    m_tabs->addTab(m_componentsList, " Elements");
+    m_tabs->addTab(panelTab(m_pagesList, m_pagesToolbar, ::PagesToolbar(), PagesContextMenu()),
+                   " Pages");
+    m_tabs->addTab(panelTab(m_componentsList, m_componentsToolbar, ::ComponentsToolbar(),
+                            ComponentsContextMenu()),
+                   " Elements");
     m_dock->setWidget(m_tabs);
+    // F2 renames while the pages list has the focus.
+    QAction* rename = commandAction(CommandId::RenamePage);
+    rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_pagesList->addAction(rename);
 
     connect(m_pagesList, &QTreeWidget::currentItemChanged, this, &TfrmEditMain::onPageLineChanged);
     connect(m_pagesList, &QTreeWidget::itemChanged, this, &TfrmEditMain::onPageLineEdited);
+    connect(m_pagesList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item != pagesRoot())
+            RunLater([this] { RunCommand(CommandId::PageProperties, *m_session); });
+    });
+    connect(m_componentsList, &QTreeWidget::currentItemChanged, this,
+            &TfrmEditMain::onComponentLineChanged);
+    // A click on the line already current selects its component again.
+    connect(m_componentsList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent())
+            m_session->SelectFromComponentLine(item->data(0, kIdRole).toString());
+    });
+    connect(m_componentsList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent() && !m_session->Manipulation().Selection().isEmpty())
+            RunLater([this] { RunCommand(CommandId::ListProperties, *m_session); });
+    });
     // While floating the panel can be closed; docked it cannot.
     connect(m_dock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
         QDockWidget::DockWidgetFeatures f =
@@ -154,6 +189,32 @@ void TfrmEditMain::buildDock() {
     }
     m_tabs->setCurrentIndex(0);
     m_dock->setVisible(s.ShowContent);
+}
+
+QWidget* TfrmEditMain::panelTab(QTreeWidget* tree, QToolBar*& toolbar,
+                                const std::vector<MenuEntry>& tools,
+                                const std::vector<MenuEntry>& menu) {
+    auto* tab = new QWidget(m_tabs);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    toolbar = new QToolBar(tab);
+    toolbar->setIconSize(QSize(16, 16));
+    for (const MenuEntry& entry : tools)
+        if (entry.kind == MenuEntry::Kind::Command)
+            toolbar->addAction(commandAction(entry.id));
+    layout->addWidget(toolbar);
+    tree->setParent(tab);
+    layout->addWidget(tree);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, &menu](QPoint at) {
+        UpdateCommandStates();
+        auto* popup = new QMenu(this);
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        addEntries(popup, menu, false);
+        popup->popup(tree->viewport()->mapToGlobal(at));
+    });
+    return tab;
 }
 
 QAction* TfrmEditMain::commandAction(CommandId id) {
@@ -263,6 +324,8 @@ void TfrmEditMain::UpdateCommandStates() {
         const CommandRow& row = Command(id);
         action->setEnabled(CommandEnabled(row, *m_session));
         action->setVisible(CommandVisible(row, *m_session));
+        if (row.dynamicCaption)
+            action->setText(CommandCaption(row, *m_session, false));
         if (row.checkable) {
             const QSignalBlocker block(action);
             action->setChecked(CommandChecked(row, *m_session));
@@ -399,32 +462,50 @@ void TfrmEditMain::onPageLineEdited(QTreeWidgetItem* item) {
     TXMLWebSite* site = m_session->CurrentSite();
     if (m_fillingLists || !site || item == pagesRoot())
         return;
-    TXMLWebPage* page = site->FindPageById(item->data(0, kIdRole).toString());
+    if (TXMLWebPage* page = site->FindPageById(item->data(0, kIdRole).toString()))
+        RenamePageCommand(*m_session, *page, item->text(0));
+}
+
+QTreeWidgetItem* TfrmEditMain::pageLine(const QString& pageId) const {
+    QTreeWidgetItem* root = pagesRoot();
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->data(0, kIdRole).toString() == pageId)
+            return root->child(i);
+    return nullptr;
+}
+
+void TfrmEditMain::PageLineRemoved(const QString& pageId) {
+    if (QTreeWidgetItem* line = pageLine(pageId)) {
+        m_fillingLists = true;
+        delete line;
+        m_fillingLists = false;
+    }
+}
+
+void TfrmEditMain::PageLineRenamed(TXMLWebPage* page) {
+    m_fillingLists = true;
+    if (QTreeWidgetItem* line = pageLine(page->Id()))
+        line->setText(0, page->Name());
+    if (page == m_session->CurrentPage() && m_componentsList->topLevelItem(0))
+        m_componentsList->topLevelItem(0)->setText(0, page->Name());
+    m_fillingLists = false;
+}
+
+void TfrmEditMain::EditPageLine(TXMLWebPage* page) {
     if (!page)
         return;
-    const QString text = item->text(0).trimmed();
-    QString name = page->Name();
-    if (!text.isEmpty()) {
-        TXMLWebPage* other = site->FindPageByName(text);
-        if (other && other != page)
-            AskUser("The new page name you selected is already in use.\r\nPlease try a "
-                    "different name.",
-                    MsgButtons::Ok, MsgIcon::Warning);
-        else
-            name = text;
+    if (QTreeWidgetItem* line = pageLine(page->Id())) {
+        m_tabs->setCurrentIndex(0);
+        m_pagesList->setFocus();
+        m_pagesList->editItem(line);
     }
-    page->SetName(name);
-    m_fillingLists = true;
-    item->setText(0, name);
-    if (page == m_session->CurrentPage() && m_componentsList->topLevelItem(0))
-        m_componentsList->topLevelItem(0)->setText(0, name);
-    m_fillingLists = false;
-    CaptionChanged(m_session->CaptionText());
 }
 
 // ---------------------------------------------------------------- components list
 
+// The list's own changes are not the user's choice of a line.
 void TfrmEditMain::ComponentListReset(const QString& pageName) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     m_componentsList->clear();
     m_componentLines.clear();
     if (!m_session->CurrentPage())
@@ -435,6 +516,7 @@ void TfrmEditMain::ComponentListReset(const QString& pageName) {
 }
 
 void TfrmEditMain::ComponentListAdd(TXMLWebComponent* component) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     QTreeWidgetItem* root = m_componentsList->topLevelItem(0);
     if (!root || !component)
         return;
@@ -447,15 +529,18 @@ void TfrmEditMain::ComponentListAdd(TXMLWebComponent* component) {
 }
 
 void TfrmEditMain::ComponentListRemove(const QString& id) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     QTreeWidgetItem* line = m_componentLines.take(id.toLower());
     if (line && line->parent())
         delete line->parent()->takeChild(line->parent()->indexOfChild(line));
 }
 
 void TfrmEditMain::ComponentListOrder(const QStringList& ids) {
+    const QScopedValueRollback<bool> quiet(m_fillingLists, true);
     QTreeWidgetItem* root = m_componentsList->topLevelItem(0);
     if (!root)
         return;
+    QTreeWidgetItem* current = m_componentsList->currentItem();
     QList<QTreeWidgetItem*> lines = root->takeChildren();
     QList<QTreeWidgetItem*> ordered;
     ordered.reserve(lines.size());
@@ -469,6 +554,21 @@ void TfrmEditMain::ComponentListOrder(const QStringList& ids) {
                 ordered << line;
     root->addChildren(ordered);
     root->setExpanded(true);
+    // The chosen line stays chosen wherever it moved.
+    if (current && ordered.contains(current))
+        m_componentsList->setCurrentItem(current);
+}
+
+void TfrmEditMain::onComponentLineChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+    if (m_fillingLists || !current)
+        return;
+    // The root line cannot be chosen, nor a component while the page is busy.
+    if (!current->parent() ||
+        !m_session->SelectFromComponentLine(current->data(0, kIdRole).toString())) {
+        m_fillingLists = true;
+        m_componentsList->setCurrentItem(previous);
+        m_fillingLists = false;
+    }
 }
 
 void TfrmEditMain::SelectComponentLine(const QString& id) {

@@ -57,6 +57,12 @@ public:
     QTreeWidget* PagesList() const { return m_pagesList; }
     QTreeWidget* ComponentsList() const { return m_componentsList; }
     QDockWidget* SiteContents() const { return m_dock; }
+    QToolBar* PagesToolbar() const { return m_pagesToolbar; }
+    QToolBar* ComponentsToolbar() const { return m_componentsToolbar; }
+    // The Page menu (its page items are made each time it opens).
+    QMenu* PageMenu() const { return m_pageMenu; }
+    // Makes the Page menu's page items as opening the menu does.
+    void FillPageItems() { fillPageItems(); }
     QTabWidget* ContentTabs() const { return m_tabs; }
     QString StatusText(int panel) const;
     int StatusPanelWidth(int panel) const;
@@ -85,6 +91,9 @@ private:
     void PageLineAdded(TXMLWebPage* page) override;
     void SiteNameChanged(const QString& name) override;
     void PageLineCurrent(TXMLWebPage* page) override;
+    void PageLineRemoved(const QString& pageId) override;
+    void PageLineRenamed(TXMLWebPage* page) override;
+    void EditPageLine(TXMLWebPage* page) override;
     void ComponentListReset(const QString& pageName) override;
     void ComponentListAdd(TXMLWebComponent* component) override;
     void ComponentListRemove(const QString& id) override;
@@ -106,6 +115,10 @@ private:
     void buildDock();
     void buildMenus();
     void buildToolbar();
+    QWidget* panelTab(QTreeWidget* tree, QToolBar*& toolbar, const std::vector<MenuEntry>& tools,
+                      const std::vector<MenuEntry>& menu);
+    QTreeWidgetItem* pageLine(const QString& pageId) const;
+    void onComponentLineChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     QAction* commandAction(CommandId id);
     void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, bool contextMenu);
     void fillPageItems();
@@ -137,4 +150,6 @@ private:
     QMenu* m_surfaceMenu = nullptr;
     QToolBar* m_toolbar = nullptr;
     QProgressDialog* m_progress = nullptr;
+    QToolBar* m_pagesToolbar = nullptr;
+    QToolBar* m_componentsToolbar = nullptr;
 };
