@@ -89,6 +89,25 @@ bool HashFile(const QString& path, TManifestEntry& entry) {
     return true;
 }
 
+bool HashSiteFile(const QString& path, const QString& scratchFolder, TManifestEntry& entry) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = f.readAll();
+    if (!scratchFolder.isEmpty()) {
+        const QByteArray prefix = "=\"" + scratchFolder.toUtf8();
+        for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 2)) {
+            const qsizetype end = text.indexOf('"', at + 2);
+            if (end < 0)
+                break;
+            text.remove(at + 2, end - at - 2);
+        }
+    }
+    entry.size = text.size();
+    entry.sha256 = QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+    return true;
+}
+
 QString ServerManifestPath(const QString& userFolder, const TFTPSiteInfo& p) {
     const QString key =
         QStringList({QStringLiteral("server"), p.Name.toLower(), QString::number(int(p.Security)),

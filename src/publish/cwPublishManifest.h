@@ -39,6 +39,10 @@ private:
 
 // The size and SHA-256 of a local file; false when it cannot be read.
 bool HashFile(const QString& path, TManifestEntry& entry);
+// The same for a site file, leaving out attribute values that name files in
+// scratchFolder: previews drawn for one session, which differ every time and
+// mean nothing once the session is over.
+bool HashSiteFile(const QString& path, const QString& scratchFolder, TManifestEntry& entry);
 
 // The manifest of a server destination: one file per profile, protocol,
 // host, port, user and remote folder, so a profile pointed elsewhere starts

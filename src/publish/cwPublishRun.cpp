@@ -67,7 +67,7 @@ void TPublishRun::start() {
     m_backupFolder.clear();
     m_progressMax = 0;
     m_sent = m_unchanged = 0;
-    m_sendBackupFile = true;
+    m_sendBackupFile = m_options.backup;
     m_askedHostKey = false;
     m_putRemote.clear();
     m_useManifest = !m_options.manifestFile.isEmpty();
@@ -101,8 +101,8 @@ void TPublishRun::start() {
     dropUnchanged();
 
     int max = 5 + int(m_pages.size());
-    if (m_options.backup && m_sendBackupFile) {
-        max += 1;
+    if (m_options.backup) {
+        max += m_sendBackupFile ? 1 : 0;
         if (!m_backupPairs.isEmpty())
             max += int(m_backupPairs.size() / 2) + 2;
     }
@@ -138,8 +138,14 @@ void TPublishRun::dropUnchanged() {
         if (!unchanged(page, ExtractFileName(page)))
             pages << page;
     m_pages = pages;
-    if (m_options.backup && unchanged(m_backupFile, ExtractFileName(m_backupFile)))
-        m_sendBackupFile = false;
+    if (m_options.backup && !m_options.sendAll) {
+        TManifestEntry e;
+        if (HashSiteFile(m_backupFile, IncludeTrailingSlash(m_options.workFolder), e) &&
+            m_manifest.IsUnchanged(ExtractFileName(m_backupFile), e)) {
+            ++m_unchanged;
+            m_sendBackupFile = false;
+        }
+    }
     auto filterPairs = [&](QStringList& pairs, const QString& folder) {
         QStringList kept;
         for (int i = 0; i + 1 < pairs.size(); i += 2)
@@ -156,7 +162,10 @@ void TPublishRun::dropUnchanged() {
 void TPublishRun::putFile(const QString& localPath, const QString& remoteName,
                           const QString& remotePath) {
     m_putRemote = remotePath;
-    m_putHashed = HashFile(localPath, m_putEntry);
+    m_putHashed =
+        localPath == m_backupFile
+            ? HashSiteFile(localPath, IncludeTrailingSlash(m_options.workFolder), m_putEntry)
+            : HashFile(localPath, m_putEntry);
     m_session->put(localPath, remoteName);
 }
 
@@ -303,8 +312,8 @@ void TPublishRun::nextStep() {
     setProgress(m_progress + 1);
     switch (m_phase) {
     case 0:
-        if (m_position == -1 && m_pages.isEmpty() && m_useManifest) {
-            // No page changed: no type to set for them.
+        if (m_position == -1 && m_useManifest && m_pages.isEmpty() && !m_sendBackupFile) {
+            // Nothing changed that goes in text mode: no type to set.
             m_phase = 1;
             nextStep();
         } else if (m_position == -1) {
@@ -321,7 +330,7 @@ void TPublishRun::nextStep() {
         }
         break;
     case 1:
-        if (m_options.backup && m_sendBackupFile && m_position == -1) {
+        if (m_sendBackupFile && m_position == -1) {
             m_position = 0;
             putFile(m_backupFile, ExtractFileName(m_backupFile), ExtractFileName(m_backupFile));
         } else {
