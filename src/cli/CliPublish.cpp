@@ -197,8 +197,8 @@ int PublishToServer(CliEnvironment& env, TXMLWebSite& site, const PublishArgs& a
     return run.succeeded() ? kExitOk : kExitFailed;
 }
 
-int PublishToFolder(TXMLWebSite& site, const PublishArgs& a, const QString& sitePath,
-                    const QString& imageFolder) {
+int PublishToFolder(CliEnvironment& env, TXMLWebSite& site, const PublishArgs& a,
+                    const QString& sitePath, const QString& imageFolder) {
     const QString folder = QDir::cleanPath(QFileInfo(a.folder).absoluteFilePath());
     if (QFileInfo(folder).isFile())
         throw CliFailure(
@@ -210,8 +210,13 @@ int PublishToFolder(TXMLWebSite& site, const PublishArgs& a, const QString& site
     o.backup = !a.noBackup;
     o.imageFolder = imageFolder;
     o.siteFilePath = sitePath;
-    if (!LocalPublish(site, o))
+    o.manifestFile = FolderManifestPath(env.context().folders.userFolder, folder);
+    o.stagingFolder = env.context().folders.workFolder;
+    o.sendAll = a.sendAll;
+    TLocalPublishResult result;
+    if (!LocalPublish(site, o, TPublishExport::Standard(), &result))
         return kExitFailed;
+    PrintLine(SentSummaryLine(result.sent, result.unchanged));
     CliMessage(QStringLiteral("published %1 page(s) into %2")
                    .arg(o.allPages ? site.PageCount() : 1)
                    .arg(QDir::toNativeSeparators(folder)));
@@ -240,5 +245,5 @@ int RunPublish(const QStringList& args) {
         a.imageFolderGiven ? a.imageFolder : env.context().settings.ImagesSubDir;
     if (!a.profile.isEmpty())
         return PublishToServer(env, *site, a, sitePath, imageFolder);
-    return PublishToFolder(*site, a, sitePath, imageFolder);
+    return PublishToFolder(env, *site, a, sitePath, imageFolder);
 }

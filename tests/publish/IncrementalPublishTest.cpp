@@ -242,6 +242,16 @@ TEST_F(CliIncrementalTest, FtpSecondRunPrintsNothingSentAndAllSendsAgain) {
     EXPECT_EQ(server.wire({"STOR"}).size(), 2 * total);
 }
 
+TEST_F(CliIncrementalTest, LocalFolderSecondRunWritesNothing) {
+    const QString folder = env.tempPath("www");
+    ASSERT_EQ(cli({"publish", sitePath, "--to", folder}), 0) << err.toStdString();
+    EXPECT_TRUE(out.endsWith(" unchanged\n"));
+    EXPECT_FALSE(out.startsWith("0 files sent"));
+    const QString sentFirst = out.section(' ', 0, 0);
+    ASSERT_EQ(cli({"publish", sitePath, "--to", folder}), 0) << err.toStdString();
+    EXPECT_EQ(out, QStringLiteral("0 files sent, %1 unchanged\n").arg(sentFirst));
+}
+
 TEST_F(CliIncrementalTest, SftpUnknownHostNeedsTheFlagAndAnEncryptedKeyItsPassphrase) {
     if (!SshServerAvailable())
         GTEST_SKIP() << "openssh-server is not installed (scripts/setup.sh installs it)";

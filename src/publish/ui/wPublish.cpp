@@ -529,6 +529,9 @@ void TfrmPublish::publishLocal() {
     o.backup = m_c.backup->isChecked();
     o.imageFolder = m_c.subFolder->text();
     o.siteFilePath = m_siteFilePath;
+    o.manifestFile = FolderManifestPath(m_context.folders.userFolder, o.folder);
+    o.stagingFolder = m_context.folders.workFolder;
+    o.sendAll = m_c.sendAll->isChecked();
     try {
         if (!LocalPublish(*m_site, o))
             return; // the folder was not to be made: stay open
