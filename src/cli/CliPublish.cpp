@@ -194,6 +194,10 @@ int PublishToServer(CliEnvironment& env, TXMLWebSite& site, const PublishArgs& a
     run.start();
     if (!run.hasEnded())
         loop.exec();
+    if (!run.succeeded() && run.session().hostKeyUnknown())
+        CliMessage(QStringLiteral("the server's host key is not trusted yet: check that %1 is its "
+                                  "key and publish again with --accept-new-host-key")
+                       .arg(run.session().hostKeyFingerprint()));
     return run.succeeded() ? kExitOk : kExitFailed;
 }
 

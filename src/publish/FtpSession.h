@@ -85,6 +85,8 @@ public:
     bool isSftp() const { return m_security == FtpSecurity::Sftp; }
     // The fingerprint of the key the server showed at the last open.
     QString hostKeyFingerprint() const { return m_hostKeyFingerprint; }
+    // The last open was refused because the host key is not yet trusted.
+    bool hostKeyUnknown() const { return m_hostKey == HostKey::Unknown; }
     // Stores the key an unknown host showed at the last open in the known
     // hosts file; false when there is none or the file cannot be written.
     bool trustPendingHostKey();

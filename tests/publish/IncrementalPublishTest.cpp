@@ -272,6 +272,7 @@ TEST_F(CliIncrementalTest, SftpUnknownHostNeedsTheFlagAndAnEncryptedKeyItsPassph
     const QString pass = SftpTestServer::lockedKeyPassphrase();
     EXPECT_EQ(cli({"publish", sitePath, "--profile", "ssh"}, pass), 1);
     EXPECT_TRUE(out.contains("presents an unknown host key (SHA256:")) << out.toStdString();
+    EXPECT_TRUE(err.contains("--accept-new-host-key")) << err.toStdString();
     EXPECT_FALSE(server.exists("index.html"));
     EXPECT_FALSE(QFile::exists(home + "/known_hosts"));
 
