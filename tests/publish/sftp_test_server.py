@@ -17,7 +17,6 @@ import argparse
 
 import os
 import pwd
-import shutil
 import signal
 import socket
 import subprocess
@@ -156,6 +155,11 @@ def main():
                 pass
         proc.wait()
 
+    def terminate(*_):
+        kill_all()
+        os._exit(0)
+
+    signal.signal(signal.SIGTERM, terminate)
     timer = threading.Timer(args.lifetime, kill_all)
     timer.daemon = True
     timer.start()

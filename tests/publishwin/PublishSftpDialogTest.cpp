@@ -42,6 +42,8 @@ TEST_F(PublishSftpDialogTest, ProfileDialogOffersSftpWithAKeyFile) {
     TfrmPublishNewSite dialog(record, list, -1);
     const auto& c = dialog.controls();
     EXPECT_EQ(c.security->itemText(3), "SFTP (SSH)");
+    // Tab goes from the password to the security choice shown below it.
+    EXPECT_EQ(c.password->nextInFocusChain(), c.security);
     EXPECT_FALSE(c.keyFile->isEnabled());
     EXPECT_EQ(c.port->value(), 21);
     c.security->setCurrentIndex(3);

@@ -60,6 +60,12 @@ TfrmPublishNewSite::TfrmPublishNewSite(TFTPSiteInfo& record, const TPublishProfi
     connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_c.browseKey, &QPushButton::clicked, this, &TfrmPublishNewSite::browseKeyFile);
 
+    // Keys move through the fields in the order they are shown.
+    QWidget* order[] = {m_c.name,     m_c.host,     m_c.port,    m_c.remoteFolder, m_c.userName,
+                        m_c.password, m_c.security, m_c.keyFile, m_c.browseKey,    m_c.passive};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
