@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev libqscintilla2-qt6-dev
   libgl-dev libpugixml-dev libgif-dev zlib1g-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev
-  python3-pyftpdlib python3-openssl
+  python3-pyftpdlib python3-openssl openssh-server openssh-client
   chromium fonts-liberation fonts-dejavu-core xvfb xauth xdotool
   clang libclang-rt-14-dev libbenchmark-dev imagemagick curl valgrind linux-perf
 )

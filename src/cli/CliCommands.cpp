@@ -56,6 +56,16 @@ const CliCommand kCommands[] = {
      RunImport},
     {"publish", kPublishArguments, "publish the site to a server profile or a folder", kPublishHelp,
      RunPublish},
+    {"check", "SITE.wss", "look for faults before publishing",
+     "Checks SITE.wss as the Publish command does before it sends anything: links to pages\n"
+     "or bookmarks that do not exist; pictures, sounds, media, backgrounds and fills whose\n"
+     "files are missing or unreadable; files from outside the site's folder and your\n"
+     "picture folders (listed, since they are published too); pictures without alternative\n"
+     "text; pages without a title; page and file names that differ only in letter case or\n"
+     "hold characters unsafe on web servers; pictures much larger than they are shown.\n"
+     "Each finding is printed on standard output with its page and component. The exit\n"
+     "status is 0 when nothing was found, 1 when something was.\n",
+     RunCheck},
 };
 
 const char* const kGeneralHelp =

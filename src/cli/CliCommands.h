@@ -79,6 +79,7 @@ void CliMessage(const QString& text);
 // table in CliCommands.cpp naming its function).
 int RunImport(const QStringList& args);  // CliImport.cpp
 int RunPublish(const QStringList& args); // CliPublish.cpp
+int RunCheck(const QStringList& args);   // CliCheck.cpp
 
 // The entry point: arguments as the process got them (program name first).
 int RunCli(const QStringList& arguments);

@@ -6,6 +6,7 @@
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "publish/cwLocalPublish.h"
+#include "publish/cwPublishManifest.h"
 #include "publish/cwPublishRun.h"
 
 #include <QDir>
@@ -15,14 +16,14 @@
 #include <cstdio>
 
 const char* const kPublishArguments =
-    "SITE.wss (--profile NAME | --to FOLDER) [--page N] [--html-only] [--no-backup]";
+    "SITE.wss (--profile NAME | --to FOLDER) [--page N] [--html-only] [--no-backup] [--all]";
 
 const char* const kPublishHelp =
     "Publishes SITE.wss as the editor's Publish command does.\n"
     "\n"
     "  --profile NAME       send the site to the server profile NAME of Publish.dat (in\n"
-    "                       the user folder) by FTP, FTPS or implicit TLS as the profile\n"
-    "                       says; the conversation is printed on standard output\n"
+    "                       the user folder) by FTP, FTPS, implicit TLS or SFTP as the\n"
+    "                       profile says; the conversation is printed on standard output\n"
     "  --to FOLDER          write the site into FOLDER on this computer (created when\n"
     "                       missing)\n"
     "  --page N             only page N (counting from 1) or the page named N\n"
@@ -33,7 +34,15 @@ const char* const kPublishHelp =
     "                       the pages\n"
     "  --timeout SECONDS    how long to wait for each answer of the server (default 60)\n"
     "  --ca-file FILE       also trust the certificates in FILE (PEM) for FTPS\n"
+    "  --all                send every file, even those an earlier publish to the same\n"
+    "                       place already sent unchanged\n"
+    "  --accept-new-host-key\n"
+    "                       SFTP: trust a server seen for the first time and store its\n"
+    "                       key in known_hosts (in the user folder); without it such a\n"
+    "                       server is refused. A changed key is always refused.\n"
     "\n"
+    "A key file with a passphrase (SFTP) reads it from QUILLON_KEY_PASSPHRASE.\n"
+    "The run ends with \"N files sent, M unchanged\" before its outcome.\n"
     "The exit status is 0 only when publishing completed.\n";
 
 namespace {
@@ -49,6 +58,8 @@ struct PublishArgs {
     QString imageFolder;
     int timeoutMs = 60000;
     QString caFile;
+    bool sendAll = false;
+    bool acceptNewHostKey = false;
 };
 
 PublishArgs ParsePublishArgs(const QStringList& args) {
@@ -96,6 +107,10 @@ PublishArgs ParsePublishArgs(const QStringList& args) {
             out.timeoutMs = qMax(1, int(seconds * 1000));
         } else if (a == QLatin1String("--ca-file")) {
             out.caFile = value(i, a);
+        } else if (a == QLatin1String("--all")) {
+            out.sendAll = true;
+        } else if (a == QLatin1String("--accept-new-host-key")) {
+            out.acceptNewHostKey = true;
         } else {
             throw CliUsageError(QStringLiteral("unknown option '%1' for publish").arg(a));
         }
@@ -153,6 +168,17 @@ int PublishToServer(CliEnvironment& env, TXMLWebSite& site, const PublishArgs& a
     o.workFolder = env.context().folders.workFolder;
     o.timeoutMs = a.timeoutMs;
     o.caFile = a.caFile;
+    const QString userFolder = env.context().folders.userFolder;
+    o.knownHostsFile = KnownHostsPath(userFolder);
+    o.hostKeyPolicy = a.acceptNewHostKey ? HostKeyPolicy::AcceptNew : HostKeyPolicy::Refuse;
+    o.keyPassphrase = qEnvironmentVariable("QUILLON_KEY_PASSPHRASE");
+    if (o.profile.Security == FtpSecurity::Sftp && !o.profile.KeyFile.isEmpty() &&
+        PrivateKeyIsEncrypted(o.profile.KeyFile) && o.keyPassphrase.isEmpty())
+        throw CliFailure(QStringLiteral("The key file %1 is protected by a passphrase; give it "
+                                        "in QUILLON_KEY_PASSPHRASE.")
+                             .arg(o.profile.KeyFile));
+    o.manifestFile = ServerManifestPath(userFolder, o.profile);
+    o.sendAll = a.sendAll;
 
     TPublishRun run(site, o);
     QEventLoop loop;
@@ -161,11 +187,15 @@ int PublishToServer(CliEnvironment& env, TXMLWebSite& site, const PublishArgs& a
     run.start();
     if (!run.hasEnded())
         loop.exec();
+    if (!run.succeeded() && run.session().hostKeyUnknown())
+        CliMessage(QStringLiteral("the server's host key is not trusted yet: check that %1 is its "
+                                  "key and publish again with --accept-new-host-key")
+                       .arg(run.session().hostKeyFingerprint()));
     return run.succeeded() ? kExitOk : kExitFailed;
 }
 
-int PublishToFolder(TXMLWebSite& site, const PublishArgs& a, const QString& sitePath,
-                    const QString& imageFolder) {
+int PublishToFolder(CliEnvironment& env, TXMLWebSite& site, const PublishArgs& a,
+                    const QString& sitePath, const QString& imageFolder) {
     const QString folder = QDir::cleanPath(QFileInfo(a.folder).absoluteFilePath());
     if (QFileInfo(folder).isFile())
         throw CliFailure(QStringLiteral("\"%1\" is a file, not a folder.").arg(a.folder));
@@ -176,8 +206,13 @@ int PublishToFolder(TXMLWebSite& site, const PublishArgs& a, const QString& site
     o.backup = !a.noBackup;
     o.imageFolder = imageFolder;
     o.siteFilePath = sitePath;
-    if (!LocalPublish(site, o))
+    o.manifestFile = FolderManifestPath(env.context().folders.userFolder, folder);
+    o.stagingFolder = env.context().folders.workFolder;
+    o.sendAll = a.sendAll;
+    TLocalPublishResult result;
+    if (!LocalPublish(site, o, TPublishExport::Standard(), &result))
         return kExitFailed;
+    PrintLine(SentSummaryLine(result.sent, result.unchanged));
     CliMessage(QStringLiteral("published %1 page(s) into %2")
                    .arg(o.allPages ? site.PageCount() : 1)
                    .arg(QDir::toNativeSeparators(folder)));
@@ -206,5 +241,5 @@ int RunPublish(const QStringList& args) {
         a.imageFolderGiven ? a.imageFolder : env.context().settings.ImagesSubDir;
     if (!a.profile.isEmpty())
         return PublishToServer(env, *site, a, sitePath, imageFolder);
-    return PublishToFolder(*site, a, sitePath, imageFolder);
+    return PublishToFolder(env, *site, a, sitePath, imageFolder);
 }

@@ -1,7 +1,13 @@
 #include "publish/FtpSession.h"
 
+#include "common/gwCommonFunc.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -44,8 +50,17 @@ bool IsShownNote(const QString& line, bool opening) {
     // libcurl names the control connection again after every data connection.
     if (!opening && line.startsWith(QLatin1String("Connected to ")))
         return false;
-    static const char* const kShown[] = {"Trying ", "Connected to ", "SSL connection using ",
-                                         "SSL certificate ", "Connecting to "};
+    static const char* const kShown[] = {"Trying ",
+                                         "Connected to ",
+                                         "SSL connection using ",
+                                         "SSL certificate ",
+                                         "Connecting to ",
+                                         "SSH authentication methods available",
+                                         "Initialized password authentication",
+                                         "Initialized SSH public key authentication",
+                                         "Initialized keyboard interactive authentication",
+                                         "Authentication complete",
+                                         "Authentication failure"};
     for (const char* prefix : kShown)
         if (line.startsWith(QLatin1String(prefix)))
             return true;
@@ -63,7 +78,72 @@ bool CarriesLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+size_t Discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+// The key type an SSH public key blob names in its first field.
+QString BlobKeyType(const QByteArray& blob) {
+    if (blob.size() < 4)
+        return QString();
+    const quint32 n = (quint32(quint8(blob[0])) << 24) | (quint32(quint8(blob[1])) << 16) |
+                      (quint32(quint8(blob[2])) << 8) | quint32(quint8(blob[3]));
+    if (n == 0 || n > 64 || qsizetype(4 + n) > blob.size())
+        return QString();
+    return QString::fromLatin1(blob.mid(4, qsizetype(n)));
+}
+
+// An SFTP folder path joined with a name; "~" stands for the login folder.
+QString JoinSftpPath(const QString& folder, const QString& name) {
+    QString joined = name.startsWith(QLatin1Char('/')) ? name : folder + QLatin1Char('/') + name;
+    const bool home = joined.startsWith(QLatin1Char('~'));
+    QString rest = QDir::cleanPath(home ? joined.mid(1) : joined);
+    if (home) {
+        // Nothing climbs above the login folder: the server decides what is
+        // above it.
+        while (rest.startsWith(QLatin1String("/..")))
+            rest = rest.mid(3);
+        if (rest == QLatin1String("/") || rest == QLatin1String("."))
+            rest.clear();
+        return QLatin1Char('~') + rest;
+    }
+    return rest;
+}
+
 } // namespace
+
+QString KnownHostsPath(const QString& userFolder) {
+    return IncludeTrailingSlash(userFolder) + QStringLiteral("known_hosts");
+}
+
+QString HostKeyFingerprint(const QByteArray& keyBlob) {
+    QByteArray b64 = QCryptographicHash::hash(keyBlob, QCryptographicHash::Sha256).toBase64();
+    while (b64.endsWith('='))
+        b64.chop(1);
+    return QStringLiteral("SHA256:") + QString::fromLatin1(b64);
+}
+
+bool PrivateKeyIsEncrypted(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = f.read(64 * 1024);
+    if (text.contains("Proc-Type: 4,ENCRYPTED") || text.contains("BEGIN ENCRYPTED PRIVATE KEY"))
+        return true;
+    const QByteArray begin = "-----BEGIN OPENSSH PRIVATE KEY-----";
+    const qsizetype start = text.indexOf(begin);
+    if (start < 0)
+        return false;
+    const qsizetype end = text.indexOf("-----END", start + begin.size());
+    const QByteArray body = QByteArray::fromBase64(
+        text.mid(start + begin.size(), end < 0 ? -1 : end - start - begin.size()));
+    // "openssh-key-v1\0", then the cipher name as an SSH string.
+    const QByteArray magic("openssh-key-v1\0", 15);
+    if (!body.startsWith(magic))
+        return false;
+    const QString cipher = BlobKeyType(body.mid(magic.size()));
+    return !cipher.isEmpty() && cipher != QLatin1String("none");
+}
 
 // libcurl calls these with its own types; they forward to the session.
 struct FtpCallbacks {
@@ -134,6 +214,41 @@ struct FtpCallbacks {
         return CURL_SOCKOPT_OK;
     }
 
+    // SFTP host keys: the known_hosts file decides; an unknown key is stored
+    // only when new keys are accepted, a changed one is always refused.
+    static int hostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
+                       void* clientp) {
+        auto* self = static_cast<FtpSession*>(clientp);
+        QByteArray blob;
+        if (found && found->key) {
+            blob = found->len ? QByteArray(found->key, qsizetype(found->len))
+                              : QByteArray::fromBase64(QByteArray(found->key));
+        }
+        self->m_hostKeyFingerprint = HostKeyFingerprint(blob);
+        self->queue(
+            {FtpSession::Event::Line, QStringLiteral("! Host key %1 %2")
+                                          .arg(BlobKeyType(blob), self->m_hostKeyFingerprint)});
+        switch (match) {
+        case CURLKHMATCH_OK:
+            self->m_hostKey = FtpSession::HostKey::Known;
+            return CURLKHSTAT_FINE;
+        case CURLKHMATCH_MISSING:
+            self->m_pendingKeyType = BlobKeyType(blob);
+            self->m_pendingKey = blob;
+            if (self->m_acceptNewHostKey && self->addKnownHost(self->m_pendingKeyType, blob)) {
+                self->m_hostKey = FtpSession::HostKey::Added;
+                self->queue({FtpSession::Event::Line,
+                             QStringLiteral("! The new host key was stored as trusted.")});
+                return CURLKHSTAT_FINE;
+            }
+            self->m_hostKey = FtpSession::HostKey::Unknown;
+            return CURLKHSTAT_REJECT;
+        default:
+            self->m_hostKey = FtpSession::HostKey::Changed;
+            return CURLKHSTAT_REJECT;
+        }
+    }
+
     static int closeSocket(void* clientp, curl_socket_t fd) {
         auto* self = static_cast<FtpSession*>(clientp);
         self->m_sockets.erase(fd);
@@ -162,6 +277,7 @@ void FtpSession::configure(const TFTPSiteInfo& profile) {
     setPassword(profile.Password);
     setPassive(profile.Passive);
     setSecurity(profile.Security);
+    setKeyFile(profile.KeyFile);
 }
 
 // ------------------------------------------------------------------ handles
@@ -192,6 +308,9 @@ bool FtpSession::ensureHandles() {
     curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &FtpCallbacks::closeSocket);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_SSH_KEYFUNCTION, &FtpCallbacks::hostKey);
+    curl_easy_setopt(easy, CURLOPT_SSH_KEYDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
     // Direct connection, whatever the environment says about proxies.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
@@ -230,6 +349,97 @@ void FtpSession::teardown() {
     m_quiet = false;
 }
 
+QString FtpSession::host() const {
+    if (isSftp() && m_host.startsWith(QLatin1String("sftp://"), Qt::CaseInsensitive))
+        return m_host.mid(7);
+    return StripFtpScheme(m_host);
+}
+
+bool FtpSession::addKnownHost(const QString& keyType, const QByteArray& keyBlob) {
+    if (m_knownHosts.isEmpty() || keyType.isEmpty() || keyBlob.isEmpty())
+        return false;
+    const QString h = host();
+    const QString name =
+        m_port == 22 ? h : QStringLiteral("[%1]:%2").arg(h, QString::number(m_port));
+    QByteArray content;
+    QFile old(m_knownHosts);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        content = old.readAll();
+        if (!content.isEmpty() && !content.endsWith('\n'))
+            content += '\n';
+    }
+    content += name.toUtf8() + ' ' + keyType.toLatin1() + ' ' + keyBlob.toBase64() + '\n';
+    QDir().mkpath(QFileInfo(m_knownHosts).absolutePath());
+    QSaveFile out(m_knownHosts);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
+        return false;
+    return out.commit();
+}
+
+bool FtpSession::trustPendingHostKey() {
+    if (m_pendingKey.isEmpty() || !addKnownHost(m_pendingKeyType, m_pendingKey))
+        return false;
+    m_pendingKey.clear();
+    return true;
+}
+
+QByteArray FtpSession::sftpUrl(const QString& name) const {
+    QString h = host();
+    if (h.contains(QLatin1Char(':')) && !h.startsWith(QLatin1Char('[')))
+        h = QLatin1Char('[') + h + QLatin1Char(']');
+    const QString path = name.isEmpty() ? m_sftpDir : JoinSftpPath(m_sftpDir, name);
+    QByteArray url = "sftp://" + h.toUtf8() + ':' + QByteArray::number(m_port);
+    // "/~" is the login folder in libcurl's SFTP addresses.
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts)
+        url += '/' + (part == QLatin1String("~") ? QByteArray("~") : QUrl::toPercentEncoding(part));
+    if (name.isEmpty() || parts.isEmpty())
+        url += '/';
+    return url;
+}
+
+QString FtpSession::sftpQuotePath(const QString& name) const {
+    QString path = JoinSftpPath(m_sftpDir, name);
+    // Relative paths start in the login folder ("~" is not expanded inside
+    // quotes).
+    if (path.startsWith(QLatin1Char('~')))
+        path = path.size() > 2 ? path.mid(2) : QStringLiteral(".");
+    path.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    path.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+void FtpSession::startSftpCommand(FtpRequest request, const QByteArray& quote,
+                                  const QString& listFolder) {
+    if (!m_connected || !m_easy) {
+        fail(request, kFtpNotConnected, QStringLiteral("Not connected."));
+        return;
+    }
+    if (m_quote)
+        curl_slist_free_all(static_cast<curl_slist*>(m_quote));
+    m_quote = quote.isEmpty() ? nullptr : curl_slist_append(nullptr, quote.constData());
+    CURL* easy = Easy(m_easy);
+    curl_easy_setopt(easy, CURLOPT_QUOTE, static_cast<curl_slist*>(m_quote));
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+    if (listFolder.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_URL, sftpUrl().constData());
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 0L);
+    } else {
+        // A folder is entered by reading its names: that fails when it is
+        // missing or closed to the user.
+        QByteArray url = sftpUrl(listFolder);
+        if (!url.endsWith('/'))
+            url += '/';
+        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 1L);
+    }
+    startTransfer();
+}
+
 QString FtpSession::baseUrl() const {
     QString h = host();
     if (h.contains(QLatin1Char(':')) && !h.startsWith(QLatin1Char('[')))
@@ -265,6 +475,10 @@ void FtpSession::open() {
     m_login = Login::None;
     m_userError = m_passError = 0;
     m_lastCommand.clear();
+    m_sftpDir = QStringLiteral("~");
+    m_hostKey = HostKey::Unchecked;
+    m_hostKeyFingerprint.clear();
+    m_pendingKey.clear();
     const QString h = host();
     const QUrl check(QStringLiteral("ftp://") + (h.contains(QLatin1Char(':')) ? "[" + h + "]" : h) +
                      "/");
@@ -281,6 +495,10 @@ void FtpSession::open() {
     }
     if (!ensureHandles()) {
         fail(FtpRequest::Open, kFtpTransportError, QStringLiteral("The FTP library failed."));
+        return;
+    }
+    if (isSftp()) {
+        openSftp();
         return;
     }
     bool passive = m_passive;
@@ -312,6 +530,49 @@ void FtpSession::open() {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+    startTransfer();
+}
+
+void FtpSession::openSftp() {
+    if (m_knownHosts.isEmpty()) {
+        fail(FtpRequest::Open, kFtpBadArgument,
+             QStringLiteral("No file of trusted host keys is set for SFTP."));
+        return;
+    }
+    if (!m_keyFile.isEmpty() && !QFileInfo(m_keyFile).isFile()) {
+        fail(FtpRequest::Open, kFtpLocalFileError,
+             QStringLiteral("The key file %1 does not exist.").arg(m_keyFile));
+        return;
+    }
+    CURL* easy = Easy(m_easy);
+    curl_easy_setopt(easy, CURLOPT_USERNAME, m_userName.toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, m_password.toUtf8().constData());
+    long auth = CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+    if (!m_keyFile.isEmpty()) {
+        auth = CURLSSH_AUTH_PUBLICKEY;
+        if (!m_password.isEmpty())
+            auth |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+        curl_easy_setopt(easy, CURLOPT_SSH_PRIVATE_KEYFILE,
+                         QFile::encodeName(m_keyFile).constData());
+        // '' lets the public half be derived from the private key.
+        curl_easy_setopt(easy, CURLOPT_SSH_PUBLIC_KEYFILE, "");
+        curl_easy_setopt(easy, CURLOPT_KEYPASSWD, m_keyPassphrase.toUtf8().constData());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_SSH_PRIVATE_KEYFILE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_KEYPASSWD, nullptr);
+    }
+    curl_easy_setopt(easy, CURLOPT_SSH_AUTH_TYPES, auth);
+    curl_easy_setopt(easy, CURLOPT_SSH_KNOWNHOSTS, QFile::encodeName(m_knownHosts).constData());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(m_timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, Seconds(m_timeoutMs));
+    curl_easy_setopt(easy, CURLOPT_URL, sftpUrl().constData());
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(easy, CURLOPT_QUOTE, nullptr);
+    queue({Event::Line, QStringLiteral("> open %1@%2 port %3 (SFTP)")
+                            .arg(m_userName, host(), QString::number(m_port))});
     startTransfer();
 }
 
@@ -359,6 +620,12 @@ void FtpSession::cwd(const QString& folder) {
         fail(FtpRequest::Cwd, kFtpBadArgument, QStringLiteral("The folder name is not valid."));
         return;
     }
+    if (isSftp()) {
+        m_sftpPendingDir = JoinSftpPath(m_sftpDir, folder);
+        queue({Event::Line, QStringLiteral("> cd ") + folder});
+        startSftpCommand(FtpRequest::Cwd, QByteArray(), folder);
+        return;
+    }
     startCommand(FtpRequest::Cwd, "CWD " + folder.toUtf8());
 }
 
@@ -369,6 +636,12 @@ void FtpSession::mkd(const QString& name) {
         fail(FtpRequest::Mkd, kFtpBadArgument, QStringLiteral("The folder name is not valid."));
         return;
     }
+    if (isSftp()) {
+        queue({Event::Line, QStringLiteral("> mkdir ") + name});
+        // "*": an existing folder is no failure, and the session stays up.
+        startSftpCommand(FtpRequest::Mkd, "*mkdir " + sftpQuotePath(name).toUtf8(), QString());
+        return;
+    }
     startCommand(FtpRequest::Mkd, "MKD " + name.toUtf8());
 }
 
@@ -376,12 +649,30 @@ void FtpSession::setType(bool ascii) {
     if (!begin(FtpRequest::Type))
         return;
     m_ascii = ascii;
+    if (isSftp()) {
+        // SFTP has no text mode: every file travels byte for byte.
+        if (!m_connected)
+            fail(FtpRequest::Type, kFtpNotConnected, QStringLiteral("Not connected."));
+        else
+            succeed(FtpRequest::Type);
+        return;
+    }
     startCommand(FtpRequest::Type, ascii ? "TYPE A" : "TYPE I");
 }
 
 void FtpSession::quit() {
     if (!begin(FtpRequest::Quit))
         return;
+    if (isSftp()) {
+        if (!m_connected) {
+            fail(FtpRequest::Quit, kFtpNotConnected, QStringLiteral("Not connected."));
+            return;
+        }
+        queue({Event::Line, QStringLiteral("> exit")});
+        teardown();
+        succeed(FtpRequest::Quit);
+        return;
+    }
     startCommand(FtpRequest::Quit, "QUIT");
 }
 
@@ -428,6 +719,18 @@ void FtpSession::put(const QString& localPath, const QString& remoteName) {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_uploadSize));
+    if (isSftp()) {
+        if (remoteName.contains(QLatin1Char('/'))) {
+            m_upload.reset();
+            fail(FtpRequest::Put, kFtpBadArgument, QStringLiteral("The file name is not valid."));
+            return;
+        }
+        curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 0L);
+        curl_easy_setopt(easy, CURLOPT_URL, sftpUrl(remoteName).constData());
+        queue({Event::Line, QStringLiteral("> put ") + remoteName});
+        startTransfer();
+        return;
+    }
     curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, m_ascii ? 1L : 0L);
     const QByteArray url = baseUrl().toUtf8() + QUrl::toPercentEncoding(remoteName);
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
@@ -505,12 +808,32 @@ void FtpSession::finishTransfer(int curlCode) {
         if (code == CURLE_LOGIN_DENIED) {
             // Connected, but the login was refused: user or pass reports it.
             m_login = Login::Refused;
-            if (!m_userError && !m_passError)
+            if (isSftp())
+                m_passError = kFtpLoginRefused;
+            else if (!m_userError && !m_passError)
                 m_passError = m_lastReply >= 400 ? m_lastReply : 530;
             teardown();
             succeed(request);
             return;
         }
+        if (isSftp() && (m_hostKey == HostKey::Unknown || m_hostKey == HostKey::Changed)) {
+            const bool changed = m_hostKey == HostKey::Changed;
+            teardown();
+            fail(request, changed ? kFtpHostKeyChanged : kFtpHostKeyUnknown,
+                 changed ? QStringLiteral("The server %1 presents a host key (%2) that differs "
+                                          "from the one trusted in %3. Someone may be posing as "
+                                          "the server; nothing was sent. If the server's key "
+                                          "really changed, remove its line from that file.")
+                               .arg(host(), m_hostKeyFingerprint, m_knownHosts)
+                         : QStringLiteral("The server %1 presents an unknown host key (%2).")
+                               .arg(host(), m_hostKeyFingerprint));
+            return;
+        }
+    } else if (isSftp() && code == CURLE_OK && !m_lostConnection) {
+        if (request == FtpRequest::Cwd)
+            m_sftpDir = m_sftpPendingDir;
+        succeed(request);
+        return;
     } else if (code == CURLE_OK && !m_lostConnection) {
         if (request == FtpRequest::Quit) {
             teardown();
@@ -559,6 +882,14 @@ void FtpSession::finishTransfer(int curlCode) {
     case CURLE_COULDNT_CONNECT:
         text = QStringLiteral("Cannot connect to %1 port %2 (%3).")
                    .arg(host(), QString::number(m_port), detail);
+        break;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        text = request == FtpRequest::Cwd
+                   ? QStringLiteral("The folder does not exist on the server (%1).").arg(detail)
+                   : detail;
+        break;
+    case CURLE_REMOTE_ACCESS_DENIED:
+        text = QStringLiteral("The server refused access (%1).").arg(detail);
         break;
     default:
         if (m_lostConnection) {

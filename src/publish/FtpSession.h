@@ -1,6 +1,7 @@
-// The FTP client of the publish run: one control connection driven one
-// operation at a time from the Qt event loop (libcurl's multi interface,
-// pumped by a short timer), each operation completing with requestDone.
+// The file transfer client of the publish run: one FTP control connection,
+// or one SSH connection for SFTP, driven one operation at a time from the Qt
+// event loop (libcurl's multi interface, pumped by a short timer), each
+// operation completing with requestDone.
 #pragma once
 
 #include "publish/cwPublishProfiles.h"
@@ -37,7 +38,18 @@ constexpr int kFtpNotConnected = 10057;   // no session for the operation
 constexpr int kFtpConnectionLost = 10054; // the control connection went away
 constexpr int kFtpLocalFileError = 10002; // the file to send cannot be read
 constexpr int kFtpBadArgument = 10022;    // a name the protocol cannot carry
+constexpr int kFtpLoginRefused = 10013;   // SFTP: the server refused the login
+constexpr int kFtpHostKeyUnknown = 10101; // SFTP: the host key is not in known_hosts
+constexpr int kFtpHostKeyChanged = 10102; // SFTP: known_hosts holds another key
 constexpr int kFtpTransportError = 20000;
+
+// The file of trusted SSH host keys in the user folder (OpenSSH's format).
+QString KnownHostsPath(const QString& userFolder);
+// "SHA256:" and the unpadded Base64 of the key's SHA-256, as OpenSSH shows it.
+QString HostKeyFingerprint(const QByteArray& keyBlob);
+// Whether the private key file is protected by a passphrase (OpenSSH and
+// PEM forms); false for a file that cannot be read.
+bool PrivateKeyIsEncrypted(const QString& path);
 
 class FtpSession : public QObject {
     Q_OBJECT
@@ -46,9 +58,10 @@ public:
     ~FtpSession() override;
 
     // ---- settings, read when an operation starts
-    // The host; a leading "ftp://" in any letter case is ignored.
+    // The host; a leading "ftp://" (or "sftp://" for SFTP) in any letter case
+    // is ignored.
     void setHost(const QString& host) { m_host = host; }
-    QString host() const { return StripFtpScheme(m_host); }
+    QString host() const;
     void setPort(int port) { m_port = port; }
     void setUserName(const QString& name) { m_userName = name; }
     void setPassword(const QString& password) { m_password = password; }
@@ -60,6 +73,23 @@ public:
     // by default). An upload fails when no byte moves for that long.
     void setTimeoutMs(int ms) { m_timeoutMs = ms > 0 ? ms : 60000; }
     int timeoutMs() const { return m_timeoutMs; }
+    // SFTP: the private key to log in with ('' = password) and its passphrase.
+    void setKeyFile(const QString& path) { m_keyFile = path; }
+    void setKeyPassphrase(const QString& passphrase) { m_keyPassphrase = passphrase; }
+    // SFTP: the trusted host keys. A host that is not in the file is refused
+    // (kFtpHostKeyUnknown, its key kept for trustPendingHostKey) unless new
+    // keys are accepted, which stores it; a host whose key differs from the
+    // file's is always refused (kFtpHostKeyChanged).
+    void setKnownHostsFile(const QString& path) { m_knownHosts = path; }
+    void setAcceptNewHostKey(bool accept) { m_acceptNewHostKey = accept; }
+    bool isSftp() const { return m_security == FtpSecurity::Sftp; }
+    // The fingerprint of the key the server showed at the last open.
+    QString hostKeyFingerprint() const { return m_hostKeyFingerprint; }
+    // The last open was refused because the host key is not yet trusted.
+    bool hostKeyUnknown() const { return m_hostKey == HostKey::Unknown; }
+    // Stores the key an unknown host showed at the last open in the known
+    // hosts file; false when there is none or the file cannot be written.
+    bool trustPendingHostKey();
     // Takes all the settings of a profile.
     void configure(const TFTPSiteInfo& profile);
 
@@ -107,6 +137,7 @@ private:
     friend struct FtpCallbacks; // the libcurl callbacks, with libcurl's own types
 
     bool ensureHandles();
+    void openSftp();
     QString baseUrl() const;
     bool begin(FtpRequest request);
     void startTransfer();
@@ -121,6 +152,10 @@ private:
     void queue(Event event);
     void flush();
     void noteReply(const QString& line);
+    QByteArray sftpUrl(const QString& name = QString()) const;
+    QString sftpQuotePath(const QString& name) const;
+    void startSftpCommand(FtpRequest request, const QByteArray& quote, const QString& listFolder);
+    bool addKnownHost(const QString& keyType, const QByteArray& keyBlob);
 
     // settings
     QString m_host;
@@ -131,6 +166,10 @@ private:
     FtpSecurity m_security = FtpSecurity::None;
     QString m_caFile;
     int m_timeoutMs = 60000;
+    QString m_keyFile;
+    QString m_keyPassphrase;
+    QString m_knownHosts;
+    bool m_acceptNewHostKey = false;
 
     // libcurl state
     void* m_multi = nullptr;
@@ -161,4 +200,12 @@ private:
     bool m_lastErrorTimeout = false;
     std::deque<Event> m_events;
     bool m_flushQueued = false;
+
+    // SFTP state
+    QString m_sftpDir = QStringLiteral("~"); // the current folder: "~/..." or "/..."
+    QString m_sftpPendingDir;                // the folder a cwd is checking
+    enum class HostKey { Unchecked, Known, Added, Unknown, Changed } m_hostKey = HostKey::Unchecked;
+    QString m_hostKeyFingerprint;
+    QString m_pendingKeyType;
+    QByteArray m_pendingKey;
 };

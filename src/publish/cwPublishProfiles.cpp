@@ -20,6 +20,7 @@ QString DeleteProfileQuestion(const QString& name) {
 namespace {
 const char* const kSection = "Publish";
 const char* const kSecurityKey = "Security"; // ignored by older readers
+const char* const kKeyFileKey = "KeyFile";
 
 FtpSecurity SecurityFromInt(int value) {
     switch (value) {
@@ -27,6 +28,8 @@ FtpSecurity SecurityFromInt(int value) {
         return FtpSecurity::ExplicitTls;
     case 2:
         return FtpSecurity::ImplicitTls;
+    case 3:
+        return FtpSecurity::Sftp;
     default:
         return FtpSecurity::None;
     }
@@ -49,9 +52,10 @@ TPublishProfiles TPublishProfiles::Load(const QString& path) {
         info.RemoteFolder = ini.readString(section, "RemoteFolder", "");
         info.UserName = ini.readString(section, "UserName", "");
         info.Password = ini.readString(section, "Password", "");
-        info.Port = ini.readInt(section, "Port", 21);
         info.Passive = ini.readBool(section, "Passive", false);
         info.Security = SecurityFromInt(ini.readInt(section, kSecurityKey, 0));
+        info.Port = ini.readInt(section, "Port", info.Security == FtpSecurity::Sftp ? 22 : 21);
+        info.KeyFile = ini.readString(section, kKeyFileKey, "");
         list.m_items.push_back(info);
     }
     return list;
@@ -69,6 +73,8 @@ void TPublishProfiles::Save(const QString& path) const {
         // Plain profiles stay exactly as older versions wrote them.
         if (info.Security != FtpSecurity::None)
             ini.writeInt(info.Name, kSecurityKey, int(info.Security));
+        if (!info.KeyFile.isEmpty())
+            ini.writeString(info.Name, kKeyFileKey, info.KeyFile);
     }
     ini.save(path);
 }

@@ -11,6 +11,7 @@ enum class FtpSecurity {
     None = 0,        // plain FTP
     ExplicitTls = 1, // FTP that switches to TLS with AUTH TLS
     ImplicitTls = 2, // TLS from the first byte (usually port 990)
+    Sftp = 3,        // SSH file transfer (port 22 by default)
 };
 
 // One server profile.
@@ -23,6 +24,7 @@ struct TFTPSiteInfo {
     QString Password; // stored as plain text
     bool Passive = false;
     FtpSecurity Security = FtpSecurity::None;
+    QString KeyFile; // SFTP: a private key to log in with ('' = the password)
 
     bool operator==(const TFTPSiteInfo&) const = default;
 };

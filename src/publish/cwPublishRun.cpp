@@ -1,6 +1,7 @@
 #include "publish/cwPublishRun.h"
 
 #include "common/gwCommonFunc.h"
+#include "common/gwMessages.h"
 #include "common/UserError.h"
 #include "model/dwWebSite.h"
 
@@ -14,6 +15,8 @@ const char* const kFileNotExistsText = "File not exists : ";
 const char* const kCompletedText = "Publishing Completed ! ";
 const char* const kFailedText = "Publishing Failed ! ";
 const char* const kMaskedPassText = "> PASS *******";
+const char* const kTrustHostKeyQuestion =
+    "The server %s presents an unknown host key (%s). Trust it and go on?";
 
 namespace {
 // Error codes below this are the server's own reply codes.
@@ -29,6 +32,9 @@ TPublishRun::TPublishRun(TXMLWebSite& site, const TPublishRunOptions& options, Q
     m_session->configure(m_options.profile);
     m_session->setTimeoutMs(m_options.timeoutMs);
     m_session->setCaFile(m_options.caFile);
+    m_session->setKnownHostsFile(m_options.knownHostsFile);
+    m_session->setAcceptNewHostKey(m_options.hostKeyPolicy == HostKeyPolicy::AcceptNew);
+    m_session->setKeyPassphrase(m_options.keyPassphrase);
     connect(m_session, &FtpSession::requestDone, this, &TPublishRun::onRequestDone);
     connect(m_session, &FtpSession::display, this, &TPublishRun::onDisplay);
 }
@@ -61,6 +67,13 @@ void TPublishRun::start() {
     m_backupPairs.clear();
     m_backupFolder.clear();
     m_progressMax = 0;
+    m_sent = m_unchanged = 0;
+    m_sendBackupFile = m_options.backup;
+    m_askedHostKey = false;
+    m_putRemote.clear();
+    m_useManifest = !m_options.manifestFile.isEmpty();
+    m_manifest =
+        m_useManifest ? TPublishManifest::Load(m_options.manifestFile) : TPublishManifest();
     setProgress(0);
 
     const QString work = IncludeTrailingSlash(m_options.workFolder);
@@ -86,9 +99,11 @@ void TPublishRun::start() {
         return;
     }
 
+    dropUnchanged();
+
     int max = 5 + int(m_pages.size());
     if (m_options.backup) {
-        max += 1;
+        max += m_sendBackupFile ? 1 : 0;
         if (!m_backupPairs.isEmpty())
             max += int(m_backupPairs.size() / 2) + 2;
     }
@@ -103,9 +118,75 @@ void TPublishRun::start() {
     m_session->open();
 }
 
+QString TPublishRun::remotePathIn(const QString& folder, const QString& name) const {
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+void TPublishRun::dropUnchanged() {
+    if (!m_useManifest)
+        return;
+    // A file is left out when the last run stored the same bytes at the same
+    // place; a file that cannot be read stays in (its upload says why).
+    auto unchanged = [&](const QString& local, const QString& remote) {
+        TManifestEntry e;
+        if (m_options.sendAll || !HashFile(local, e) || !m_manifest.IsUnchanged(remote, e))
+            return false;
+        ++m_unchanged;
+        return true;
+    };
+    QStringList pages;
+    for (const QString& page : std::as_const(m_pages))
+        if (!unchanged(page, ExtractFileName(page)))
+            pages << page;
+    m_pages = pages;
+    if (m_options.backup && !m_options.sendAll) {
+        TManifestEntry e;
+        if (HashSiteFile(m_backupFile, IncludeTrailingSlash(m_options.workFolder), e) &&
+            m_manifest.IsUnchanged(ExtractFileName(m_backupFile), e)) {
+            ++m_unchanged;
+            m_sendBackupFile = false;
+        }
+    }
+    auto filterPairs = [&](QStringList& pairs, const QString& folder) {
+        QStringList kept;
+        for (int i = 0; i + 1 < pairs.size(); i += 2)
+            if (!unchanged(pairs[i], remotePathIn(folder, pairs[i + 1])))
+                kept << pairs[i] << pairs[i + 1];
+        pairs = kept;
+    };
+    if (m_options.allFiles)
+        filterPairs(m_resources, m_options.imageFolder);
+    if (m_options.backup)
+        filterPairs(m_backupPairs, m_backupFolder);
+}
+
+void TPublishRun::putFile(const QString& localPath, const QString& remoteName,
+                          const QString& remotePath) {
+    m_putRemote = remotePath;
+    m_putHashed =
+        localPath == m_backupFile
+            ? HashSiteFile(localPath, IncludeTrailingSlash(m_options.workFolder), m_putEntry)
+            : HashFile(localPath, m_putEntry);
+    m_session->put(localPath, remoteName);
+}
+
+void TPublishRun::saveManifest() {
+    if (!m_useManifest)
+        return;
+    try {
+        m_manifest.Save(m_options.manifestFile);
+    } catch (const std::exception& e) {
+        addLog(QString::fromUtf8(e.what()));
+    }
+}
+
 void TPublishRun::stop() {
     if (!isRunning())
         return;
+    // The file under way may be half written on the server.
+    if (!m_putRemote.isEmpty())
+        m_manifest.Remove(m_putRemote);
+    m_putRemote.clear();
     m_session->abort();
     m_success = false;
     endRun();
@@ -121,6 +202,41 @@ void TPublishRun::onRequestDone(FtpRequest request, int error) {
     if (m_ended)
         return;
     error &= 0xFFFF;
+    if (request == FtpRequest::Put && !m_putRemote.isEmpty()) {
+        // Stored: the manifest learns it. Failed: the server's copy is in
+        // doubt, so the next run sends it again.
+        if (error == 0 && m_putHashed) {
+            m_manifest.Set(m_putRemote, m_putEntry);
+        } else {
+            m_manifest.Remove(m_putRemote);
+        }
+        if (error == 0)
+            ++m_sent;
+        m_putRemote.clear();
+    }
+    if (request == FtpRequest::Open && error == kFtpHostKeyUnknown &&
+        m_options.hostKeyPolicy == HostKeyPolicy::Ask && !m_askedHostKey) {
+        m_askedHostKey = true;
+        addLog(m_session->lastErrorText());
+        QString question = QString::fromLatin1(kTrustHostKeyQuestion);
+        question.replace(question.indexOf(QLatin1String("%s")), 2, m_session->host());
+        question.replace(question.indexOf(QLatin1String("%s")), 2, m_session->hostKeyFingerprint());
+        if (AskUser(question, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes && !m_ended) {
+            if (m_session->trustPendingHostKey()) {
+                addLog(QStringLiteral("! The host key was stored as trusted."));
+                m_session->open();
+                return;
+            }
+            addLog(QStringLiteral("The host key could not be stored in %1.")
+                       .arg(m_options.knownHostsFile));
+        }
+        if (m_ended)
+            return;
+        addLog(QString::fromLatin1(kConnectFailedText));
+        m_session->abort();
+        endRun();
+        return;
+    }
     if (error != 0) {
         failRequest(request, error);
         return;
@@ -197,7 +313,11 @@ void TPublishRun::nextStep() {
     setProgress(m_progress + 1);
     switch (m_phase) {
     case 0:
-        if (m_position == -1) {
+        if (m_position == -1 && m_useManifest && m_pages.isEmpty() && !m_sendBackupFile) {
+            // Nothing changed that goes in text mode: no type to set.
+            m_phase = 1;
+            nextStep();
+        } else if (m_position == -1) {
             m_position = 0;
             m_session->setType(true);
         } else if (m_position >= m_pages.size()) {
@@ -207,13 +327,13 @@ void TPublishRun::nextStep() {
         } else {
             const QString path = m_pages[m_position];
             ++m_position;
-            m_session->put(path, ExtractFileName(path));
+            putFile(path, ExtractFileName(path), ExtractFileName(path));
         }
         break;
     case 1:
-        if (m_options.backup && m_position == -1) {
+        if (m_sendBackupFile && m_position == -1) {
             m_position = 0;
-            m_session->put(m_backupFile, ExtractFileName(m_backupFile));
+            putFile(m_backupFile, ExtractFileName(m_backupFile), ExtractFileName(m_backupFile));
         } else {
             m_phase = 2;
             m_position = -1;
@@ -257,7 +377,7 @@ void TPublishRun::stepPhase2() {
         m_position = -1;
         nextStep();
     } else {
-        putPair(m_resources, m_position++);
+        putPair(m_resources, m_position++, m_options.imageFolder);
     }
 }
 
@@ -281,15 +401,15 @@ void TPublishRun::stepPhase3() {
     } else if (m_position > m_backupPairs.size() / 2) {
         finish();
     } else {
-        putPair(m_backupPairs, m_position++);
+        putPair(m_backupPairs, m_position++, m_backupFolder);
     }
 }
 
-void TPublishRun::putPair(const QStringList& pairs, int k) {
+void TPublishRun::putPair(const QStringList& pairs, int k, const QString& folder) {
     const QString source = pairs[2 * k - 2];
     const QString target = pairs[2 * k - 1];
     if (FileExists(source)) {
-        m_session->put(source, target);
+        putFile(source, target, remotePathIn(folder, target));
     } else {
         addLog(QString::fromLatin1(kFileNotExistsText) + source);
         nextStep();
@@ -307,6 +427,10 @@ void TPublishRun::endRun() {
     if (m_ended)
         return;
     m_ended = true;
+    if (m_useManifest) {
+        saveManifest();
+        addLog(SentSummaryLine(m_sent, m_unchanged));
+    }
     addLog(QString());
     if (m_success) {
         addLog(QString::fromLatin1(kCompletedText));

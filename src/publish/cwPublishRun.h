@@ -5,6 +5,7 @@
 #pragma once
 
 #include "publish/cwPublishExport.h"
+#include "publish/cwPublishManifest.h"
 #include "publish/cwPublishProfiles.h"
 #include "publish/FtpSession.h"
 
@@ -23,6 +24,15 @@ extern const char* const kFileNotExistsText; // "File not exists : "
 extern const char* const kCompletedText;     // "Publishing Completed ! "
 extern const char* const kFailedText;        // "Publishing Failed ! "
 extern const char* const kMaskedPassText;    // "> PASS *******"
+// "The server %s presents an unknown host key (%s). Trust it and go on?"
+extern const char* const kTrustHostKeyQuestion;
+
+// What an SFTP run does with a server whose host key is not yet trusted.
+enum class HostKeyPolicy {
+    Refuse,    // the run fails, showing the key's fingerprint
+    AcceptNew, // the key is stored as trusted and the run goes on
+    Ask,       // the user is asked (message interface); Yes stores it
+};
 
 struct TPublishRunOptions {
     TFTPSiteInfo profile;
@@ -34,6 +44,15 @@ struct TPublishRunOptions {
     QString workFolder;   // where pages and backup are written before sending
     int timeoutMs = 60000;
     QString caFile; // certificates to trust besides the system's
+    // SFTP: the trusted host keys, what to do with a new one, and the
+    // passphrase of the profile's key file.
+    QString knownHostsFile;
+    HostKeyPolicy hostKeyPolicy = HostKeyPolicy::Refuse;
+    QString keyPassphrase;
+    // What earlier runs to this destination sent ('' = none kept: every file
+    // is sent). Files whose size and hash match are left out unless sendAll.
+    QString manifestFile;
+    bool sendAll = false;
 };
 
 class TPublishRun : public QObject {
@@ -63,6 +82,9 @@ public:
     const QStringList& resourceList() const { return m_resources; }
     const QStringList& backupList() const { return m_backupPairs; }
     QString backupFilePath() const { return m_backupFile; }
+    // Files confirmed stored, and files left out as unchanged.
+    int sentCount() const { return m_sent; }
+    int unchangedCount() const { return m_unchanged; }
     FtpSession& session() { return *m_session; }
     const TPublishRunOptions& options() const { return m_options; }
 
@@ -77,7 +99,7 @@ private:
     void nextStep();
     void stepPhase2();
     void stepPhase3();
-    void putPair(const QStringList& pairs, int k);
+    void putPair(const QStringList& pairs, int k, const QString& folder);
     // Makes folder (a refusal is no failure) and changes into it; the
     // change's completion takes the next step. An empty name stays put.
     void enterFolder(const QString& folder);
@@ -86,6 +108,12 @@ private:
     void endRun();
     void addLog(const QString& line);
     void setProgress(int value);
+    // Leaves out of the lists the files the manifest says are on the server.
+    void dropUnchanged();
+    // Puts a file, noting what the manifest gets once it is stored.
+    void putFile(const QString& localPath, const QString& remoteName, const QString& remotePath);
+    QString remotePathIn(const QString& folder, const QString& name) const;
+    void saveManifest();
 
     TXMLWebSite& m_site;
     TPublishRunOptions m_options;
@@ -107,4 +135,14 @@ private:
     int m_progress = 0;
     int m_progressMax = 0;
     QStringList m_log;
+
+    bool m_useManifest = false;
+    TPublishManifest m_manifest;
+    bool m_sendBackupFile = true;
+    bool m_askedHostKey = false;
+    QString m_putRemote; // the remote path of the upload under way
+    TManifestEntry m_putEntry;
+    bool m_putHashed = false;
+    int m_sent = 0;
+    int m_unchanged = 0;
 };

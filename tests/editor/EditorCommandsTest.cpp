@@ -362,7 +362,8 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[1])->Top() == 0; }},
         {CommandId::AlignBottom, 1,
          [](CommandTableWindowTest& t) { return t.Page()->FindComponent(t.ids[1])->Top() > 300; }},
-        {CommandId::AlignDialog, 0, dialog("TfrmAlignment")},
+        {CommandId::AlignDialog, 0, opened,
+         expectDialog([reject] { return OnNextModal<TfrmAlignment>(reject); })},
         {CommandId::Group, 0,
          [](CommandTableWindowTest& t) {
              return t.Page()->FindComponent(t.ids[0])->GroupName().startsWith("gp");
@@ -382,7 +383,8 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          }},
         {CommandId::ListRemove, 1,
          [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
-        {CommandId::ListProperties, 1, dialog("TfrmComponentProperty")},
+        {CommandId::ListProperties, 1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmComponentProperty>(reject); })},
         {CommandId::Exit, -1, [](CommandTableWindowTest& t) { return !t.window.isVisible(); }},
     };
     QSet<int> covered;
@@ -398,6 +400,7 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
             LockAllCommand(window.Session(), true);
         if (c.id == CommandId::RemovePage) {
             ASSERT_TRUE(AddNewPageCommand(window.Session()));
+            messages.prepareAnswer(MsgAnswer::Ok);
         }
         if (c.id == CommandId::AlignDialog)
             manip.SelectPartner(manip.PartnerOf(ids[1]));
@@ -464,7 +467,6 @@ QMenu* MenuTitled(QMenuBar* bar, const QString& title) {
 } // namespace
 
 TEST_F(CommandTableWindowTest, PagesAndAlignmentThroughThePanelAndTheMenusReachTheFile) {
-    closer.stop(); // this test answers its dialog itself
     Fresh(-1);
     QMenu* pageMenu = window.PageMenu();
     QMenu* arrange = MenuTitled(window.menuBar(), "&Arrange");
@@ -509,6 +511,7 @@ TEST_F(CommandTableWindowTest, PagesAndAlignmentThroughThePanelAndTheMenusReachT
     ASSERT_TRUE(window.SelectPageLine(1));
     ASSERT_TRUE(shown("page2"));
     window.UpdateCommandStates();
+    messages.prepareAnswer(MsgAnswer::Ok);
     Find(window.PagesToolbar()->actions(), CommandId::RemovePage)->trigger();
     ASSERT_TRUE(shown("index"));
     ASSERT_EQ(root->childCount(), 2);
@@ -580,13 +583,16 @@ TEST_F(CommandTableWindowTest, TheListsLinesSelectAndDoubleClicksOpenProperties)
     manipSelect(ids[0]);
     EXPECT_EQ(list->currentItem()->text(0), ids[0]);
 
+    const ModalWait properties =
+        OnNextModal<TfrmComponentProperty>([](TfrmComponentProperty& d) { d.reject(); });
     Q_EMIT list->itemDoubleClicked(root->child(0), 0);
-    PumpUntil([&] { return dialogs.contains("TfrmComponentProperty"); }, 5000);
-    EXPECT_TRUE(dialogs.contains("TfrmComponentProperty"));
+    PumpUntil([&] { return properties.seen(); }, 5000);
+    EXPECT_TRUE(properties.seen());
+    const ModalWait body = OnNextModal<TfrmEditorBody>([](TfrmEditorBody& d) { d.reject(); });
     QTreeWidgetItem* pageLine = window.PagesList()->topLevelItem(0)->child(0);
     Q_EMIT window.PagesList()->itemDoubleClicked(pageLine, 0);
-    PumpUntil([&] { return dialogs.contains("TfrmEditorBody"); }, 5000);
-    EXPECT_TRUE(dialogs.contains("TfrmEditorBody"));
+    PumpUntil([&] { return body.seen(); }, 5000);
+    EXPECT_TRUE(body.seen());
 }
 
 #include "EditorCommandsTest.moc"

@@ -561,9 +561,11 @@ TEST_F(EditorSessionTest, PagesTakeTheFirstFreeNameAndRemovingShowsThePageBefore
     // Removing the third shows the second; removing the first shows the new
     // first.
     ASSERT_TRUE(session.ShowPage(site->PageAt(2)));
+    messages.prepareAnswer(MsgAnswer::Ok);
     ASSERT_TRUE(RemovePageCommand(session));
     EXPECT_EQ(session.CurrentPage(), site->PageAt(1));
     ASSERT_TRUE(session.ShowPage(site->PageAt(0)));
+    messages.prepareAnswer(MsgAnswer::Ok);
     ASSERT_TRUE(RemovePageCommand(session));
     EXPECT_EQ(PageNames(), (QStringList{"PAGE3", "page4"}));
     EXPECT_EQ(session.CurrentPage()->Name(), "PAGE3");

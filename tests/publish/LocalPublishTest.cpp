@@ -5,9 +5,12 @@
 
 #include "model/dwWebPage.h"
 #include "publish/cwLocalPublish.h"
+#include "publish/cwPublishManifest.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,63 @@ protected:
     MessageRecorder messages;
     PublishTestSite fixture{env};
 };
+
+// With a manifest, a second publish writes nothing; a changed page is
+// written alone; a file deleted from the folder is written again.
+TEST_F(LocalPublishTest, OnlyWhatChangedIsWritten) {
+    fixture.standard();
+    const QString out = env.tempPath("out");
+    QDir().mkpath(out);
+    TLocalPublishOptions o = options(out);
+    o.manifestFile = env.tempPath("home/manifest.txt");
+    o.stagingFolder = env.folders().workFolder;
+    TLocalPublishResult first;
+    ASSERT_TRUE(LocalPublish(fixture.site, o, TPublishExport::Standard(), &first));
+    EXPECT_EQ(first.sent, 5);
+    EXPECT_EQ(first.unchanged, 0);
+    EXPECT_EQ(files(out), QStringList({"about.html", "index.html", "mysite.wss"}));
+    EXPECT_EQ(files(out + "/images"), QStringList({"logo.png", "photo.png"}));
+    EXPECT_TRUE(ReadAll(out + "/mysite.wss").contains("DOV://images\\photo.png"));
+
+    // Files not written again keep their time.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    auto age = [&](const QString& f) {
+        QFile file(out + "/" + f);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    auto untouched = [&](const QString& f) {
+        return QFileInfo(out + "/" + f).lastModified() == old;
+    };
+    const QStringList all = {"index.html", "about.html", "mysite.wss", "images/logo.png",
+                             "images/photo.png"};
+    for (const QString& f : all)
+        age(f);
+    TLocalPublishResult second;
+    ASSERT_TRUE(LocalPublish(fixture.site, o, TPublishExport::Standard(), &second));
+    EXPECT_EQ(second.sent, 0);
+    EXPECT_EQ(second.unchanged, 5);
+    for (const QString& f : all)
+        EXPECT_TRUE(untouched(f)) << f.toStdString();
+
+    fixture.site.PageAt(1)->SetBodyAttr("title", "About us");
+    QFile::remove(out + "/images/logo.png");
+    o.backup = false;
+    TLocalPublishResult third;
+    ASSERT_TRUE(LocalPublish(fixture.site, o, TPublishExport::Standard(), &third));
+    EXPECT_EQ(third.sent, 2);
+    EXPECT_FALSE(untouched("about.html"));
+    EXPECT_TRUE(ReadAll(out + "/about.html").contains("About us"));
+    EXPECT_EQ(ReadAll(out + "/images/logo.png"), ReadAll(fixture.logo));
+    EXPECT_TRUE(untouched("index.html"));
+    EXPECT_TRUE(untouched("images/photo.png"));
+
+    o.sendAll = true;
+    TLocalPublishResult all4;
+    ASSERT_TRUE(LocalPublish(fixture.site, o, TPublishExport::Standard(), &all4));
+    EXPECT_EQ(all4.sent, 4);
+    EXPECT_FALSE(untouched("index.html"));
+}
 
 TEST_F(LocalPublishTest, AllPagesAllFilesAndBackup) {
     fixture.standard();

@@ -2,6 +2,7 @@
 
 #include "model/dwWebPage.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 PublishTestSite::PublishTestSite(TestEnvironment& env) : build(env.context()), m_env(env) {}
@@ -12,9 +13,10 @@ TXMLWebPage* PublishTestSite::addPage(const QString& name) {
 
 TXMLWebComponent* PublishTestSite::addImage(TXMLWebPage* page, const QString& file,
                                             const QString& preview) {
-    return &build.addComponent(
-        *page, ctImage, {10, 20, 8, 8},
-        {{"src", file}, {"previewfile", preview.isEmpty() ? file : preview}});
+    return &build.addComponent(*page, ctImage, {10, 20, 8, 8},
+                               {{"src", file},
+                                {"previewfile", preview.isEmpty() ? file : preview},
+                                {"alt", QFileInfo(file).completeBaseName()}});
 }
 
 QString PublishTestSite::picture(const QString& relativePath, QColor color, int size) {
@@ -29,8 +31,15 @@ QString PublishTestSite::picture(const QString& relativePath, QColor color, int 
 void PublishTestSite::standard(bool saved) {
     logo = picture("pictures/logo.png", Qt::red);
     photo = picture("pictures/photo.png", Qt::blue, 16);
-    addImage(addPage("index"), logo);
-    addImage(addPage("about"), photo);
+    // A site the check before publishing finds nothing wrong with: titled
+    // pages, pictures with their text, taken from the user's picture folder.
+    m_env.context().settings.ImagePath = m_env.tempPath("pictures");
+    TXMLWebPage* index = addPage("index");
+    index->SetBodyAttr("title", "Home");
+    addImage(index, logo);
+    TXMLWebPage* about = addPage("about");
+    about->SetBodyAttr("title", "About");
+    addImage(about, photo);
     if (saved) {
         sitePath = m_env.tempPath("site/mysite.wss");
         WriteAll(sitePath, QByteArray());

@@ -79,7 +79,7 @@ bool TWindowDialogs::GridSettings(GridSettingsResult& result) {
 }
 
 bool TWindowDialogs::Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) {
-    return RunPublishCommand(m_parent, site, currentPage, m_context, siteFile);
+    return RunPublishCommand(m_parent, site, currentPage, m_context, siteFile, showComponent);
 }
 
 bool TWindowDialogs::LinkStyles(TXMLWebSite& site) {

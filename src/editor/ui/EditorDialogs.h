@@ -4,6 +4,8 @@
 
 #include "editor/EditorSession.h"
 
+#include <functional>
+
 class QWidget;
 
 class TWindowDialogs : public TEditorDialogs {
@@ -20,6 +22,10 @@ public:
     bool Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) override;
     bool LinkStyles(TXMLWebSite& site) override;
     bool Alignment(int& horizontal, int& vertical) override;
+
+    // Shows a component the site check points at (page index, component id;
+    // an empty id means the page itself).
+    std::function<void(int pageIndex, const QString& componentId)> showComponent;
 
 private:
     QWidget* m_parent;

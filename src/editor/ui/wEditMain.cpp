@@ -89,6 +89,11 @@ TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
     m_session->SetView(this);
     m_session->SetDialogs(&m_dialogs);
     m_session->SetClipboardBackend(&m_clipboard);
+    m_dialogs.showComponent = [this](int pageIndex, const QString& id) {
+        SelectPageLine(pageIndex);
+        if (!id.isEmpty() && m_session->SelectFromComponentLine(id))
+            SelectComponentLine(id);
+    };
     m_view = new TSurfaceView(&m_surfaceDoc, TSurfaceView::HostPagePath(context.folders.dataFolder),
                               this);
     setCentralWidget(m_view);

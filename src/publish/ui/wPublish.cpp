@@ -8,9 +8,13 @@
 #include "model/dwWebSite.h"
 #include "publish/cwLocalPublish.h"
 #include "publish/cwPublishExport.h"
+#include "publish/cwPublishManifest.h"
 #include "publish/cwPublishPages.h"
+#include "publish/cwSiteCheck.h"
+#include "publish/FtpSession.h"
 #include "publish/ui/wPublishNewFTP.h"
 #include "publish/ui/wPublishStatus.h"
+#include "publish/ui/wSiteCheck.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,8 +58,21 @@ TfrmPublish::TfrmPublish(TXMLWebSite* site, const AppContext& context, const QSt
     auto* buttons = new QDialogButtonBox(this);
     m_c.publish = buttons->addButton("&Publish", QDialogButtonBox::AcceptRole);
     m_c.cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    m_c.checkSite = buttons->addButton("Check Site...", QDialogButtonBox::ActionRole);
+    m_c.checkSite->setAutoDefault(false);
+    m_c.checkSite->setEnabled(site != nullptr);
     m_c.publish->setDefault(true);
     connect(m_c.publish, &QPushButton::clicked, this, &TfrmPublish::Publish);
+    connect(m_c.checkSite, &QPushButton::clicked, this, &TfrmPublish::CheckSiteNow);
+    askPassphrase = [this](const QString& keyFile, QString& passphrase) {
+        bool ok = false;
+        passphrase = QInputDialog::getText(
+            this, "Key Passphrase",
+            QStringLiteral("The key file %1 is protected by a passphrase. Passphrase:")
+                .arg(QDir::toNativeSeparators(keyFile)),
+            QLineEdit::Password, QString(), &ok);
+        return ok;
+    };
     connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -159,6 +177,9 @@ QWidget* TfrmPublish::buildPublishTab() {
     choiceRow->addWidget(send);
 
     m_c.backup = new QCheckBox("Auto backup .wss file when publishing", page);
+    m_c.sendAll = new QCheckBox("Send everything", page);
+    m_c.sendAll->setToolTip("Send every file, even those an earlier publish to the same place "
+                            "already sent unchanged.");
     m_c.subFolder = new QLineEdit(page);
     auto* subRow = new QHBoxLayout;
     subRow->addWidget(new QLabel("Subfolder for images:", page));
@@ -167,7 +188,11 @@ QWidget* TfrmPublish::buildPublishTab() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(destination, 1);
     layout->addLayout(choiceRow);
-    layout->addWidget(m_c.backup);
+    auto* backupRow = new QHBoxLayout;
+    backupRow->addWidget(m_c.backup);
+    backupRow->addStretch();
+    backupRow->addWidget(m_c.sendAll);
+    layout->addLayout(backupRow);
     layout->addLayout(subRow);
 
     connect(m_c.remote, &QRadioButton::clicked, this, [this] {
@@ -417,10 +442,52 @@ void TfrmPublish::Publish() {
     }
     if (!m_site)
         return;
+    if (m_publishType == 1) {
+        const int index = selectedProfile();
+        if (index < 0 || m_profiles.At(index).Host.isEmpty())
+            return;
+    }
+    if (!checkBeforePublish())
+        return;
     if (m_publishType == 1)
         publishRemote();
     else
         publishLocal();
+}
+
+bool TfrmPublish::showFindings(const std::vector<TSiteFinding>& findings, bool beforePublish) {
+    TfrmSiteCheck dialog(
+        findings,
+        beforePublish ? TfrmSiteCheck::Mode::BeforePublish : TfrmSiteCheck::Mode::CheckOnly, this);
+    int page = -1;
+    QString component;
+    bool show = false;
+    if (selectComponent)
+        dialog.selectComponent = [&](int p, const QString& id) {
+            page = p;
+            component = id;
+            show = true;
+        };
+    const bool proceed = execDialog(dialog) == QDialog::Accepted;
+    if (show) {
+        // The component is shown in the editor: this dialog makes way.
+        reject();
+        selectComponent(page, component);
+        return false;
+    }
+    return beforePublish && proceed;
+}
+
+bool TfrmPublish::checkBeforePublish() {
+    const std::vector<TSiteFinding> findings =
+        CheckSite(*m_site, SiteCheckOptionsFor(m_context, m_siteFilePath));
+    return findings.empty() || showFindings(findings, true);
+}
+
+void TfrmPublish::CheckSiteNow() {
+    if (!m_site)
+        return;
+    showFindings(CheckSite(*m_site, SiteCheckOptionsFor(m_context, m_siteFilePath)), false);
 }
 
 void TfrmPublish::publishRemote() {
@@ -435,6 +502,14 @@ void TfrmPublish::publishRemote() {
     o.imageFolder = PublishImageFolder(m_c.subFolder->text());
     o.siteFilePath = m_siteFilePath;
     o.workFolder = m_context.folders.workFolder;
+    o.knownHostsFile = KnownHostsPath(m_context.folders.userFolder);
+    o.hostKeyPolicy = HostKeyPolicy::Ask;
+    o.manifestFile = ServerManifestPath(m_context.folders.userFolder, o.profile);
+    o.sendAll = m_c.sendAll->isChecked();
+    if (o.profile.Security == FtpSecurity::Sftp && !o.profile.KeyFile.isEmpty() &&
+        PrivateKeyIsEncrypted(o.profile.KeyFile) &&
+        !(askPassphrase && askPassphrase(o.profile.KeyFile, o.keyPassphrase)))
+        return;
 
     hide();
     TfrmPublishState status(*m_site, o, parentWidget());
@@ -454,6 +529,9 @@ void TfrmPublish::publishLocal() {
     o.backup = m_c.backup->isChecked();
     o.imageFolder = m_c.subFolder->text();
     o.siteFilePath = m_siteFilePath;
+    o.manifestFile = FolderManifestPath(m_context.folders.userFolder, o.folder);
+    o.stagingFolder = m_context.folders.workFolder;
+    o.sendAll = m_c.sendAll->isChecked();
     try {
         if (!LocalPublish(*m_site, o))
             return; // the folder was not to be made: stay open
@@ -480,11 +558,14 @@ void TfrmPublish::done(int result) {
     QDialog::done(result);
 }
 
-bool RunPublishCommand(QWidget* parent, TXMLWebSite& site, int currentPage, const AppContext& ctx,
-                       const QString& siteFilePath) {
+bool RunPublishCommand(
+    QWidget* parent, TXMLWebSite& site, int currentPage, const AppContext& ctx,
+    const QString& siteFilePath,
+    const std::function<void(int pageIndex, const QString& componentId)>& selectComponent) {
     if (site.PageCount() > 0)
         site.CurrentPageIndex = qBound(0, currentPage, site.PageCount() - 1);
     TfrmPublish dialog(&site, ctx, siteFilePath, parent);
+    dialog.selectComponent = selectComponent;
     dialog.exec();
     return dialog.NameChanged();
 }

@@ -22,6 +22,7 @@ class QTabWidget;
 class TXMLWebPage;
 class TXMLWebSite;
 class TfrmPublishState;
+struct TSiteFinding;
 
 // A combo box that says when its list is about to open.
 class TPublishPageBox : public QComboBox {
@@ -57,11 +58,19 @@ public:
     void ModifyProfile();
     void DeleteProfile();
     void Publish();
+    // Runs the site check and shows its findings ("Check Site..." button).
+    void CheckSiteNow();
 
     // Runs the profile dialog (tests replace it to answer it).
     std::function<int(QDialog&)> execDialog = [](QDialog& d) { return d.exec(); };
     // Called with the status window before it runs (tests watch it).
     std::function<void(TfrmPublishState&)> onStatusWindow;
+    // Asks for the passphrase of an SFTP key file; false when cancelled.
+    std::function<bool(const QString& keyFile, QString& passphrase)> askPassphrase;
+    // Shows a component of the site in the editor: set by the editor. A
+    // double-click on a finding of the site check closes the dialog and calls
+    // it with the page index and the component id ('' for the page itself).
+    std::function<void(int pageIndex, const QString& componentId)> selectComponent;
 
     struct Controls {
         QTabWidget* tabs = nullptr;
@@ -82,6 +91,8 @@ public:
         QRadioButton* allFiles = nullptr;
         QRadioButton* htmlOnly = nullptr;
         QCheckBox* backup = nullptr;
+        QCheckBox* sendAll = nullptr;
+        QPushButton* checkSite = nullptr;
         QLineEdit* subFolder = nullptr;
         TPublishPageBox* pageBox = nullptr;
         QComboBox* extBox = nullptr;
@@ -112,6 +123,10 @@ private:
     void publishLocal();
     void publishRemote();
     void saveProfiles();
+    // The site check before publishing: true to go on.
+    bool checkBeforePublish();
+    // Shows the findings; true when the user chose to publish anyway.
+    bool showFindings(const std::vector<TSiteFinding>& findings, bool beforePublish);
 
     TXMLWebSite* m_site;
     const AppContext& m_context;
@@ -130,5 +145,8 @@ private:
 // currentPage is the one open in the editor. Returns whether a page name or
 // extension changed (the site is then modified and its page names shown
 // anew).
-bool RunPublishCommand(QWidget* parent, TXMLWebSite& site, int currentPage, const AppContext& ctx,
-                       const QString& siteFilePath = QString());
+// selectComponent, when given, shows a component the site check points at.
+bool RunPublishCommand(
+    QWidget* parent, TXMLWebSite& site, int currentPage, const AppContext& ctx,
+    const QString& siteFilePath = QString(),
+    const std::function<void(int pageIndex, const QString& componentId)>& selectComponent = {});

@@ -1,11 +1,14 @@
 #include "publish/ui/wPublishNewFTP.h"
 
+#include "common/gwChoices.h"
 #include "common/gwMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,7 +31,15 @@ TfrmPublishNewSite::TfrmPublishNewSite(TFTPSiteInfo& record, const TPublishProfi
     m_c.password->setEchoMode(QLineEdit::Password);
     m_c.passive = new QCheckBox("Passive mode", this);
     m_c.security = new QComboBox(this);
-    m_c.security->addItems({"None (plain FTP)", "Explicit TLS (AUTH TLS)", "Implicit TLS"});
+    m_c.security->addItems(
+        {"None (plain FTP)", "Explicit TLS (AUTH TLS)", "Implicit TLS", "SFTP (SSH)"});
+    m_c.keyFile = new QLineEdit(this);
+    m_c.keyFile->setPlaceholderText("none: log in with the password");
+    m_c.browseKey = new QPushButton("Browse...", this);
+    m_c.browseKey->setAutoDefault(false);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(m_c.keyFile, 1);
+    keyRow->addWidget(m_c.browseKey);
 
     auto* form = new QFormLayout;
     form->addRow("Profile Name:", m_c.name);
@@ -38,6 +49,7 @@ TfrmPublishNewSite::TfrmPublishNewSite(TFTPSiteInfo& record, const TPublishProfi
     form->addRow("User Name:", m_c.userName);
     form->addRow("Password:", m_c.password);
     form->addRow("Security:", m_c.security);
+    form->addRow("Key File:", keyRow);
     form->addRow(QString(), m_c.passive);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -46,6 +58,13 @@ TfrmPublishNewSite::TfrmPublishNewSite(TFTPSiteInfo& record, const TPublishProfi
     m_c.ok->setDefault(true);
     connect(m_c.ok, &QPushButton::clicked, this, &TfrmPublishNewSite::btnOkClick);
     connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_c.browseKey, &QPushButton::clicked, this, &TfrmPublishNewSite::browseKeyFile);
+
+    // Keys move through the fields in the order they are shown.
+    QWidget* order[] = {m_c.name,     m_c.host,     m_c.port,    m_c.remoteFolder, m_c.userName,
+                        m_c.password, m_c.security, m_c.keyFile, m_c.browseKey,    m_c.passive};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -67,7 +86,41 @@ TfrmPublishNewSite::TfrmPublishNewSite(TFTPSiteInfo& record, const TPublishProfi
         m_c.password->setText(record.Password);
         m_c.passive->setChecked(record.Passive);
         m_c.security->setCurrentIndex(int(record.Security));
+        m_c.keyFile->setText(record.KeyFile);
     }
+    m_security = m_c.security->currentIndex();
+    onSecurityChanged(m_security);
+    connect(m_c.security, &QComboBox::currentIndexChanged, this,
+            &TfrmPublishNewSite::onSecurityChanged);
+}
+
+namespace {
+int DefaultPort(int security) {
+    return FtpSecurity(security) == FtpSecurity::Sftp ? 22 : 21;
+}
+} // namespace
+
+void TfrmPublishNewSite::onSecurityChanged(int index) {
+    if (index < 0)
+        return;
+    if (index != m_security && m_c.port->value() == DefaultPort(m_security))
+        m_c.port->setValue(DefaultPort(index));
+    m_security = index;
+    const bool sftp = FtpSecurity(index) == FtpSecurity::Sftp;
+    m_c.keyFile->setEnabled(sftp);
+    m_c.browseKey->setEnabled(sftp);
+    m_c.passive->setEnabled(!sftp);
+}
+
+void TfrmPublishNewSite::browseKeyFile() {
+    FileChoice choice;
+    choice.caption = "Select Private Key";
+    choice.folder =
+        m_c.keyFile->text().isEmpty() ? QDir::homePath() + "/.ssh" : m_c.keyFile->text();
+    choice.filter = "All files (*)";
+    const QString path = ChooseOpenFile(choice);
+    if (!path.isEmpty())
+        m_c.keyFile->setText(QDir::toNativeSeparators(path));
 }
 
 TFTPSiteInfo TfrmPublishNewSite::Values() const {
@@ -80,6 +133,9 @@ TFTPSiteInfo TfrmPublishNewSite::Values() const {
     v.Password = m_c.password->text();
     v.Passive = m_c.passive->isChecked();
     v.Security = FtpSecurity(qMax(0, m_c.security->currentIndex()));
+    // A key file means something to SFTP alone.
+    if (v.Security == FtpSecurity::Sftp)
+        v.KeyFile = m_c.keyFile->text().trimmed();
     return v;
 }
 

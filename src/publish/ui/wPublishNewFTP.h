@@ -34,6 +34,8 @@ public:
         QLineEdit* password = nullptr;
         QCheckBox* passive = nullptr;
         QComboBox* security = nullptr;
+        QLineEdit* keyFile = nullptr;
+        QPushButton* browseKey = nullptr;
         QPushButton* ok = nullptr;
         QPushButton* cancel = nullptr;
     };
@@ -41,7 +43,12 @@ public:
 
 private:
     void btnOkClick();
+    // The protocol chosen: the port follows when it was the old one's
+    // default, and the key file and passive mode apply to their kind only.
+    void onSecurityChanged(int index);
+    void browseKeyFile();
 
+    int m_security = 0;
     TFTPSiteInfo& m_record;
     const TPublishProfiles& m_list;
     int m_editingIndex;
