@@ -161,6 +161,7 @@ TEST_F(SurfaceViewTest, PageShowsWhatTheDocumentSays) {
     EXPECT_EQ(box["borderWidth"].toString(), "2px");
     EXPECT_EQ(box["background"].toString(), "rgb(0, 255, 0)");
     EXPECT_EQ(LiveElement(view, text.partner.key())["boxSizing"].toString(), "border-box");
+    EXPECT_EQ(LiveElement(view, text.box.key())["boxSizing"].toString(), "border-box");
     EXPECT_EQ(RunScript(view, "document.body.getAttribute('bgcolor')").toString(), "#ffffe0");
     EXPECT_EQ(RunScript(view, "document.scrollingElement.scrollHeight").toInt(),
               doc->scrollHeight());
@@ -337,10 +338,10 @@ TEST_F(SurfaceViewTest, TextUsesThePagesBaseStyleSheet) {
                     .startsWith("Arial"));
     EXPECT_EQ(
         RunScript(view, "getComputedStyle(document.getElementById('plain')).fontSize").toString(),
-        "13.3333px");
+        "13px");
     EXPECT_EQ(
         RunScript(view, "getComputedStyle(document.getElementById('big')).fontSize").toString(),
-        "18.6667px");
+        "19px");
 }
 
 TEST_F(SurfaceViewTest, SnapshotViewDrawsACopyOfTheBody) {
