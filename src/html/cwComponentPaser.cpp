@@ -181,9 +181,8 @@ QString ImageHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext
     const bool thumbnail = I(c, "thumbnail") == 1;
     QString alt = A(c, "alt");
     if (alt.isEmpty())
-        alt = thumbnail
-                  ? (A(c, "linktitle").isEmpty() ? BaseNameOf(A(c, "src")) : A(c, "linktitle"))
-                  : LinkedPictureName(c, ctx.pages);
+        alt = thumbnail ? (A(c, "linktitle").isEmpty() ? BaseNameOf(file) : A(c, "linktitle"))
+                        : LinkedPictureName(c, ctx.pages);
     QString img = QStringLiteral("<img src=\"") + HtmlAttrEscape(file) +
                   QStringLiteral("\" border=0") + size + QStringLiteral(" alt=\"") +
                   HtmlAttrEscape(alt) + QStringLiteral("\">");
@@ -654,7 +653,9 @@ QString LinkedPictureName(const TXMLWebComponent& c, const TPageFileTable& pages
         return QString("");
     if (!A(c, "linktitle").isEmpty())
         return A(c, "linktitle");
-    return pages.PageTitleOfLink(A(c, "linkurl"));
+    const QString title = pages.PageTitleOfLink(A(c, "linkurl"));
+    // Without either, the address says where the link goes.
+    return title.isEmpty() ? ResolveLink(A(c, "linkurl"), pages) : title;
 }
 
 QString TPageFileTable::PageTitleOfLink(const QString& address) const {

@@ -48,7 +48,7 @@ struct THtmlContext {
 
 // The text a picture that is the whole content of a link is named by when it
 // has no alt text of its own: the link's title, else the title of the page
-// the link leads to, else ''.
+// the link leads to, else the address; '' when the component has no link.
 QString LinkedPictureName(const TXMLWebComponent& c, const TPageFileTable& pages);
 
 // The fragment of a component in a published page (exportMode) or in a page
