@@ -347,8 +347,7 @@ QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& c
     const QString headCode = page.GetBodyAttr("headcode");
     if (!headCode.isEmpty())
         s += headCode + kCrLf;
-    s += QStringLiteral("</head>") + kCrLf + kCrLf;
-
+    // Style sheets and scripts belong to the head.
     if (!context.siteCss.isEmpty())
         s += context.siteCss;
     const bool centred = page.GetBodyIntAttr("align") != 0;
@@ -365,6 +364,7 @@ QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& c
         plan = PlanStack(page);
         s += kCrLf + StackCss(page, plan, context, exportMode);
     }
+    s += QStringLiteral("</head>") + kCrLf + kCrLf;
 
     // The body tag.
     s += kCrLf + QStringLiteral("<body");

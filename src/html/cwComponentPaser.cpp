@@ -134,6 +134,15 @@ bool IsInside(const QString& path, const QString& folder) {
     return p.startsWith(f);
 }
 
+// A picture that sends a form says what it does: its alt text, else its
+// value or name, else "Submit".
+QString ImageButtonName(const TXMLWebComponent& c) {
+    for (const char* attr : {"alt", "formvalue", "formname"})
+        if (!A(c, attr).trimmed().isEmpty())
+            return A(c, attr);
+    return QStringLiteral("Submit");
+}
+
 // Types 2 .. 18 -------------------------------------------------------------
 
 // The file name of a path or address without folder and extension.
@@ -498,7 +507,8 @@ QString FormItemHtml(const TXMLWebComponent& c, bool exportMode) {
     case fiImage:
         return QStringLiteral("<input type=\"image\"") + name + FormStyle(c, {"left", "top"}) +
                QStringLiteral(" border=0 src=\"") +
-               HtmlAttrEscape(FileRef(c, exportMode, "previewfile")) + QStringLiteral("\">");
+               HtmlAttrEscape(FileRef(c, exportMode, "previewfile")) + QStringLiteral("\" alt=\"") +
+               HtmlAttrEscape(ImageButtonName(c)) + QStringLiteral("\">");
     case fiHidden:
         return QStringLiteral("<input type=\"hidden\"") + name + FormValue(c) + QLatin1Char('>');
     case fiSelect: {

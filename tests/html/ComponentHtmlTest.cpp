@@ -334,7 +334,8 @@ std::vector<ExportCase> ExportCases() {
          "<input type=\"radio\" name=\"r\" value=\"m\" " + kFormStyleLT + ">"},
         {"FormImageButton",
          At("i", 14, {{"formtype", "7"}, {"formname", "i"}, {"exportfilename", "images/go.gif"}}),
-         "<input type=\"image\" name=\"i\" " + kFormStyleLT + " border=0 src=\"images/go.gif\">"},
+         "<input type=\"image\" name=\"i\" " + kFormStyleLT +
+             " border=0 src=\"images/go.gif\" alt=\"i\">"},
         {"FormHidden", At("h", 14, {{"formtype", "8"}, {"formname", "h"}, {"formvalue", "42"}}),
          "<input type=\"hidden\" name=\"h\" value=\"42\">"},
         {"FormSelect",

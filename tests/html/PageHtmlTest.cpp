@@ -109,7 +109,7 @@ TEST_F(PageHtmlTest, HeadMetaTitleHeadCodeAndSiteCss) {
         "<meta name=\"author\" content=\"Ann &quot;A&quot; &amp; Bo\">" + CRLF +
         "<meta name=\"keywords\" content=\"cakes\">" + CRLF + kGenerator +
         "<title>Tom &amp; Jerry &lt;3</title>" + CRLF + "<script>var a = 1 < 2 && \"x\";</script>" +
-        CRLF + kHeadEnd + css + CRLF + "<body>" + CRLF + CRLF + CRLF + kEnd;
+        CRLF + css + kHeadEnd + CRLF + "<body>" + CRLF + CRLF + CRLF + kEnd;
     EXPECT_EQ(PageHtml(*page, true, Context(css)), expected);
 }
 
@@ -187,9 +187,9 @@ TEST_F(PageHtmlTest, CentredPageKeepsUnboundedCodeOutsideAndBoundsIgnoreIt) {
     const THtmlContext ctx = Context();
     const QString text = PublishedHtml(*page->ComponentAt(0), true, ctx);
     const QString bookmark = PublishedHtml(*page->ComponentAt(2), true, ctx);
-    const QString expected = kDoctype + kHead + kLatin1Meta + kGenerator + kHeadEnd +
-                             CenterScript(120) + CRLF + "<body>" + CRLF + CRLF + "<i>u</i>" + CRLF +
-                             "J" + CRLF + CRLF + "<div id=\"container\">" + CRLF + text + CRLF +
+    const QString expected = kDoctype + kHead + kLatin1Meta + kGenerator + CenterScript(120) +
+                             kHeadEnd + CRLF + "<body>" + CRLF + CRLF + "<i>u</i>" + CRLF + "J" +
+                             CRLF + CRLF + "<div id=\"container\">" + CRLF + text + CRLF +
                              bookmark + CRLF + CRLF + "</div>" + CRLF + kEnd;
     EXPECT_EQ(PageHtml(*page, true, ctx), expected);
 }
@@ -218,7 +218,7 @@ TEST_F(PageHtmlTest, RolloverScriptOnlyWithBarsOrRollovers) {
         Add(type, {});
         EXPECT_TRUE(NeedsRolloverScript(*page));
         const QString html = PageHtml(*page, true, Context());
-        EXPECT_TRUE(html.contains(kHeadEnd + script + CRLF + "<body>")) << type;
+        EXPECT_TRUE(html.contains(script + kHeadEnd + CRLF + "<body>")) << type;
         page->RemoveComponent(page->ComponentAt(1));
     }
 }
