@@ -263,6 +263,9 @@ QImage DrawPage(TXMLWebPage& page) {
 
 void Save(TXMLWebSite& site, const QString& root, const QString& category, const QString& name) {
     const QString folder = root + category + "/" + name;
+    // Shipped sites stack on a phone and are written in English.
+    site.SetSmallScreenLayout(SmallScreens::Stack);
+    site.SetLanguage("en");
     DeleteTree(folder); // no file of an older build stays behind
     // Drawn from a copy: the design pictures it makes are scratch files the
     // template must not refer to.
