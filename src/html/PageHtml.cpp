@@ -93,6 +93,49 @@ QPoint FormPlace(const TXMLWebPage& page, const TXMLWebComponent& form) {
     return best;
 }
 
+// Components in reading order: rows from the top, each row from the left;
+// tops less than kRowSlack apart count as one row, so a label a pixel or two
+// lower than its field still comes before it.
+constexpr int kRowSlack = 10;
+
+template <typename T, typename At> void SortReadingOrder(std::vector<T>& items, At at) {
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const T& a, const T& b) { return at(a).y() < at(b).y(); });
+    size_t row = 0;
+    while (row < items.size()) {
+        size_t end = row + 1;
+        while (end < items.size() && at(items[end]).y() - at(items[row]).y() < kRowSlack)
+            ++end;
+        std::stable_sort(items.begin() + qsizetype(row), items.begin() + qsizetype(end),
+                         [&](const T& a, const T& b) { return at(a).x() < at(b).x(); });
+        row = end;
+    }
+}
+
+// The box a form covers: its own place and all its fields.
+QRect FormArea(const TXMLWebPage& page, const TXMLWebComponent& form) {
+    QRect area(form.Left(), form.Top(), 1, 1);
+    for (int i = 0; i < page.ComponentCount(); ++i) {
+        const TXMLWebComponent& c = *page.ComponentAt(i);
+        if (c.Type() == ctForm && c.FormType() != fiForm && c.GetAttr("parentform") == form.Id())
+            area |= Area(c);
+    }
+    return area;
+}
+
+// The form whose box holds a text wholly, '' for none: such a text is the
+// label of a field and stays among the fields when the page stacks.
+QString FormHolding(const TXMLWebPage& page, const TXMLWebComponent& text) {
+    if (text.Type() != ctText)
+        return QString();
+    for (int i = 0; i < page.ComponentCount(); ++i) {
+        const TXMLWebComponent& f = *page.ComponentAt(i);
+        if (f.Type() == ctForm && f.FormType() == fiForm && FormArea(page, f).contains(Area(text)))
+            return f.Id();
+    }
+    return QString();
+}
+
 } // namespace
 
 TStackPlan PlanStack(const TXMLWebPage& page) {
@@ -107,6 +150,10 @@ TStackPlan PlanStack(const TXMLWebPage& page) {
         const TXMLWebComponent& c = *page.ComponentAt(i);
         if (!Stacks(c))
             continue;
+        if (const QString form = FormHolding(page, c); !form.isEmpty()) {
+            plan.label.insert(c.Id(), form);
+            continue;
+        }
         const QPoint at = c.Type() == ctForm && c.FormType() == fiForm ? FormPlace(page, c)
                                                                        : QPoint(c.Left(), c.Top());
         entries.push_back({&c, at, i});
@@ -126,11 +173,7 @@ TStackPlan PlanStack(const TXMLWebPage& page) {
                 break;
             }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.at.y() != b.at.y())
-            return a.at.y() < b.at.y();
-        return a.at.x() < b.at.x();
-    });
+    SortReadingOrder(entries, [](const Entry& e) { return e.at; });
     int order = 0;
     for (const Entry& e : entries) {
         const TXMLWebComponent& c = *e.c;
@@ -214,22 +257,23 @@ QString StackCss(const TXMLWebPage& page, const TStackPlan& plan, const THtmlCon
            kCrLf + rules + QStringLiteral("}") + kCrLf + QStringLiteral("</style>") + kCrLf;
 }
 
-QString StackedFormItems(const TXMLWebPage& page, const QString& formId, bool forExport,
-                         const THtmlContext& context) {
-    // Each field a row of its own, in reading order.
+QString StackedFormItems(const TXMLWebPage& page, const TStackPlan& plan, const QString& formId,
+                         bool forExport, const THtmlContext& context) {
+    // Each field a row of its own, in reading order, its label before it.
     std::vector<const TXMLWebComponent*> items;
     for (int i = 0; i < page.ComponentCount(); ++i) {
         const TXMLWebComponent* c = page.ComponentAt(i);
-        if (c->Type() == ctForm && c->FormType() != fiForm && c->GetAttr("parentform") == formId)
+        if ((c->Type() == ctForm && c->FormType() != fiForm &&
+             c->GetAttr("parentform") == formId) ||
+            plan.label.value(c->Id()) == formId)
             items.push_back(c);
     }
-    std::stable_sort(items.begin(), items.end(), [](const auto* a, const auto* b) {
-        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
-    });
+    SortReadingOrder(items, [](const TXMLWebComponent* c) { return QPoint(c->Left(), c->Top()); });
     QString s;
     for (const TXMLWebComponent* c : items)
-        s += QStringLiteral("<div class=\"qi\">") + PublishedHtml(*c, forExport, context) +
-             QStringLiteral("</div>") + kCrLf;
+        s += (c->Type() == ctText ? QStringLiteral("<div class=\"qi qt\">")
+                                  : QStringLiteral("<div class=\"qi\">")) +
+             PublishedHtml(*c, forExport, context) + QStringLiteral("</div>") + kCrLf;
     return s;
 }
 
@@ -402,6 +446,9 @@ QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& c
     };
     for (int i = 0; i < page.ComponentCount(); ++i) {
         const TXMLWebComponent* c = page.ComponentAt(i);
+        // A form's label is written among its fields.
+        if (stack && plan.label.contains(c->Id()))
+            continue;
         switch (c->Type()) {
         case ctJs:
         case ctHtml: {
@@ -415,10 +462,11 @@ QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& c
         case ctForm:
             if (c->FormType() == fiForm)
                 mainBody +=
-                    wrapped(*c, PublishedHtml(*c, exportMode, context) + kCrLf +
-                                    (stack ? StackedFormItems(page, c->Id(), exportMode, context)
-                                           : FormItemsHtml(page, c->Id(), exportMode, context)) +
-                                    QStringLiteral("</form>") + kCrLf) +
+                    wrapped(*c,
+                            PublishedHtml(*c, exportMode, context) + kCrLf +
+                                (stack ? StackedFormItems(page, plan, c->Id(), exportMode, context)
+                                       : FormItemsHtml(page, c->Id(), exportMode, context)) +
+                                QStringLiteral("</form>") + kCrLf) +
                     kCrLf;
             else if (c->GetAttr("parentform").isEmpty())
                 mainBody += wrapped(*c, PublishedHtml(*c, exportMode, context) + kCrLf);

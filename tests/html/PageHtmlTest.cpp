@@ -394,19 +394,27 @@ TEST_F(PageHtmlTest, StackedPageWrapsComponentsInReadingOrder) {
                  {"exporthtml", "B"}});
     Add(ctForm, {{"id", "form1"}, {"left", "20"}, {"top", "300"}, {"formtype", "1"}});
     Add(ctForm, {{"id", "second"},
-                 {"left", "20"},
+                 {"left", "120"},
                  {"top", "360"},
                  {"width", "100"},
                  {"formtype", "3"},
                  {"formname", "b"},
                  {"parentform", "form1"}});
     Add(ctForm, {{"id", "first"},
-                 {"left", "20"},
+                 {"left", "120"},
                  {"top", "320"},
                  {"width", "100"},
                  {"formtype", "3"},
                  {"formname", "a"},
                  {"parentform", "form1"}});
+    // The label of the first field, two pixels lower than the field.
+    Add(ctText, {{"id", "label"},
+                 {"left", "20"},
+                 {"top", "322"},
+                 {"width", "90"},
+                 {"height", "20"},
+                 {"zorder", "4"},
+                 {"exporthtml", "Name"}});
     const QString html = PageHtml(*page, true, Context());
     EXPECT_TRUE(
         html.contains("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
@@ -428,11 +436,19 @@ TEST_F(PageHtmlTest, StackedPageWrapsComponentsInReadingOrder) {
     // The text over the backdrop takes its colour; the others do not.
     EXPECT_TRUE(html.contains("[id=\"qs-title\"] {order:1; background-color:#123456;}"));
     EXPECT_TRUE(html.contains("[id=\"qs-body\"] {order:2;}"));
-    // Form fields one a row, top first.
+    // Form fields one a row, top first, a label before its field and not a
+    // row of the page of its own.
+    const qsizetype label = html.indexOf("<div class=\"qi qt\"><div id=\"label\"");
     const qsizetype a = html.indexOf("<div class=\"qi\"><input name=\"a\"");
     const qsizetype b = html.indexOf("<div class=\"qi\"><input name=\"b\"");
-    EXPECT_GE(a, 0);
+    EXPECT_GE(label, 0);
+    EXPECT_GT(a, label);
     EXPECT_GT(b, a);
+    EXPECT_FALSE(html.contains("qs-label"));
+    // Without stacking the label stays where it was written.
+    site->SetSmallScreenLayout(SmallScreens::Off);
+    const QString plain = PageHtml(*page, true, Context());
+    EXPECT_GT(plain.indexOf("<div id=\"label\""), plain.indexOf("</form>"));
     // Wide windows see the page as laid out: the wrappers have no place or
     // size, every component keeps its own.
     EXPECT_TRUE(html.contains("<div id=\"pic\" style=\"position:absolute; overflow:hidden; "
