@@ -496,11 +496,12 @@ protected:
         QDir().mkpath(shots);
         const QString stem = shots + SiteKey(e.path) + "-" + page.Name();
         const QString phoneFrame = e.folder + "phone-" + page.PageFileName();
-        WriteAll(phoneFrame, QString("<!DOCTYPE html><html><body style=\"margin:0;background:#777\">"
-                                     "<iframe src=\"%1\" width=\"390\" height=\"844\" "
-                                     "style=\"border:0;display:block\"></iframe></body></html>")
-                                 .arg(page.PageFileName())
-                                 .toUtf8());
+        WriteAll(phoneFrame,
+                 QString("<!DOCTYPE html><html><body style=\"margin:0;background:#777\">"
+                         "<iframe src=\"%1\" width=\"390\" height=\"844\" "
+                         "style=\"border:0;display:block\"></iframe></body></html>")
+                     .arg(page.PageFileName())
+                     .toUtf8());
         const struct {
             QString url;
             QString size;
@@ -549,7 +550,8 @@ TEST_F(ShippedSitesInBrowserTest, EveryBoxStandsWhereTheSurfaceShowsIt) {
                 if (!HasSizedBox(c))
                     continue;
                 const QJsonObject box = FindElement(elements, "div", c.Id());
-                ASSERT_FALSE(box.isEmpty()) << page.Name().toStdString() << " " << c.Id().toStdString();
+                ASSERT_FALSE(box.isEmpty())
+                    << page.Name().toStdString() << " " << c.Id().toStdString();
                 const QJsonObject r = box["rect"].toObject();
                 const int diff = std::max({std::abs(r["l"].toInt() - c.Left() - shift.x()),
                                            std::abs(r["t"].toInt() - c.Top() - shift.y()),
@@ -561,8 +563,8 @@ TEST_F(ShippedSitesInBrowserTest, EveryBoxStandsWhereTheSurfaceShowsIt) {
                 ++boxes;
             }
         }
-        std::cout << SiteKey(e.path).toStdString() << ": " << boxes
-                  << " boxes, largest difference " << largest << " px\n";
+        std::cout << SiteKey(e.path).toStdString() << ": " << boxes << " boxes, largest difference "
+                  << largest << " px\n";
         for (int i = 0; i < e.site->PageCount(); ++i)
             Screenshot(e, *e.site->PageAt(i));
     }
@@ -625,8 +627,8 @@ TEST_F(ShippedSitesInBrowserTest, PagesPassHtmlValidate) {
         for (int i = 0; i < e.site->PageCount(); ++i)
             files << e.folder + e.site->PageAt(i)->PageFileName();
         QProcess p;
-        p.start(validator, QStringList{"--config", SourceDir() + "/tests/browser/htmlvalidate.json"} +
-                               files);
+        p.start(validator,
+                QStringList{"--config", SourceDir() + "/tests/browser/htmlvalidate.json"} + files);
         ASSERT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(p.exitCode(), 0) << e.path.toStdString() << "\n"
                                    << p.readAllStandardOutput().toStdString();
@@ -642,15 +644,16 @@ TEST_F(ExportInBrowserTest, TextSurvivesAHostThatNamesUtf8) {
     const QString port = QString::fromUtf8(server.readLine()).trimmed();
     ASSERT_FALSE(port.isEmpty());
     QProcess p;
-    p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-extensions",
-                       "--user-data-dir=" + env.tempPath("chromium-http"),
-                       "--virtual-time-budget=3000", "--dump-dom",
-                       "http://127.0.0.1:" + port + "/index.html"});
+    p.start(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-extensions",
+             "--user-data-dir=" + env.tempPath("chromium-http"), "--virtual-time-budget=3000",
+             "--dump-dom", "http://127.0.0.1:" + port + "/index.html"});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString dom = QString::fromUtf8(p.readAllStandardOutput());
     server.kill();
     server.waitForFinished();
-    EXPECT_TRUE(dom.contains(QString::fromUtf8("<title>Caf\u00e9 \u20ac</title>"))) << dom.left(600).toStdString();
+    EXPECT_TRUE(dom.contains(QString::fromUtf8("<title>Caf\u00e9 \u20ac</title>")))
+        << dom.left(600).toStdString();
     EXPECT_TRUE(dom.contains(QString::fromUtf8("Welcome to Caf\u00e9 \u20ac")));
     EXPECT_FALSE(dom.contains(QChar(0xFFFD)));
 }

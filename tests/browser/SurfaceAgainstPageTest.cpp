@@ -147,8 +147,8 @@ protected:
         WriteAll(folder + "measure.html", html.toUtf8());
         QProcess p;
         p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                           "--allow-file-access-from-files", "--disable-extensions",
-                           "--mute-audio", "--user-data-dir=" + env.tempPath("chromium"),
+                           "--allow-file-access-from-files", "--disable-extensions", "--mute-audio",
+                           "--user-data-dir=" + env.tempPath("chromium"),
                            "--virtual-time-budget=5000", "--window-size=1000,1000", "--dump-dom",
                            QUrl::fromLocalFile(folder + "measure.html").toString()});
         std::map<QString, Boxes> result;
@@ -223,11 +223,10 @@ TEST_F(SurfaceAgainstPageTest, EveryBoxAndLineBreakAgrees) {
             const TXMLWebPage& page = *site.PageAt(i);
             SCOPED_TRACE(page.Name().toStdString());
             // A centred page stands in the middle of the 1000 pixel window.
-            const int shift = page.GetBodyIntAttr("align") != 0
-                                  ? (1000 - (ContentBounds(page).minLeft +
-                                             ContentBounds(page).maxRight)) /
-                                        2
-                                  : 0;
+            const int shift =
+                page.GetBodyIntAttr("align") != 0
+                    ? (1000 - (ContentBounds(page).minLeft + ContentBounds(page).maxRight)) / 2
+                    : 0;
             const Boxes& s = onSurface[page.Name()];
             const auto b = inBrowser.find(page.Name());
             ASSERT_NE(b, inBrowser.end());
@@ -246,8 +245,8 @@ TEST_F(SurfaceAgainstPageTest, EveryBoxAndLineBreakAgrees) {
                                            std::abs(sb->second.t - pb->second.t),
                                            std::abs(sb->second.w - pb->second.w),
                                            std::abs(sb->second.h - pb->second.h)});
-                EXPECT_LE(diff, 1) << "surface " << sb->second.w << "x" << sb->second.h
-                                   << ", page " << pb->second.w << "x" << pb->second.h;
+                EXPECT_LE(diff, 1) << "surface " << sb->second.w << "x" << sb->second.h << ", page "
+                                   << pb->second.w << "x" << pb->second.h;
                 largest = std::max(largest, diff);
                 ++boxes;
                 if (HasWords(c)) {
