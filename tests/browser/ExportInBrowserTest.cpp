@@ -12,6 +12,7 @@
 #include "model/dwWebSite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,13 @@ window.addEventListener('load', function () {
     result[key] = SPEC[key].phone ? phone(frame) : probe(frame, SPEC[key]);
   }
   document.getElementById('result').textContent = JSON.stringify(result);
+  // Served over HTTP (Firefox has no way to print the page), the result goes
+  // back to the server.
+  if (location.protocol.indexOf('http') == 0) {
+    var post = new XMLHttpRequest();
+    post.open('POST', '/result');
+    post.send(JSON.stringify(result));
+  }
 });
 )JS";
 
@@ -168,6 +177,8 @@ protected:
                 QString::fromLatin1(kProbeScript) + "</script></body></html>";
         const QString probePath = folder + "probe-harness.html";
         WriteAll(probePath, html.toUtf8());
+        if (firefoxRun)
+            return ProbeInFirefox(folder);
 
         QProcess p;
         p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
@@ -238,8 +249,45 @@ protected:
         return QPoint((windowWidth - (b.minLeft + b.maxRight)) / 2, 0);
     }
 
+    // The harness in folder loaded by headless Firefox from a local server,
+    // which receives the result.
+    QJsonObject ProbeInFirefox(const QString& folder) {
+        const QString resultPath = env.tempPath("firefox-result.json");
+        QFile::remove(resultPath);
+        QProcess server;
+        server.start("/usr/bin/python3",
+                     {SourceDir() + "/tests/browser/serve_utf8.py", folder, resultPath});
+        if (!server.waitForReadyRead(20000)) {
+            ADD_FAILURE() << "the local server did not start";
+            return {};
+        }
+        const QString port = QString::fromUtf8(server.readLine()).trimmed();
+        const QString profile = env.tempPath("firefox-profile-" + port);
+        QDir().mkpath(profile);
+        QProcess browser;
+        browser.start(firefox, {"--headless", "--no-remote", "--profile", profile,
+                                "--window-size=1600,1200",
+                                "http://127.0.0.1:" + port + "/probe-harness.html"});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 120000 && QFileInfo(resultPath).size() == 0)
+            QThread::msleep(200);
+        browser.kill();
+        browser.waitForFinished();
+        server.kill();
+        server.waitForFinished();
+        QFile f(resultPath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "firefox sent no result";
+            return {};
+        }
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
     TestEnvironment env;
     QString chromium;
+    QString firefox;   // set by tests that run in Firefox
+    bool firefoxRun = false;
     std::unique_ptr<TXMLWebSite> site;
     QString out;
 };
@@ -522,12 +570,20 @@ protected:
         QFile::remove(phoneFrame);
     }
 
+    void CheckBoxes(bool screenshots);
+    void CheckPhone();
+
     std::vector<Exported> sites;
 };
 
 // The surface lays a component out at its left, top, width and height, with
 // its border inside; so must every shipped page in the browser.
 TEST_F(ShippedSitesInBrowserTest, EveryBoxStandsWhereTheSurfaceShowsIt) {
+    CheckBoxes(true);
+}
+
+void ShippedSitesInBrowserTest::CheckBoxes(bool screenshots) {
+    const std::string browser = firefoxRun ? "firefox " : "chromium ";
     for (const Exported& e : sites) {
         SCOPED_TRACE(e.path.toStdString());
         std::vector<Frame> frames;
@@ -573,6 +629,23 @@ TEST_F(ShippedSitesInBrowserTest, EveryBoxStandsWhereTheSurfaceShowsIt) {
 // A stacked site in a phone-wide window: one column, nothing to scroll
 // sideways, no component over another, no text below 12 pixels.
 TEST_F(ShippedSitesInBrowserTest, StackedPagesFitAPhone) {
+    CheckPhone();
+}
+
+// The same in Firefox ESR, when it is installed: every box where the
+// surface shows it and every stacked page fitting a phone.
+TEST_F(ShippedSitesInBrowserTest, FirefoxShowsThePagesAsDesigned) {
+    firefox = QStandardPaths::findExecutable("firefox-esr");
+    if (firefox.isEmpty())
+        firefox = QStandardPaths::findExecutable("firefox");
+    if (firefox.isEmpty())
+        GTEST_SKIP() << "firefox is not installed";
+    firefoxRun = true;
+    CheckBoxes(false);
+    CheckPhone();
+}
+
+void ShippedSitesInBrowserTest::CheckPhone() {
     for (const Exported& e : sites) {
         SCOPED_TRACE(e.path.toStdString());
         EXPECT_EQ(e.site->SmallScreenLayout(), SmallScreens::Stack);
@@ -605,7 +678,8 @@ TEST_F(ShippedSitesInBrowserTest, StackedPagesFitAPhone) {
                         << boxes[a].toObject()["id"].toString().toStdString() << " over "
                         << boxes[b].toObject()["id"].toString().toStdString();
                 }
-            std::cout << SiteKey(e.path).toStdString() << "/" << name.toStdString()
+            std::cout << (firefoxRun ? "firefox " : "chromium ") << SiteKey(e.path).toStdString()
+                      << "/" << name.toStdString()
                       << " at 390 px: page width " << r["scrollWidth"].toInt() << ", "
                       << boxes.size() << " components in one column, smallest text "
                       << r["minFont"].toDouble() << " px\n";
