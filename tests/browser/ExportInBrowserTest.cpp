@@ -583,7 +583,6 @@ TEST_F(ShippedSitesInBrowserTest, EveryBoxStandsWhereTheSurfaceShowsIt) {
 }
 
 void ShippedSitesInBrowserTest::CheckBoxes(bool screenshots) {
-    const std::string browser = firefoxRun ? "firefox " : "chromium ";
     for (const Exported& e : sites) {
         SCOPED_TRACE(e.path.toStdString());
         std::vector<Frame> frames;
@@ -619,10 +618,11 @@ void ShippedSitesInBrowserTest::CheckBoxes(bool screenshots) {
                 ++boxes;
             }
         }
-        std::cout << SiteKey(e.path).toStdString() << ": " << boxes << " boxes, largest difference "
-                  << largest << " px\n";
-        for (int i = 0; i < e.site->PageCount(); ++i)
-            Screenshot(e, *e.site->PageAt(i));
+        std::cout << (firefoxRun ? "firefox " : "chromium ") << SiteKey(e.path).toStdString()
+                  << ": " << boxes << " boxes, largest difference " << largest << " px\n";
+        if (screenshots)
+            for (int i = 0; i < e.site->PageCount(); ++i)
+                Screenshot(e, *e.site->PageAt(i));
     }
 }
 

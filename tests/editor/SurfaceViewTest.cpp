@@ -185,8 +185,9 @@ TEST_F(SurfaceViewTest, MousePressesArriveOnThePartnerWithPageCoordinates) {
     extender.setPosWidth(1);
     extender.setPosHeight(1);
     doc->body().insertAdjacentElement(InsertWhere::BeforeEnd, extender);
-    // The component box's border reaches past its partner box: a press there
-    // lands in the component box and must still come out as its partner.
+    // The component box's border lies inside its box, as in the published
+    // page: a press on it is a press on the partner, one just past it on the
+    // page.
     Boxes text = AddComponent(*doc, "text1", 50, 60, 150, 90, 0, "<a href='page2.html'>go</a>");
     text.box.setBorderStyle("solid");
     text.box.setBorderWidth(6);
@@ -198,7 +199,8 @@ TEST_F(SurfaceViewTest, MousePressesArriveOnThePartnerWithPageCoordinates) {
         TSurfaceElement target;
     } cases[] = {
         {{60, 70}, text.partner},   // on the partner
-        {{203, 100}, text.partner}, // on the component box's right border
+        {{197, 100}, text.partner}, // on the component box's right border
+        {{203, 100}, doc->body()},  // just past it
         {{400, 400}, doc->body()},  // empty page
     };
     for (const Case& c : cases) {
