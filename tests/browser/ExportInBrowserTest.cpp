@@ -60,7 +60,7 @@ function hover(doc, name) {
   img.dispatchEvent(new win.MouseEvent('mouseout', {bubbles: true}));
   return {before: before, over: over, after: img.src};
 }
-function probe(frame, spec) {
+function probe(frame, wanted) {
   var doc = frame.contentDocument, win = frame.contentWindow;
   var out = {title: doc.title, elements: [], probes: [], hovers: {}};
   var all = doc.querySelectorAll('div[id], div[style], input, select, textarea, iframe');
@@ -73,11 +73,11 @@ function probe(frame, spec) {
   }
   var c = doc.getElementById('container');
   if (c) out.container = rectOf(c);
-  for (var p = 0; p < spec.points.length; p++) {
-    var pt = spec.points[p];
-    out.probes.push(topIdAt(doc, pt.x, pt.y, spec.ids));
+  for (var p = 0; p < wanted.points.length; p++) {
+    var pt = wanted.points[p];
+    out.probes.push(topIdAt(doc, pt.x, pt.y, wanted.ids));
   }
-  for (var h = 0; h < spec.hovers.length; h++) out.hovers[spec.hovers[h]] = hover(doc, spec.hovers[h]);
+  for (var h = 0; h < wanted.hovers.length; h++) out.hovers[wanted.hovers[h]] = hover(doc, wanted.hovers[h]);
   return out;
 }
 function phone(frame) {
@@ -105,9 +105,9 @@ function phone(frame) {
 }
 window.addEventListener('load', function () {
   var result = {};
-  for (var key in SPEC) {
+  for (var key in WANTED) {
     var frame = document.getElementById('f_' + key);
-    result[key] = SPEC[key].phone ? phone(frame) : probe(frame, SPEC[key]);
+    result[key] = WANTED[key].phone ? phone(frame) : probe(frame, WANTED[key]);
   }
   document.getElementById('result').textContent = JSON.stringify(result);
   // Served over HTTP (Firefox has no way to print the page), the result goes
@@ -159,11 +159,11 @@ protected:
     }
 
     // Runs the probe over the frames and returns its result per frame key.
-    QJsonObject Probe(const std::vector<Frame>& frames, const QJsonObject& spec) {
-        return ProbeIn(out, frames, spec, 1100);
+    QJsonObject Probe(const std::vector<Frame>& frames, const QJsonObject& wanted) {
+        return ProbeIn(out, frames, wanted, 1100);
     }
     QJsonObject ProbeIn(const QString& folder, const std::vector<Frame>& frames,
-                        const QJsonObject& spec, int frameHeight) {
+                        const QJsonObject& wanted, int frameHeight) {
         QString html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body "
                        "style=\"margin:0\">";
         for (const Frame& f : frames)
@@ -172,8 +172,8 @@ protected:
                         .arg(f.key, f.page)
                         .arg(f.width)
                         .arg(frameHeight);
-        html += "<pre id=\"result\"></pre><script>var SPEC = " +
-                QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact)) + ";" +
+        html += "<pre id=\"result\"></pre><script>var WANTED = " +
+                QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact)) + ";" +
                 QString::fromLatin1(kProbeScript) + "</script></body></html>";
         const QString probePath = folder + "probe-harness.html";
         WriteAll(probePath, html.toUtf8());
@@ -208,7 +208,7 @@ protected:
 
     // What the probe should look at on a page: the ids of all component boxes,
     // one point in the middle of every overlap of two boxes, the rollovers.
-    QJsonObject Spec(const TXMLWebPage& page, std::vector<QString>& expectedTop) {
+    QJsonObject Wanted(const TXMLWebPage& page, std::vector<QString>& expectedTop) {
         QJsonArray ids, points, hovers;
         std::vector<const TXMLWebComponent*> boxes;
         for (int i = 0; i < page.ComponentCount(); ++i) {
@@ -319,14 +319,14 @@ QString Where(const QJsonObject& rect) {
 
 TEST_F(ExportInBrowserTest, EveryComponentStandsWhereItWasPlaced) {
     std::vector<Frame> frames;
-    QJsonObject spec;
+    QJsonObject wanted;
     std::map<QString, std::vector<QString>> expectedTops;
     for (int i = 0; i < site->PageCount(); ++i) {
         const TXMLWebPage& page = *site->PageAt(i);
         frames.push_back({page.Name(), page.PageFileName(), 1000});
-        spec[page.Name()] = Spec(page, expectedTops[page.Name()]);
+        wanted[page.Name()] = Wanted(page, expectedTops[page.Name()]);
     }
-    const QJsonObject result = Probe(frames, spec);
+    const QJsonObject result = Probe(frames, wanted);
     ASSERT_FALSE(result.isEmpty());
 
     int checkedBoxes = 0, checkedOverlaps = 0, checkedItems = 0;
@@ -428,8 +428,8 @@ TEST_F(ExportInBrowserTest, EveryComponentStandsWhereItWasPlaced) {
 TEST_F(ExportInBrowserTest, RolloversSwapTheirPicturesOnMouseOver) {
     const TXMLWebPage& index = *site->PageAt(0);
     std::vector<QString> unused;
-    const QJsonObject result =
-        Probe({{"index", index.PageFileName(), 1000}}, QJsonObject{{"index", Spec(index, unused)}});
+    const QJsonObject result = Probe({{"index", index.PageFileName(), 1000}},
+                                     QJsonObject{{"index", Wanted(index, unused)}});
     ASSERT_FALSE(result.isEmpty());
     const QJsonObject hovers = result["index"].toObject()["hovers"].toObject();
     const struct {
@@ -480,14 +480,14 @@ TEST_F(ExportInBrowserTest, CentredPageStaysCentredAtTwoWindowWidths) {
 
 TEST_F(ExportInBrowserTest, TitlesShowAsTyped) {
     std::vector<Frame> frames;
-    QJsonObject spec;
+    QJsonObject wanted;
     const QJsonObject none{
         {"ids", QJsonArray()}, {"points", QJsonArray()}, {"hovers", QJsonArray()}};
     for (int i = 0; i < site->PageCount(); ++i) {
         frames.push_back({site->PageAt(i)->Name(), site->PageAt(i)->PageFileName(), 800});
-        spec[site->PageAt(i)->Name()] = none;
+        wanted[site->PageAt(i)->Name()] = none;
     }
-    const QJsonObject result = Probe(frames, spec);
+    const QJsonObject result = Probe(frames, wanted);
     ASSERT_FALSE(result.isEmpty());
     EXPECT_EQ(result["index"].toObject()["title"].toString(),
               QString::fromUtf8("Caf\u00e9 \u20ac"));
@@ -586,14 +586,14 @@ void ShippedSitesInBrowserTest::CheckBoxes(bool screenshots) {
     for (const Exported& e : sites) {
         SCOPED_TRACE(e.path.toStdString());
         std::vector<Frame> frames;
-        QJsonObject spec;
+        QJsonObject wanted;
         std::map<QString, std::vector<QString>> tops;
         for (int i = 0; i < e.site->PageCount(); ++i) {
             const TXMLWebPage& page = *e.site->PageAt(i);
             frames.push_back({page.Name(), page.PageFileName(), 1000});
-            spec[page.Name()] = Spec(page, tops[page.Name()]);
+            wanted[page.Name()] = Wanted(page, tops[page.Name()]);
         }
-        const QJsonObject result = ProbeIn(e.folder, frames, spec, 1100);
+        const QJsonObject result = ProbeIn(e.folder, frames, wanted, 1100);
         ASSERT_FALSE(result.isEmpty());
         int largest = 0, boxes = 0;
         for (int i = 0; i < e.site->PageCount(); ++i) {
@@ -650,13 +650,13 @@ void ShippedSitesInBrowserTest::CheckPhone() {
         SCOPED_TRACE(e.path.toStdString());
         EXPECT_EQ(e.site->SmallScreenLayout(), SmallScreens::Stack);
         std::vector<Frame> frames;
-        QJsonObject spec;
+        QJsonObject wanted;
         for (int i = 0; i < e.site->PageCount(); ++i) {
             const TXMLWebPage& page = *e.site->PageAt(i);
             frames.push_back({page.Name(), page.PageFileName(), 390});
-            spec[page.Name()] = QJsonObject{{"phone", true}};
+            wanted[page.Name()] = QJsonObject{{"phone", true}};
         }
-        const QJsonObject result = ProbeIn(e.folder, frames, spec, 844);
+        const QJsonObject result = ProbeIn(e.folder, frames, wanted, 844);
         ASSERT_FALSE(result.isEmpty());
         for (int i = 0; i < e.site->PageCount(); ++i) {
             const QString name = e.site->PageAt(i)->Name();

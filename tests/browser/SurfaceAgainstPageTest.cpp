@@ -122,7 +122,7 @@ protected:
     std::map<QString, Boxes> InBrowser(TXMLWebSite& site, const QString& folder) {
         QStringList pairs;
         ExportSite(site, folder, "images", pairs, true);
-        QJsonObject spec;
+        QJsonObject wanted;
         QString html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body "
                        "style=\"margin:0\">";
         for (int i = 0; i < site.PageCount(); ++i) {
@@ -131,17 +131,17 @@ protected:
             for (int k = 0; k < page.ComponentCount(); ++k)
                 if (Compared(*page.ComponentAt(k)))
                     ids.append(page.ComponentAt(k)->Id());
-            spec[page.Name()] = ids;
+            wanted[page.Name()] = ids;
             html += QString("<iframe id=\"f_%1\" src=\"%2\" width=\"1000\" height=\"1000\" "
                             "frameborder=\"0\" style=\"display:block\"></iframe>")
                         .arg(page.Name(), page.PageFileName());
         }
-        html += "<pre id=\"result\"></pre><script>var SPEC = " +
-                QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact)) + ";" +
+        html += "<pre id=\"result\"></pre><script>var WANTED = " +
+                QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact)) + ";" +
                 kMeasureScript +
                 "window.addEventListener('load', function () { var r = {};"
-                "for (var k in SPEC) r[k] = measureAll(document.getElementById('f_' + "
-                "k).contentDocument, SPEC[k], 'div[id=\"%ID%\"]');"
+                "for (var k in WANTED) r[k] = measureAll(document.getElementById('f_' + "
+                "k).contentDocument, WANTED[k], 'div[id=\"%ID%\"]');"
                 "document.getElementById('result').textContent = JSON.stringify(r); });"
                 "</script></body></html>";
         WriteAll(folder + "measure.html", html.toUtf8());

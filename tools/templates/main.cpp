@@ -116,7 +116,7 @@ struct Theme {
 };
 
 // One page of a themed site: its name, its caption in the menu, its title.
-struct PageSpec {
+struct PagePlan {
     QString name;
     QString caption;
     QString title;
@@ -220,7 +220,7 @@ void Table(TXMLWebPage& page, QPoint at, int width, const Theme& t,
 // The parts every page shares: the header band with the site's name, the
 // navigation bar, the footer. Returns the top of the page's own content.
 int Frame(TXMLWebPage& page, const Theme& t, const std::vector<TXMLWebPage*>& pages,
-          const std::vector<PageSpec>& specs, const QString& pictures, int footerTop) {
+          const std::vector<PagePlan>& plans, const QString& pictures, int footerTop) {
     Add(page, ctShape, {0, 0, kWidth, 110},
         {{"shapetype", "0"},
          {"fillstyle", "2"},
@@ -244,7 +244,7 @@ int Frame(TXMLWebPage& page, const Theme& t, const std::vector<TXMLWebPage*>& pa
     bar.SetMouseOverPicture(
         ButtonPicture(pictures, "buttonover", t.buttonOver, t.buttonFrom, 132, 34));
     for (size_t i = 0; i < pages.size(); ++i)
-        bar.Add({specs[i].caption, PageLink(*pages[i]), QString(), 0, 0});
+        bar.Add({plans[i].caption, PageLink(*pages[i]), QString(), 0, 0});
     TXMLWebComponent* nav = Add(page, ctNav, {30, 126, 10, 10}, {{"alt", "Menu"}});
     bar.SaveToComponent(*nav);
 
@@ -255,9 +255,9 @@ int Frame(TXMLWebPage& page, const Theme& t, const std::vector<TXMLWebPage*>& pa
     return 190;
 }
 
-TXMLWebPage* ThemedPage(TXMLWebSite& site, const Theme& t, const PageSpec& spec) {
-    return AddPage(site, spec.name,
-                   {{"title", spec.title},
+TXMLWebPage* ThemedPage(TXMLWebSite& site, const Theme& t, const PagePlan& plan) {
+    return AddPage(site, plan.name,
+                   {{"title", plan.title},
                     {"textcolor", t.text},
                     {"backgroundcolor", t.background},
                     {"hyperlinkcolor", t.link},
@@ -286,7 +286,7 @@ void Card(TXMLWebPage& page, const Theme& t, QRect r, const char* heading, const
 
 // The content of one themed site: what each of its pages says.
 struct SiteWords {
-    std::vector<PageSpec> pages; // home first
+    std::vector<PagePlan> pages; // home first
     const char* welcome;
     const char* intro;
     const char* cards[3][2];
@@ -299,8 +299,8 @@ struct SiteWords {
 
 void BuildThemed(TXMLWebSite& site, const Theme& t, const SiteWords& w, const QString& pictures) {
     std::vector<TXMLWebPage*> pages;
-    for (const PageSpec& spec : w.pages)
-        pages.push_back(ThemedPage(site, t, spec));
+    for (const PagePlan& plan : w.pages)
+        pages.push_back(ThemedPage(site, t, plan));
     const QString scene = ScenePicture(pictures, "scene", t, 360, 240);
 
     // Home: a welcome beside a picture, three cards.
