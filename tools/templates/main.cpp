@@ -1,7 +1,8 @@
 // Builds the shipped site templates with the program's own model and saves
-// them the way "Save as Template" does. The thumbnail is the first page drawn
-// from its components: boxes, pictures, drawn shapes and button pictures,
-// and the design form of rich text.
+// them the way "Save as Template" does: six sites in three categories, each
+// with its own palette, type and words, its pictures drawn here. The
+// thumbnail is the first page drawn from its components: boxes, pictures,
+// drawn shapes and button pictures, and the design form of rich text.
 #include "app/AppSettings.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/PagePreviews.h"
