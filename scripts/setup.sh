@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev libpugixml-dev libgif-dev zlib1g-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev
   python3-pyftpdlib python3-openssl openssh-server openssh-client
-  chromium fonts-liberation fonts-dejavu-core xvfb xauth xdotool
+  chromium firefox-esr fonts-liberation fonts-dejavu-core xvfb xauth xdotool
   clang libclang-rt-14-dev libbenchmark-dev imagemagick curl valgrind linux-perf
 )
 

@@ -1,6 +1,7 @@
 #include "dialogs/PageProperties.h"
 
 #include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 
 #include <algorithm>
 
@@ -72,6 +73,10 @@ QStringList PageCharsetNames() {
 
 QStringList PageAlignNames() {
     return {"Left", "Center"};
+}
+
+QStringList PageSmallScreensNames() {
+    return {"Scale to fit", "Stack", "Off"};
 }
 
 QString PageCharsetCode(int charset) {
@@ -154,6 +159,21 @@ PageProperties ReadPageProperties(const TXMLWebPage& page) {
         p.effectDuration[i] =
             std::clamp(page.GetBodyIntAttr("effectduration" + digit), 0, kMaxEffectDuration);
     }
+    if (const TXMLWebSite* site = page.Site()) {
+        switch (site->SmallScreenLayout()) {
+        case SmallScreens::ScaleToFit:
+            p.smallScreens = pssScaleToFit;
+            break;
+        case SmallScreens::Stack:
+            p.smallScreens = pssStack;
+            break;
+        case SmallScreens::Off:
+            p.smallScreens = pssOff;
+            break;
+        }
+        p.stackWidth = site->StackWidth();
+        p.language = site->Language();
+    }
     return p;
 }
 
@@ -216,5 +236,19 @@ bool WritePageProperties(TXMLWebPage& page, const PageProperties& p) {
         w.set("effectduration" + digit,
               QString::number(std::clamp(p.effectDuration[i], 0, kMaxEffectDuration)));
     }
-    return w.changed();
+    bool siteChanged = false;
+    if (TXMLWebSite* site = page.Site()) {
+        const SmallScreens mode = p.smallScreens == pssStack ? SmallScreens::Stack
+                                  : p.smallScreens == pssOff ? SmallScreens::Off
+                                                             : SmallScreens::ScaleToFit;
+        const int width = std::clamp(p.stackWidth, kMinStackWidth, kMaxStackWidth);
+        const QString lang = p.language.trimmed();
+        siteChanged = site->SmallScreenLayout() != mode ||
+                      !site->SiteNode().hasAttribute("smallscreens") ||
+                      site->StackWidth() != width || site->Language() != lang;
+        site->SetSmallScreenLayout(mode);
+        site->SetStackWidth(width);
+        site->SetLanguage(lang);
+    }
+    return w.changed() || siteChanged;
 }

@@ -19,6 +19,10 @@ constexpr int kMaxSoundLoop = 9999;
 
 // Entries of the character set list.
 enum PageCharset { csUserDefine = 0, csAnsi = 1, csUtf8 = 2 };
+// Entries of the "Small screens" list of the site tab.
+enum PageSmallScreens { pssScaleToFit = 0, pssStack = 1, pssOff = 2 };
+constexpr int kMinStackWidth = 200;
+constexpr int kMaxStackWidth = 4000;
 
 struct PageProperties {
     // clNone is "default" (nothing written into the page).
@@ -51,6 +55,12 @@ struct PageProperties {
     std::array<int, kPageEventCount> effectStyle{};
     std::array<int, kPageEventCount> effectDuration{};
 
+    // The site tab: settings of the page's site, shared by all its pages.
+    // A page outside a site keeps these defaults and writes none of them.
+    int smallScreens = pssScaleToFit;
+    int stackWidth = 600;
+    QString language;
+
     bool operator==(const PageProperties&) const = default;
 };
 
@@ -58,6 +68,7 @@ QStringList PageEventNames();
 QStringList PageEffectNames();
 QStringList PageCharsetNames();
 QStringList PageAlignNames();
+QStringList PageSmallScreensNames();
 // The code a fixed entry of the character set list stands for ('' for
 // csUserDefine).
 QString PageCharsetCode(int charset);
@@ -69,5 +80,6 @@ QString StoredToLines(const QString& stored);
 QString LinesToStored(const QString& lines);
 
 PageProperties ReadPageProperties(const TXMLWebPage& page);
-// Writes every attribute the dialog owns; true when any stored value changed.
+// Writes every attribute the dialog owns, the site's settings included when
+// the page belongs to a site; true when any stored value changed.
 bool WritePageProperties(TXMLWebPage& page, const PageProperties& properties);

@@ -580,12 +580,13 @@ int TSurfaceElement::offsetTop() const {
 namespace {
 
 // Whether the border lies inside the box's width and height: an inline
-// "box-sizing", else the host sheet's rule for partner boxes.
+// "box-sizing", else the host sheet's rule for component and partner boxes.
 bool BorderInside(const SurfaceNode& n) {
     const QString sizing = FindPair(n.style, "box-sizing");
     if (!sizing.isEmpty())
         return sizing == "border-box";
-    return n.tag == "DIV" && n.className.compare("COMPARTNER", Qt::CaseInsensitive) == 0;
+    return n.tag == "DIV" && (n.className.compare("COMPARTNER", Qt::CaseInsensitive) == 0 ||
+                              n.className.compare("SBCOMPONENT", Qt::CaseInsensitive) == 0);
 }
 
 } // namespace
@@ -628,8 +629,9 @@ TSurfaceDocument::~TSurfaceDocument() {
 }
 
 QString TSurfaceDocument::HostSheetText() {
-    // The partner box keeps its size when the selection frame is drawn.
-    return "div.COMPARTNER { box-sizing: border-box; }";
+    // The partner box keeps its size when the selection frame is drawn; a
+    // component's border lies inside its box, as in the published page.
+    return "div.COMPARTNER, div.SBCOMPONENT { box-sizing: border-box; }";
 }
 
 TSurfaceElement TSurfaceDocument::body() const {

@@ -4,6 +4,7 @@
 
 #include "html/cwComponentPaser.h"
 
+#include <QHash>
 #include <QString>
 
 class TXMLWebPage;
@@ -24,6 +25,29 @@ TContentBounds ContentBounds(const TXMLWebPage& page);
 bool NeedsRolloverScript(const TXMLWebPage& page);
 // "bgsoundloop" as a number; '' or any other text means -1 (endless).
 int BackgroundSoundLoop(const TXMLWebPage& page);
+
+// How a stacked page (small screens "Stack") meets a narrow window, by
+// component id: its wrapper's kind ("qb" box, "qp" picture, "ql" line or shape,
+// "qn" navigation bar, "qf" form, "qi" loose form field, "qa" bookmark, "qh" a
+// backdrop left out), its place in reading order (top, then left), and the
+// backdrop whose colour or picture it takes as its background. A text that
+// lies wholly inside the box a form and its fields cover is that form's
+// label (by form id) and is written among the fields. Reading order takes
+// tops less than 10 pixels apart as one row.
+struct TStackPlan {
+    QHash<QString, QString> kind;
+    QHash<QString, int> order;
+    QHash<QString, QString> backdrop;
+    QHash<QString, QString> label;
+};
+TStackPlan PlanStack(const TXMLWebPage& page);
+// The small-screen style sheet of a stacked page: the general rules of
+// stack.css and the page's order and backdrop rules.
+QString StackCss(const TXMLWebPage& page, const TStackPlan& plan, const THtmlContext& context,
+                 bool exportMode);
+// A form's items and labels in reading order, each in a row of its own.
+QString StackedFormItems(const TXMLWebPage& page, const TStackPlan& plan, const QString& formId,
+                         bool forExport, const THtmlContext& context);
 
 // What the writers of one run read: the site's pages (for links), the program's
 // data folder, the scratch folder and the style text every page carries.

@@ -134,7 +134,37 @@ bool IsInside(const QString& path, const QString& folder) {
     return p.startsWith(f);
 }
 
+// A picture that sends a form says what it does: its alt text, else its
+// value or name, else "Submit".
+QString ImageButtonName(const TXMLWebComponent& c) {
+    for (const char* attr : {"alt", "formvalue", "formname"})
+        if (!A(c, attr).trimmed().isEmpty())
+            return A(c, attr);
+    return QStringLiteral("Submit");
+}
+
 // Types 2 .. 18 -------------------------------------------------------------
+
+// The file name of a path or address without folder and extension.
+QString BaseNameOf(const QString& path) {
+    const QString name =
+        ExtractFileName(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+// A button's picture shows its caption, so the caption is its text; a
+// button without one takes the bar's alt text, then the title of the page
+// it leads to.
+QString NavButtonName(const TXMLWebComponent& c, int i, const TPageFileTable& pages) {
+    const QString n = QString::number(i);
+    QString name = c.GetAttr(QStringLiteral("navtext") + n).trimmed();
+    if (name.isEmpty())
+        name = A(c, "alt");
+    if (name.isEmpty())
+        name = pages.PageTitleOfLink(c.GetAttr(QStringLiteral("navurl") + n));
+    return name;
+}
 
 QString TextHtml(const TXMLWebComponent& c, const THtmlContext& ctx) {
     return RewritePageLinks(BoxDiv(c, true, true) + QStringLiteral("\">") + kCrLf +
@@ -154,13 +184,19 @@ QString ImageHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext
         size = QStringLiteral(" width=") + BareAttrValue(A(c, "width")) +
                QStringLiteral(" height=") + BareAttrValue(A(c, "height"));
     }
-    QString img =
-        QStringLiteral("<img src=\"") + HtmlAttrEscape(file) + QStringLiteral("\" border=0") + size;
-    if (!A(c, "alt").isEmpty())
-        img += QStringLiteral(" alt=\"") + Q(c, "alt") + '"';
-    img += QLatin1Char('>');
+    // A picture always has a text: its own, else (when it is the whole
+    // content of a link) the link's; a picture that leads nowhere and has
+    // none is decoration, alt="".
+    const bool thumbnail = I(c, "thumbnail") == 1;
+    QString alt = A(c, "alt");
+    if (alt.isEmpty())
+        alt = thumbnail ? (A(c, "linktitle").isEmpty() ? BaseNameOf(file) : A(c, "linktitle"))
+                        : LinkedPictureName(c, ctx.pages);
+    QString img = QStringLiteral("<img src=\"") + HtmlAttrEscape(file) +
+                  QStringLiteral("\" border=0") + size + QStringLiteral(" alt=\"") +
+                  HtmlAttrEscape(alt) + QStringLiteral("\">");
     QString s = BoxDiv(c, true, true) + QStringLiteral("\">");
-    if (I(c, "thumbnail") == 1) {
+    if (thumbnail) {
         const QString target = exportMode ? file : A(c, "src");
         s += QStringLiteral("<a href=\"") + HtmlAttrEscape(target) +
              QStringLiteral("\" target=\"_blank\">") + img + QStringLiteral("</a>");
@@ -170,8 +206,11 @@ QString ImageHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext
     return s + QStringLiteral("</div>") + kCrLf;
 }
 
-QString PictureTag(const QString& file) {
-    return QStringLiteral("<img border=0 src=\"") + HtmlAttrEscape(file) + QStringLiteral("\">");
+// A drawn picture (a shape) named by the link it stands in, alt="" without one.
+QString PictureTag(const QString& file, const TXMLWebComponent& c, const TPageFileTable& pages) {
+    return QStringLiteral("<img border=0 src=\"") + HtmlAttrEscape(file) +
+           QStringLiteral("\" alt=\"") + HtmlAttrEscape(LinkedPictureName(c, pages)) +
+           QStringLiteral("\">");
 }
 
 QString ShapeHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx) {
@@ -188,11 +227,12 @@ QString ShapeHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext
             s += QStringLiteral("; background-image:url(") + CssUrlValue(file) + QLatin1Char(')');
         s += QStringLiteral("\">");
         if (mode == 1 && hasImage)
-            s += WrapLink(c, PictureTag(file), ctx.pages);
+            s += WrapLink(c, PictureTag(file, c, ctx.pages), ctx.pages);
         return s + QStringLiteral("</div>") + kCrLf;
     }
     return BoxDiv(c, false, false) + QStringLiteral("\">") +
-           WrapLink(c, PictureTag(file), ctx.pages) + QStringLiteral("</div>") + kCrLf;
+           WrapLink(c, PictureTag(file, c, ctx.pages), ctx.pages) + QStringLiteral("</div>") +
+           kCrLf;
 }
 
 QString NavHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx) {
@@ -219,7 +259,7 @@ QString NavHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& 
         s += QStringLiteral("><img name=\"") + HtmlAttrEscape(name) +
              QStringLiteral("\" onLoad=\"MM_preloadImages('") +
              JsStringInAttr(base + QStringLiteral("a.gif")) + QStringLiteral("')\" alt=\"") +
-             Q(c, "alt") + QStringLiteral("\" border=0 src=\"") +
+             HtmlAttrEscape(NavButtonName(c, i, ctx.pages)) + QStringLiteral("\" border=0 src=\"") +
              HtmlAttrEscape(base + QStringLiteral("i.gif")) + QStringLiteral("\"></a></div>") +
              kCrLf;
     }
@@ -340,7 +380,7 @@ QString ScriptHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContex
 QString RuleHtml(const TXMLWebComponent& c, bool exportMode) {
     QString s = BoxDiv(c, false, false) + QStringLiteral("\">") + kCrLf;
     if (I(c, "usimage") == 1) {
-        s += PictureTag(FileRef(c, exportMode, "previewfile")) + kCrLf;
+        s += PictureTag(FileRef(c, exportMode, "previewfile"), c, TPageFileTable()) + kCrLf;
     } else {
         s += QStringLiteral("<hr size=") + BareAttrValue(A(c, "hrsize")) +
              QStringLiteral(" width=") + BareAttrValue(A(c, "width"));
@@ -356,7 +396,7 @@ QString RuleHtml(const TXMLWebComponent& c, bool exportMode) {
 
 QString DrawnShapeHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx) {
     return BoxDiv(c, false, false) + QStringLiteral("\">") +
-           WrapLink(c, PictureTag(FileRef(c, exportMode, "previewfile")), ctx.pages) +
+           WrapLink(c, PictureTag(FileRef(c, exportMode, "previewfile"), c, ctx.pages), ctx.pages) +
            QStringLiteral("</div>") + kCrLf;
 }
 
@@ -383,7 +423,8 @@ QString RolloverHtml(const TXMLWebComponent& c, bool exportMode, const THtmlCont
     s += QStringLiteral("<img name=\"") + HtmlAttrEscape(id) +
          QStringLiteral("\" onLoad=\"MM_preloadImages('") + JsStringInAttr(over) +
          QStringLiteral("')\" width=") + BareAttrValue(A(c, "width")) + QStringLiteral(" height=") +
-         BareAttrValue(A(c, "height")) + QStringLiteral(" alt=\"") + Q(c, "alt") +
+         BareAttrValue(A(c, "height")) + QStringLiteral(" alt=\"") +
+         HtmlAttrEscape(A(c, "alt").isEmpty() ? LinkedPictureName(c, ctx.pages) : A(c, "alt")) +
          QStringLiteral("\" border=0 src=\"") + HtmlAttrEscape(normal) + QStringLiteral("\">") +
          kCrLf + QStringLiteral("</a></div>") + kCrLf;
     if (!A(c, "mouseoversound").isEmpty())
@@ -466,7 +507,8 @@ QString FormItemHtml(const TXMLWebComponent& c, bool exportMode) {
     case fiImage:
         return QStringLiteral("<input type=\"image\"") + name + FormStyle(c, {"left", "top"}) +
                QStringLiteral(" border=0 src=\"") +
-               HtmlAttrEscape(FileRef(c, exportMode, "previewfile")) + QStringLiteral("\">");
+               HtmlAttrEscape(FileRef(c, exportMode, "previewfile")) + QStringLiteral("\" alt=\"") +
+               HtmlAttrEscape(ImageButtonName(c)) + QStringLiteral("\">");
     case fiHidden:
         return QStringLiteral("<input type=\"hidden\"") + name + FormValue(c) + QLatin1Char('>');
     case fiSelect: {
@@ -534,9 +576,16 @@ QString EmbedHtml(const TXMLWebComponent& c, bool exportMode) {
 QString FrameHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx) {
     const QString address = I(c, "frametype") == 1 ? FileRef(c, exportMode, "src")
                                                    : ctx.pages.PageFileNameById(A(c, "src"));
+    // A frame is named by the page it shows, else by its file or its name.
+    QString title = I(c, "frametype") == 1
+                        ? BaseNameOf(A(c, "src"))
+                        : ctx.pages.PageTitleOfLink(QStringLiteral("page://") + A(c, "src"));
+    if (title.isEmpty())
+        title = c.Id();
     return AnchorDiv(c.Id(), c.Left(), c.Top(), c.ZOrder()) + QStringLiteral("\">") + kCrLf +
-           QStringLiteral("<iframe name=\"") + HtmlAttrEscape(c.Id()) +
-           QStringLiteral("\" width=") + BareAttrValue(A(c, "width")) + QStringLiteral(" height=") +
+           QStringLiteral("<iframe title=\"") + HtmlAttrEscape(title) +
+           QStringLiteral("\" name=\"") + HtmlAttrEscape(c.Id()) + QStringLiteral("\" width=") +
+           BareAttrValue(A(c, "width")) + QStringLiteral(" height=") +
            BareAttrValue(A(c, "height")) + QStringLiteral(" src=\"") + HtmlAttrEscape(address) +
            QStringLiteral("\" scrolling=\"") + Q(c, "scroll") +
            QStringLiteral("\" frameborder=\"") + Q(c, "frameborder") +
@@ -608,6 +657,26 @@ QString DesignFormItem(const TXMLWebComponent& c, const QString& folder) {
 } // namespace
 
 // ---------------------------------------------------------------- helpers
+
+QString LinkedPictureName(const TXMLWebComponent& c, const TPageFileTable& pages) {
+    if (A(c, "linkurl").isEmpty())
+        return QString("");
+    if (!A(c, "linktitle").isEmpty())
+        return A(c, "linktitle");
+    const QString title = pages.PageTitleOfLink(A(c, "linkurl"));
+    // Without either, the address says where the link goes.
+    return title.isEmpty() ? ResolveLink(A(c, "linkurl"), pages) : title;
+}
+
+QString TPageFileTable::PageTitleOfLink(const QString& address) const {
+    if (!address.startsWith(QLatin1String("page://")))
+        return QString("");
+    const QString id = address.mid(7).section(QLatin1Char('#'), 0, 0);
+    for (const TPageFile& p : pages)
+        if (p.id.compare(id, Qt::CaseInsensitive) == 0)
+            return p.title;
+    return QString("");
+}
 
 QString TPageFileTable::PageFileNameById(const QString& id) const {
     for (const TPageFile& p : pages)

@@ -13,15 +13,21 @@
 struct TPageFile {
     QString id;
     QString fileName;
+    QString title; // the page's "title"; names links and frames that lead to it
 };
 
 class TPageFileTable {
 public:
     QList<TPageFile> pages;
 
-    void Add(const QString& id, const QString& fileName) { pages.append({id, fileName}); }
+    void Add(const QString& id, const QString& fileName, const QString& title = QString()) {
+        pages.append({id, fileName, title});
+    }
     // The file name of the page with that id (ignoring case), "#" when none.
     QString PageFileNameById(const QString& id) const;
+    // The title of the page an address leads to ("page://" + id, with or
+    // without a bookmark); '' for other addresses and unknown pages.
+    QString PageTitleOfLink(const QString& address) const;
 };
 
 // What the published writer reads besides the component itself.
@@ -33,7 +39,17 @@ struct THtmlContext {
     // user's own picture is never overwritten.
     QString workFolder;
     QString siteCss; // the style text every page of the run carries
+    QString language = QStringLiteral("en"); // the pages' "lang"
+    // How pages meet small screens (SmallScreens of the site) and the
+    // window width below which a stacked page flows in one column.
+    int smallScreens = 0; // 0 off, 1 scale to fit, 2 stack
+    int stackWidth = 600;
 };
+
+// The text a picture that is the whole content of a link is named by when it
+// has no alt text of its own: the link's title, else the title of the page
+// the link leads to, else the address; '' when the component has no link.
+QString LinkedPictureName(const TXMLWebComponent& c, const TPageFileTable& pages);
 
 // The fragment of a component in a published page (exportMode) or in a page
 // previewed from the local files. Changes nothing in the document; script

@@ -252,10 +252,11 @@ QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& 
 
 void SavePageText(const QString& html, const QString& charset, const QString& path,
                   bool exportMode) {
-    // A previewed page names no character set, so it keeps to ISO-8859-1 with
-    // references, which every browser reads the same way.
+    // Text and attributes are ASCII with references whatever the page's set,
+    // so a host that names another set cannot garble them; scripts and style
+    // sheets are in the page's set (a previewed page names none, ISO-8859-1).
     const QByteArray bytes =
-        EncodeForCharset(JoinLinesCrLf(html), exportMode ? charset : QString(""));
+        EncodePageText(JoinLinesCrLf(html), exportMode ? charset : QString(""));
     try {
         WriteFileAtomically(path, bytes);
     } catch (const FileWriteError& e) {

@@ -62,9 +62,10 @@ QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subD
 void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs);
 
 // Saves a page's text atomically with CR LF after every line, the last one
-// included, encoded in charset ('' = ISO-8859-1; characters the set cannot
-// hold become numeric references). Preview pages name no character set and
-// are always written as ISO-8859-1. Throws ExportError.
+// included: ASCII, every other character of text and attributes a numeric
+// reference; the content of script and style elements encoded in charset
+// ('' = ISO-8859-1, characters the set cannot hold as references). Preview
+// pages name no character set and use ISO-8859-1 there. Throws ExportError.
 void SavePageText(const QString& html, const QString& charset, const QString& path,
                   bool exportMode);
 

@@ -101,6 +101,19 @@ QString CssUrlValue(const QString& address) {
     return QLatin1Char('\'') + HtmlAttrEscape(css) + QLatin1Char('\'');
 }
 
+QString CssStringInSheet(const QString& text) {
+    QString css = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('<') ||
+            c == QLatin1Char('>') || c == QLatin1Char('&') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7F)
+            css += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+        else
+            css += c;
+    }
+    return css + QLatin1Char('"');
+}
+
 QString FastReplace(const QString& text, const QString& oldText, const QString& newText, bool all,
                     bool ignoreCase) {
     const qsizetype n = text.size();
@@ -315,4 +328,44 @@ QByteArray EncodeForCharset(const QString& text, const QString& charset) {
     if (bytes.isEmpty() && !text.isEmpty())
         return EncodeAsciiReferences(text, false);
     return bytes;
+}
+
+namespace {
+
+// Where the raw text element opening at from ends: the start of its closing
+// tag ("</script" or "</style", any case), or the end of the text.
+qsizetype RawTextEnd(const QString& html, qsizetype from, QLatin1String closing) {
+    const qsizetype at = html.indexOf(closing, from, Qt::CaseInsensitive);
+    return at < 0 ? html.size() : at;
+}
+
+} // namespace
+
+QByteArray EncodePageText(const QString& html, const QString& charset) {
+    static const QLatin1String kScript("<script"), kStyle("<style");
+    QByteArray out;
+    out.reserve(html.size() + 64);
+    qsizetype pos = 0;
+    while (pos < html.size()) {
+        const qsizetype script = html.indexOf(kScript, pos, Qt::CaseInsensitive);
+        const qsizetype style = html.indexOf(kStyle, pos, Qt::CaseInsensitive);
+        qsizetype open = script;
+        QLatin1String closing("</script");
+        if (style >= 0 && (open < 0 || style < open)) {
+            open = style;
+            closing = QLatin1String("</style");
+        }
+        if (open < 0) {
+            out += EncodeAsciiReferences(html.mid(pos), false);
+            break;
+        }
+        // The tag itself is markup; what follows up to the closing tag is not.
+        const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), open);
+        const qsizetype bodyStart = tagEnd < 0 ? html.size() : tagEnd + 1;
+        out += EncodeAsciiReferences(html.mid(pos, bodyStart - pos), false);
+        const qsizetype bodyEnd = RawTextEnd(html, bodyStart, closing);
+        out += EncodeForCharset(html.mid(bodyStart, bodyEnd - bodyStart), charset);
+        pos = bodyEnd;
+    }
+    return out;
 }

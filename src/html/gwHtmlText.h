@@ -29,6 +29,10 @@ QString JsStringInAttr(const QString& text);
 QString BareAttrValue(const QString& text);
 // An address inside CSS url(...) within a style attribute.
 QString CssUrlValue(const QString& address);
+// A double-quoted CSS string for a <style> element, where HTML references are
+// not decoded: quotes, backslashes, line breaks and the characters of markup
+// are CSS escapes, so no value can end the string or the element.
+QString CssStringInSheet(const QString& text);
 
 // The result of a replace-all (or of replacing the first occurrence only), in
 // one pass. Unchanged when text or old is empty or text is shorter than old.
@@ -56,3 +60,9 @@ QString ReadTextLines(const QString& path);
 // references (&#8364;). An unknown set name gives ASCII with references, which
 // every browser reads correctly.
 QByteArray EncodeForCharset(const QString& text, const QString& charset);
+// A whole page as bytes no host can garble: every character outside ASCII in
+// text and attribute values is a numeric character reference, so whatever
+// character set a server names, the page reads the same. Only the content of
+// <script> and <style> elements, where references are not decoded, is
+// encoded in charset as EncodeForCharset does.
+QByteArray EncodePageText(const QString& html, const QString& charset);

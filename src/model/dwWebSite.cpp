@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -142,8 +143,58 @@ void TXMLWebSite::NewSite() {
     doc.loadText(QStringLiteral("<site></site>"));
     XmlElement root = doc.documentElement();
     root.setAttribute("sitename", "New Site");
+    root.setAttribute("smallscreens", SmallScreensName(SmallScreens::ScaleToFit));
+    root.setAttribute("lang", DefaultPageLanguage());
     root.appendChild(doc.createElement("css"));
     bindDocument(doc, false);
+}
+
+QString SmallScreensName(SmallScreens mode) {
+    switch (mode) {
+    case SmallScreens::ScaleToFit:
+        return QStringLiteral("scale");
+    case SmallScreens::Stack:
+        return QStringLiteral("stack");
+    case SmallScreens::Off:
+        break;
+    }
+    return QStringLiteral("off");
+}
+
+SmallScreens SmallScreensFromName(const QString& name) {
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("scale"))
+        return SmallScreens::ScaleToFit;
+    if (n == QLatin1String("stack"))
+        return SmallScreens::Stack;
+    return SmallScreens::Off;
+}
+
+QString DefaultPageLanguage() {
+    const QLocale locale;
+    // The C locale names no language; pages then say English.
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return QStringLiteral("en");
+    return locale.bcp47Name();
+}
+
+SmallScreens TXMLWebSite::SmallScreenLayout() const {
+    return SmallScreensFromName(GetAttr(m_siteNode, "smallscreens"));
+}
+
+void TXMLWebSite::SetSmallScreenLayout(SmallScreens mode) {
+    SetAttr(m_siteNode, "smallscreens", SmallScreensName(mode));
+}
+
+int TXMLWebSite::StackWidth() const {
+    const QString text = GetAttr(m_siteNode, "stackwidth");
+    bool ok = false;
+    const int pixels = text.toInt(&ok);
+    return ok && pixels >= 200 && pixels <= 4000 ? pixels : kDefaultStackWidth;
+}
+
+void TXMLWebSite::SetStackWidth(int pixels) {
+    SetAttr(m_siteNode, "stackwidth", QString::number(pixels));
 }
 
 int TXMLWebSite::LoadFromFile(const QString& path) {

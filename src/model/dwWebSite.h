@@ -31,6 +31,22 @@ public:
 constexpr int kLoadedSite = 1;
 constexpr int kOldVersionFile = 2;
 
+// How the published pages meet a screen narrower than their layout.
+enum class SmallScreens {
+    Off,        // the page as laid out, nothing said about the screen
+    ScaleToFit, // a viewport as wide as the content: the whole design, scaled
+    Stack,      // below the stack width the components flow in one column
+};
+
+constexpr int kDefaultStackWidth = 600;
+
+// The "smallscreens" values: "off", "scale", "stack"; anything else is Off,
+// so site files written before the setting existed export as they did.
+QString SmallScreensName(SmallScreens mode);
+SmallScreens SmallScreensFromName(const QString& name);
+// The language of the user's locale as a page's "lang" ("en", "de", "pt-BR").
+QString DefaultPageLanguage();
+
 class TXMLWebSite {
 public:
     // The site reads the settings and folders of context, which must outlive
@@ -84,6 +100,19 @@ public:
     QString TemplatePreview() const { return GetAttr(m_siteNode, "templatepreview"); }
     // Sets "templatepreview"; '' removes it.
     void SetTemplatePreview(const QString& text);
+
+    // ---- how the pages are published (site tab of the page properties)
+    // "smallscreens"; a new site scales to fit, a file without it is Off.
+    SmallScreens SmallScreenLayout() const;
+    void SetSmallScreenLayout(SmallScreens mode);
+    // "stackwidth": below this window width (pixels) a stacked page flows in
+    // one column; kDefaultStackWidth when missing or below 200.
+    int StackWidth() const;
+    void SetStackWidth(int pixels);
+    // "lang", the language the pages are written in; '' when not set (the
+    // writer then takes DefaultPageLanguage()). A new site gets the user's.
+    QString Language() const { return GetAttr(m_siteNode, "lang"); }
+    void SetLanguage(const QString& lang) { SetAttr(m_siteNode, "lang", lang.trimmed()); }
 
     // ---- pages (owned by the site)
     // A page with its own new elements and a new unique id ("p" + tick); not

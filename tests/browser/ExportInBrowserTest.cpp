@@ -1,7 +1,10 @@
-// The exported demo site in a real browser: headless Chromium loads every page
-// in a frame of a small probe page, which reads back where each component's box
-// stands, its stacking order, which box is on top where boxes overlap, the
-// rollover swaps, the centring at two window widths and the page titles.
+// The exported demo site and every shipped template in a real browser:
+// headless Chromium loads every page in a frame of a small probe page, which
+// reads back where each component's box stands, its stacking order, which box
+// is on top where boxes overlap, the rollover swaps, the centring at two
+// window widths, the page titles, and the stacked layout in a phone-wide
+// frame. The demo is also served by an HTTP host that names UTF-8, and every
+// page is checked by html-validate when it is installed.
 #include "TestSupport.h"
 
 #include "html/cwSiteExport.h"
@@ -9,17 +12,23 @@
 #include "model/dwWebSite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -51,7 +60,7 @@ function hover(doc, name) {
   img.dispatchEvent(new win.MouseEvent('mouseout', {bubbles: true}));
   return {before: before, over: over, after: img.src};
 }
-function probe(frame, spec) {
+function probe(frame, wanted) {
   var doc = frame.contentDocument, win = frame.contentWindow;
   var out = {title: doc.title, elements: [], probes: [], hovers: {}};
   var all = doc.querySelectorAll('div[id], div[style], input, select, textarea, iframe');
@@ -64,17 +73,50 @@ function probe(frame, spec) {
   }
   var c = doc.getElementById('container');
   if (c) out.container = rectOf(c);
-  for (var p = 0; p < spec.points.length; p++) {
-    var pt = spec.points[p];
-    out.probes.push(topIdAt(doc, pt.x, pt.y, spec.ids));
+  for (var p = 0; p < wanted.points.length; p++) {
+    var pt = wanted.points[p];
+    out.probes.push(topIdAt(doc, pt.x, pt.y, wanted.ids));
   }
-  for (var h = 0; h < spec.hovers.length; h++) out.hovers[spec.hovers[h]] = hover(doc, spec.hovers[h]);
+  for (var h = 0; h < wanted.hovers.length; h++) out.hovers[wanted.hovers[h]] = hover(doc, wanted.hovers[h]);
+  return out;
+}
+function phone(frame) {
+  var doc = frame.contentDocument, win = frame.contentWindow, s = doc.scrollingElement;
+  var out = {scrollWidth: s.scrollWidth, boxes: [], minFont: 1000, minFontText: ''};
+  var wraps = doc.querySelectorAll('.qs');
+  for (var i = 0; i < wraps.length; i++) {
+    var r = rectOf(wraps[i]);
+    if (r.w > 0 && r.h > 0 && win.getComputedStyle(wraps[i]).display != 'none')
+      out.boxes.push({id: wraps[i].id, r: r});
+  }
+  var walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT), n;
+  while ((n = walker.nextNode())) {
+    if (!n.nodeValue.trim()) continue;
+    var el = n.parentElement;
+    if (el.closest('script,style,noscript,marquee')) continue;
+    var range = doc.createRange();
+    range.selectNodeContents(n);
+    var shown = range.getBoundingClientRect();
+    if (shown.width == 0 || shown.height == 0) continue;
+    var size = parseFloat(win.getComputedStyle(el).fontSize);
+    if (size < out.minFont) { out.minFont = size; out.minFontText = n.nodeValue.trim().slice(0, 40); }
+  }
   return out;
 }
 window.addEventListener('load', function () {
   var result = {};
-  for (var key in SPEC) result[key] = probe(document.getElementById('f_' + key), SPEC[key]);
+  for (var key in WANTED) {
+    var frame = document.getElementById('f_' + key);
+    result[key] = WANTED[key].phone ? phone(frame) : probe(frame, WANTED[key]);
+  }
   document.getElementById('result').textContent = JSON.stringify(result);
+  // Served over HTTP (Firefox has no way to print the page), the result goes
+  // back to the server.
+  if (location.protocol.indexOf('http') == 0) {
+    var post = new XMLHttpRequest();
+    post.open('POST', '/result');
+    post.send(JSON.stringify(result));
+  }
 });
 )JS";
 
@@ -117,19 +159,26 @@ protected:
     }
 
     // Runs the probe over the frames and returns its result per frame key.
-    QJsonObject Probe(const std::vector<Frame>& frames, const QJsonObject& spec) {
+    QJsonObject Probe(const std::vector<Frame>& frames, const QJsonObject& wanted) {
+        return ProbeIn(out, frames, wanted, 1100);
+    }
+    QJsonObject ProbeIn(const QString& folder, const std::vector<Frame>& frames,
+                        const QJsonObject& wanted, int frameHeight) {
         QString html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body "
                        "style=\"margin:0\">";
         for (const Frame& f : frames)
-            html += QString("<iframe id=\"f_%1\" src=\"%2\" width=\"%3\" height=\"1100\" "
+            html += QString("<iframe id=\"f_%1\" src=\"%2\" width=\"%3\" height=\"%4\" "
                             "frameborder=\"0\" scrolling=\"no\" style=\"display:block\"></iframe>")
                         .arg(f.key, f.page)
-                        .arg(f.width);
-        html += "<pre id=\"result\"></pre><script>var SPEC = " +
-                QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact)) + ";" +
+                        .arg(f.width)
+                        .arg(frameHeight);
+        html += "<pre id=\"result\"></pre><script>var WANTED = " +
+                QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact)) + ";" +
                 QString::fromLatin1(kProbeScript) + "</script></body></html>";
-        const QString probePath = out + "probe-harness.html";
+        const QString probePath = folder + "probe-harness.html";
         WriteAll(probePath, html.toUtf8());
+        if (firefoxRun)
+            return ProbeInFirefox(folder);
 
         QProcess p;
         p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
@@ -159,7 +208,7 @@ protected:
 
     // What the probe should look at on a page: the ids of all component boxes,
     // one point in the middle of every overlap of two boxes, the rollovers.
-    QJsonObject Spec(const TXMLWebPage& page, std::vector<QString>& expectedTop) {
+    QJsonObject Wanted(const TXMLWebPage& page, std::vector<QString>& expectedTop) {
         QJsonArray ids, points, hovers;
         std::vector<const TXMLWebComponent*> boxes;
         for (int i = 0; i < page.ComponentCount(); ++i) {
@@ -200,8 +249,45 @@ protected:
         return QPoint((windowWidth - (b.minLeft + b.maxRight)) / 2, 0);
     }
 
+    // The harness in folder loaded by headless Firefox from a local server,
+    // which receives the result.
+    QJsonObject ProbeInFirefox(const QString& folder) {
+        const QString resultPath = env.tempPath("firefox-result.json");
+        QFile::remove(resultPath);
+        QProcess server;
+        server.start("/usr/bin/python3",
+                     {SourceDir() + "/tests/browser/serve_utf8.py", folder, resultPath});
+        if (!server.waitForReadyRead(20000)) {
+            ADD_FAILURE() << "the local server did not start";
+            return {};
+        }
+        const QString port = QString::fromUtf8(server.readLine()).trimmed();
+        const QString profile = env.tempPath("firefox-profile-" + port);
+        QDir().mkpath(profile);
+        QProcess browser;
+        browser.start(firefox, {"--headless", "--no-remote", "--profile", profile,
+                                "--window-size=1600,1200",
+                                "http://127.0.0.1:" + port + "/probe-harness.html"});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 120000 && QFileInfo(resultPath).size() == 0)
+            QThread::msleep(200);
+        browser.kill();
+        browser.waitForFinished();
+        server.kill();
+        server.waitForFinished();
+        QFile f(resultPath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "firefox sent no result";
+            return {};
+        }
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
     TestEnvironment env;
     QString chromium;
+    QString firefox;   // set by tests that run in Firefox
+    bool firefoxRun = false;
     std::unique_ptr<TXMLWebSite> site;
     QString out;
 };
@@ -233,14 +319,14 @@ QString Where(const QJsonObject& rect) {
 
 TEST_F(ExportInBrowserTest, EveryComponentStandsWhereItWasPlaced) {
     std::vector<Frame> frames;
-    QJsonObject spec;
+    QJsonObject wanted;
     std::map<QString, std::vector<QString>> expectedTops;
     for (int i = 0; i < site->PageCount(); ++i) {
         const TXMLWebPage& page = *site->PageAt(i);
         frames.push_back({page.Name(), page.PageFileName(), 1000});
-        spec[page.Name()] = Spec(page, expectedTops[page.Name()]);
+        wanted[page.Name()] = Wanted(page, expectedTops[page.Name()]);
     }
-    const QJsonObject result = Probe(frames, spec);
+    const QJsonObject result = Probe(frames, wanted);
     ASSERT_FALSE(result.isEmpty());
 
     int checkedBoxes = 0, checkedOverlaps = 0, checkedItems = 0;
@@ -342,8 +428,8 @@ TEST_F(ExportInBrowserTest, EveryComponentStandsWhereItWasPlaced) {
 TEST_F(ExportInBrowserTest, RolloversSwapTheirPicturesOnMouseOver) {
     const TXMLWebPage& index = *site->PageAt(0);
     std::vector<QString> unused;
-    const QJsonObject result =
-        Probe({{"index", index.PageFileName(), 1000}}, QJsonObject{{"index", Spec(index, unused)}});
+    const QJsonObject result = Probe({{"index", index.PageFileName(), 1000}},
+                                     QJsonObject{{"index", Wanted(index, unused)}});
     ASSERT_FALSE(result.isEmpty());
     const QJsonObject hovers = result["index"].toObject()["hovers"].toObject();
     const struct {
@@ -394,14 +480,14 @@ TEST_F(ExportInBrowserTest, CentredPageStaysCentredAtTwoWindowWidths) {
 
 TEST_F(ExportInBrowserTest, TitlesShowAsTyped) {
     std::vector<Frame> frames;
-    QJsonObject spec;
+    QJsonObject wanted;
     const QJsonObject none{
         {"ids", QJsonArray()}, {"points", QJsonArray()}, {"hovers", QJsonArray()}};
     for (int i = 0; i < site->PageCount(); ++i) {
         frames.push_back({site->PageAt(i)->Name(), site->PageAt(i)->PageFileName(), 800});
-        spec[site->PageAt(i)->Name()] = none;
+        wanted[site->PageAt(i)->Name()] = none;
     }
-    const QJsonObject result = Probe(frames, spec);
+    const QJsonObject result = Probe(frames, wanted);
     ASSERT_FALSE(result.isEmpty());
     EXPECT_EQ(result["index"].toObject()["title"].toString(),
               QString::fromUtf8("Caf\u00e9 \u20ac"));
@@ -410,6 +496,240 @@ TEST_F(ExportInBrowserTest, TitlesShowAsTyped) {
     for (int i = 0; i < site->PageCount(); ++i)
         EXPECT_EQ(result[site->PageAt(i)->Name()].toObject()["title"].toString(),
                   site->PageAt(i)->GetBodyAttr("title"));
+}
+
+// ---- every shipped site
+
+// The demo and every template under data/Templates.
+std::vector<QString> ShippedSites() {
+    std::vector<QString> sites;
+    QDirIterator it(ShippedDataDir() + "/Templates", {"*.wss"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        sites.push_back(it.next());
+    std::sort(sites.begin(), sites.end());
+    sites.insert(sites.begin(), ShippedDataDir() + "/demo/demo.wss");
+    return sites;
+}
+
+QString SiteKey(const QString& path) {
+    return QFileInfo(path).completeBaseName();
+}
+
+class ShippedSitesInBrowserTest : public ExportInBrowserTest {
+protected:
+    struct Exported {
+        QString path;
+        QString folder;
+        std::unique_ptr<TXMLWebSite> site;
+    };
+    void SetUp() override {
+        ExportInBrowserTest::SetUp();
+        for (const QString& path : ShippedSites()) {
+            Exported e;
+            e.path = path;
+            e.folder = env.tempPath("shipped/" + SiteKey(path) + "/");
+            e.site = std::make_unique<TXMLWebSite>(env.context());
+            ASSERT_EQ(e.site->LoadFromFile(path), kLoadedSite) << path.toStdString();
+            QStringList pairs;
+            ExportSite(*e.site, e.folder, "images", pairs, true);
+            sites.push_back(std::move(e));
+        }
+        ASSERT_GE(sites.size(), 2u);
+    }
+    // Screenshots of one page for people to look at: the browser's window
+    // at desktop width, and a phone-wide frame.
+    void Screenshot(const Exported& e, const TXMLWebPage& page) {
+        const QString shots = QString(QUILLON_BINARY_DIR) + "/browser-shots/";
+        QDir().mkpath(shots);
+        const QString stem = shots + SiteKey(e.path) + "-" + page.Name();
+        const QString phoneFrame = e.folder + "phone-" + page.PageFileName();
+        WriteAll(phoneFrame,
+                 QString("<!DOCTYPE html><html><body style=\"margin:0;background:#777\">"
+                         "<iframe src=\"%1\" width=\"390\" height=\"844\" "
+                         "style=\"border:0;display:block\"></iframe></body></html>")
+                     .arg(page.PageFileName())
+                     .toUtf8());
+        const struct {
+            QString url;
+            QString size;
+            QString file;
+        } shotsToTake[] = {{e.folder + page.PageFileName(), "1200,900", stem + "-desktop.png"},
+                           {phoneFrame, "500,844", stem + "-phone.png"}};
+        for (const auto& shot : shotsToTake) {
+            QProcess p;
+            p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                               "--disable-extensions", "--mute-audio",
+                               "--user-data-dir=" + env.tempPath("chromium-shots"),
+                               "--window-size=" + shot.size, "--screenshot=" + shot.file,
+                               QUrl::fromLocalFile(shot.url).toString()});
+            if (!p.waitForFinished(60000))
+                p.kill();
+            p.waitForFinished();
+        }
+        QFile::remove(phoneFrame);
+    }
+
+    void CheckBoxes(bool screenshots);
+    void CheckPhone();
+
+    std::vector<Exported> sites;
+};
+
+// The surface lays a component out at its left, top, width and height, with
+// its border inside; so must every shipped page in the browser.
+TEST_F(ShippedSitesInBrowserTest, EveryBoxStandsWhereTheSurfaceShowsIt) {
+    CheckBoxes(true);
+}
+
+void ShippedSitesInBrowserTest::CheckBoxes(bool screenshots) {
+    for (const Exported& e : sites) {
+        SCOPED_TRACE(e.path.toStdString());
+        std::vector<Frame> frames;
+        QJsonObject wanted;
+        std::map<QString, std::vector<QString>> tops;
+        for (int i = 0; i < e.site->PageCount(); ++i) {
+            const TXMLWebPage& page = *e.site->PageAt(i);
+            frames.push_back({page.Name(), page.PageFileName(), 1000});
+            wanted[page.Name()] = Wanted(page, tops[page.Name()]);
+        }
+        const QJsonObject result = ProbeIn(e.folder, frames, wanted, 1100);
+        ASSERT_FALSE(result.isEmpty());
+        int largest = 0, boxes = 0;
+        for (int i = 0; i < e.site->PageCount(); ++i) {
+            const TXMLWebPage& page = *e.site->PageAt(i);
+            const QJsonArray elements = result[page.Name()].toObject()["elements"].toArray();
+            const QPoint shift = ContainerShift(page, 1000);
+            for (int k = 0; k < page.ComponentCount(); ++k) {
+                const TXMLWebComponent& c = *page.ComponentAt(k);
+                if (!HasSizedBox(c))
+                    continue;
+                const QJsonObject box = FindElement(elements, "div", c.Id());
+                ASSERT_FALSE(box.isEmpty())
+                    << page.Name().toStdString() << " " << c.Id().toStdString();
+                const QJsonObject r = box["rect"].toObject();
+                const int diff = std::max({std::abs(r["l"].toInt() - c.Left() - shift.x()),
+                                           std::abs(r["t"].toInt() - c.Top() - shift.y()),
+                                           std::abs(r["w"].toInt() - c.Width()),
+                                           std::abs(r["h"].toInt() - c.Height())});
+                EXPECT_LE(diff, 1) << page.Name().toStdString() << " " << c.Id().toStdString()
+                                   << " " << Where(r).toStdString();
+                largest = std::max(largest, diff);
+                ++boxes;
+            }
+        }
+        std::cout << (firefoxRun ? "firefox " : "chromium ") << SiteKey(e.path).toStdString()
+                  << ": " << boxes << " boxes, largest difference " << largest << " px\n";
+        if (screenshots)
+            for (int i = 0; i < e.site->PageCount(); ++i)
+                Screenshot(e, *e.site->PageAt(i));
+    }
+}
+
+// A stacked site in a phone-wide window: one column, nothing to scroll
+// sideways, no component over another, no text below 12 pixels.
+TEST_F(ShippedSitesInBrowserTest, StackedPagesFitAPhone) {
+    CheckPhone();
+}
+
+// The same in Firefox ESR, when it is installed: every box where the
+// surface shows it and every stacked page fitting a phone.
+TEST_F(ShippedSitesInBrowserTest, FirefoxShowsThePagesAsDesigned) {
+    firefox = QStandardPaths::findExecutable("firefox-esr");
+    if (firefox.isEmpty())
+        firefox = QStandardPaths::findExecutable("firefox");
+    if (firefox.isEmpty())
+        GTEST_SKIP() << "firefox is not installed";
+    firefoxRun = true;
+    CheckBoxes(false);
+    CheckPhone();
+}
+
+void ShippedSitesInBrowserTest::CheckPhone() {
+    for (const Exported& e : sites) {
+        SCOPED_TRACE(e.path.toStdString());
+        EXPECT_EQ(e.site->SmallScreenLayout(), SmallScreens::Stack);
+        std::vector<Frame> frames;
+        QJsonObject wanted;
+        for (int i = 0; i < e.site->PageCount(); ++i) {
+            const TXMLWebPage& page = *e.site->PageAt(i);
+            frames.push_back({page.Name(), page.PageFileName(), 390});
+            wanted[page.Name()] = QJsonObject{{"phone", true}};
+        }
+        const QJsonObject result = ProbeIn(e.folder, frames, wanted, 844);
+        ASSERT_FALSE(result.isEmpty());
+        for (int i = 0; i < e.site->PageCount(); ++i) {
+            const QString name = e.site->PageAt(i)->Name();
+            SCOPED_TRACE(name.toStdString());
+            const QJsonObject r = result[name].toObject();
+            EXPECT_LE(r["scrollWidth"].toInt(), 390);
+            EXPECT_GE(r["minFont"].toDouble(), 12.0) << r["minFontText"].toString().toStdString();
+            const QJsonArray boxes = r["boxes"].toArray();
+            EXPECT_GE(boxes.size(), 1);
+            for (qsizetype a = 0; a < boxes.size(); ++a)
+                for (qsizetype b = a + 1; b < boxes.size(); ++b) {
+                    const QJsonObject ra = boxes[a].toObject()["r"].toObject();
+                    const QJsonObject rb = boxes[b].toObject()["r"].toObject();
+                    const QRect qa(ra["l"].toInt(), ra["t"].toInt(), ra["w"].toInt(),
+                                   ra["h"].toInt());
+                    const QRect qb(rb["l"].toInt(), rb["t"].toInt(), rb["w"].toInt(),
+                                   rb["h"].toInt());
+                    EXPECT_FALSE(qa.adjusted(1, 1, -1, -1).intersects(qb.adjusted(1, 1, -1, -1)))
+                        << boxes[a].toObject()["id"].toString().toStdString() << " over "
+                        << boxes[b].toObject()["id"].toString().toStdString();
+                }
+            std::cout << (firefoxRun ? "firefox " : "chromium ") << SiteKey(e.path).toStdString()
+                      << "/" << name.toStdString()
+                      << " at 390 px: page width " << r["scrollWidth"].toInt() << ", "
+                      << boxes.size() << " components in one column, smallest text "
+                      << r["minFont"].toDouble() << " px\n";
+        }
+    }
+}
+
+// Checked by html-validate when it is installed (npm); the rules the pages
+// break on purpose are listed, with the reason, in htmlvalidate.json's
+// neighbour README of this folder.
+TEST_F(ShippedSitesInBrowserTest, PagesPassHtmlValidate) {
+    QString validator = qEnvironmentVariable("HTML_VALIDATE");
+    if (validator.isEmpty())
+        validator = QStandardPaths::findExecutable("html-validate");
+    if (validator.isEmpty())
+        GTEST_SKIP() << "html-validate is not installed";
+    for (const Exported& e : sites) {
+        QStringList files;
+        for (int i = 0; i < e.site->PageCount(); ++i)
+            files << e.folder + e.site->PageAt(i)->PageFileName();
+        QProcess p;
+        p.start(validator,
+                QStringList{"--config", SourceDir() + "/tests/browser/htmlvalidate.json"} + files);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << e.path.toStdString() << "\n"
+                                   << p.readAllStandardOutput().toStdString();
+    }
+}
+
+// A host that names UTF-8 for every page cannot garble the text: the pages
+// are ASCII with references.
+TEST_F(ExportInBrowserTest, TextSurvivesAHostThatNamesUtf8) {
+    QProcess server;
+    server.start("/usr/bin/python3", {SourceDir() + "/tests/browser/serve_utf8.py", out});
+    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().toStdString();
+    const QString port = QString::fromUtf8(server.readLine()).trimmed();
+    ASSERT_FALSE(port.isEmpty());
+    QProcess p;
+    p.start(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-extensions",
+             "--user-data-dir=" + env.tempPath("chromium-http"), "--virtual-time-budget=3000",
+             "--dump-dom", "http://127.0.0.1:" + port + "/index.html"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    server.kill();
+    server.waitForFinished();
+    EXPECT_TRUE(dom.contains(QString::fromUtf8("<title>Caf\u00e9 \u20ac</title>")))
+        << dom.left(600).toStdString();
+    EXPECT_TRUE(dom.contains(QString::fromUtf8("Welcome to Caf\u00e9 \u20ac")));
+    EXPECT_FALSE(dom.contains(QChar(0xFFFD)));
 }
 
 } // namespace

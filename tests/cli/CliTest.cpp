@@ -227,7 +227,8 @@ TEST_F(CliTest, DemoSiteExportsFromTheSourceTree) {
                              "menu2a.gif", "sun.gif", "badge.gif", "tile.gif", "go.gif"})
         EXPECT_TRUE(QFileInfo::exists(Path("demo/images/") + file)) << file;
     const QByteArray index = ReadAll(Path("demo/index.html"));
-    EXPECT_TRUE(index.contains("<title>Caf\xe9 &#8364;</title>"));
+    // ASCII with references, whatever character set a host names.
+    EXPECT_TRUE(index.contains("<title>Caf&#233; &#8364;</title>"));
     EXPECT_FALSE(index.contains("page://"));
     EXPECT_FALSE(index.contains("DOV://"));
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/ColorButton.h"
 #include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 
 #include "DialogShots.h"
 #include "TestSupport.h"
@@ -199,7 +200,7 @@ TEST_F(EditorBodyDialogTest, MoreColorsStartsAtTheDefaultSwatch) {
 TEST_F(EditorBodyDialogTest, EveryTabIsDrawn) {
     dialog.LoadPage(page);
     dialog.show();
-    const QStringList tabs = {"General", "Backgournd", "Appearance", "Header", "Advanced"};
+    const QStringList tabs = {"General", "Backgournd", "Appearance", "Header", "Advanced", "Site"};
     ASSERT_EQ(c().tabs->count(), tabs.size());
     for (int i = 0; i < c().tabs->count(); ++i) {
         EXPECT_EQ(c().tabs->tabText(i), tabs[i]);
@@ -219,6 +220,32 @@ TEST_F(EditorBodyDialogTest, EveryTabIsDrawn) {
     EXPECT_GT(DistinctColors(GrabDialog(*menu, "color-menu")), 20);
     menu->close();
     dialog.hide();
+}
+
+// The site tab: disabled for a page outside a site; for a site's page it
+// shows and, on OK, writes the site's small-screen layout and language.
+TEST_F(EditorBodyDialogTest, SiteTabEditsTheSitesSettings) {
+    dialog.LoadPage(page);
+    const int siteTab = c().tabs->count() - 1;
+    EXPECT_FALSE(c().tabs->isTabEnabled(siteTab));
+
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    site.SetLanguage("en-GB");
+    site.AddPage(site.NewPage());
+    dialog.LoadPage(*site.PageAt(0));
+    EXPECT_TRUE(c().tabs->isTabEnabled(siteTab));
+    EXPECT_EQ(c().smallScreens->currentText(), "Scale to fit");
+    EXPECT_FALSE(c().stackWidth->isEnabled());
+    EXPECT_EQ(c().language->text(), "en-GB");
+    c().smallScreens->setCurrentText("Stack");
+    EXPECT_TRUE(c().stackWidth->isEnabled());
+    c().stackWidth->setValue(720);
+    c().language->setText("nl");
+    c().ok->click();
+    EXPECT_EQ(site.SmallScreenLayout(), SmallScreens::Stack);
+    EXPECT_EQ(site.StackWidth(), 720);
+    EXPECT_EQ(site.Language(), "nl");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "dialogs/PageProperties.h"
 #include "app/FileFilter.h"
 #include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 
 #include "TestSupport.h"
 
@@ -247,6 +248,46 @@ TEST(FileFilters, StoredFormBecomesTheDialogForm) {
               "Text Files (*.txt);;Html Files (*.htm *.html);;All Files (*)");
     EXPECT_EQ(QtFileFilter("Mp3 Sounds (*.mp3)|*.mp3|All Files(*.*)|*.*"),
               "Mp3 Sounds (*.mp3);;All Files (*)");
+}
+
+// The site tab edits settings of the page's site; a page outside a site
+// shows the defaults and writes none of them.
+TEST(PagePropertiesSiteTab, SmallScreensAndLanguageAreTheSites) {
+    TestEnvironment env;
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    site.SetLanguage("fr");
+    site.AddPage(site.NewPage());
+    TXMLWebPage& page = *site.PageAt(0);
+    PageProperties p = ReadPageProperties(page);
+    EXPECT_EQ(p.smallScreens, pssScaleToFit);
+    EXPECT_EQ(p.stackWidth, kDefaultStackWidth);
+    EXPECT_EQ(p.language, "fr");
+    EXPECT_EQ(PageSmallScreensNames(), (QStringList{"Scale to fit", "Stack", "Off"}));
+
+    const struct {
+        int entry;
+        SmallScreens mode;
+    } entries[] = {{pssStack, SmallScreens::Stack},
+                   {pssOff, SmallScreens::Off},
+                   {pssScaleToFit, SmallScreens::ScaleToFit}};
+    for (const auto& e : entries) {
+        p.smallScreens = e.entry;
+        p.stackWidth = 50000; // kept inside the allowed range
+        p.language = " de ";
+        EXPECT_TRUE(WritePageProperties(page, p));
+        EXPECT_EQ(site.SmallScreenLayout(), e.mode);
+        EXPECT_EQ(site.StackWidth(), kMaxStackWidth);
+        EXPECT_EQ(site.Language(), "de");
+        EXPECT_EQ(ReadPageProperties(page).smallScreens, e.entry);
+        EXPECT_FALSE(WritePageProperties(page, ReadPageProperties(page)));
+    }
+
+    // A stored site without the setting reads as Off and is written as such.
+    site.SiteNode().removeAttribute("smallscreens");
+    EXPECT_EQ(ReadPageProperties(page).smallScreens, pssOff);
+    EXPECT_TRUE(WritePageProperties(page, ReadPageProperties(page)));
+    EXPECT_EQ(site.SiteNode().getAttribute("smallscreens"), "off");
 }
 
 } // namespace

@@ -220,13 +220,16 @@ TEST(SurfaceDocument, BoxSizesAndTheBodyScrollSizesComeFromTheStyles) {
     EXPECT_EQ(box.offsetHeight(), 56);
     box.setStyle("box-sizing", "border-box");
     EXPECT_EQ(box.offsetWidth(), 100);
-    // The host sheet draws a partner box's frame inside it.
-    TSurfaceElement partner = Box(doc, "CMP-b", 900, 10, 100, 50);
-    partner.setClassName("COMPARTNER");
-    partner.setBorderStyle("solid");
-    partner.setBorderWidth(2);
-    EXPECT_EQ(partner.offsetWidth(), 100);
-    EXPECT_EQ(partner.offsetHeight(), 50);
+    // The host sheet draws a partner box's frame, and a component's border,
+    // inside the box, as the published page does.
+    for (const char* cls : {"COMPARTNER", "SBCOMPONENT"}) {
+        TSurfaceElement inside = Box(doc, "CMP-b", 900, 10, 100, 50);
+        inside.setClassName(cls);
+        inside.setBorderStyle("solid");
+        inside.setBorderWidth(2);
+        EXPECT_EQ(inside.offsetWidth(), 100) << cls;
+        EXPECT_EQ(inside.offsetHeight(), 50) << cls;
+    }
     body.insertAdjacentElement(InsertWhere::BeforeEnd, box);
     EXPECT_EQ(doc.scrollWidth(), 1000);
     box.setBorderStyle("none");

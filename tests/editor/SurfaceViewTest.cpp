@@ -161,6 +161,7 @@ TEST_F(SurfaceViewTest, PageShowsWhatTheDocumentSays) {
     EXPECT_EQ(box["borderWidth"].toString(), "2px");
     EXPECT_EQ(box["background"].toString(), "rgb(0, 255, 0)");
     EXPECT_EQ(LiveElement(view, text.partner.key())["boxSizing"].toString(), "border-box");
+    EXPECT_EQ(LiveElement(view, text.box.key())["boxSizing"].toString(), "border-box");
     EXPECT_EQ(RunScript(view, "document.body.getAttribute('bgcolor')").toString(), "#ffffe0");
     EXPECT_EQ(RunScript(view, "document.scrollingElement.scrollHeight").toInt(),
               doc->scrollHeight());
@@ -184,8 +185,9 @@ TEST_F(SurfaceViewTest, MousePressesArriveOnThePartnerWithPageCoordinates) {
     extender.setPosWidth(1);
     extender.setPosHeight(1);
     doc->body().insertAdjacentElement(InsertWhere::BeforeEnd, extender);
-    // The component box's border reaches past its partner box: a press there
-    // lands in the component box and must still come out as its partner.
+    // The component box's border lies inside its box, as in the published
+    // page: a press on it is a press on the partner, one just past it on the
+    // page.
     Boxes text = AddComponent(*doc, "text1", 50, 60, 150, 90, 0, "<a href='page2.html'>go</a>");
     text.box.setBorderStyle("solid");
     text.box.setBorderWidth(6);
@@ -197,7 +199,8 @@ TEST_F(SurfaceViewTest, MousePressesArriveOnThePartnerWithPageCoordinates) {
         TSurfaceElement target;
     } cases[] = {
         {{60, 70}, text.partner},   // on the partner
-        {{203, 100}, text.partner}, // on the component box's right border
+        {{197, 100}, text.partner}, // on the component box's right border
+        {{203, 100}, doc->body()},  // just past it
         {{400, 400}, doc->body()},  // empty page
     };
     for (const Case& c : cases) {
@@ -337,10 +340,10 @@ TEST_F(SurfaceViewTest, TextUsesThePagesBaseStyleSheet) {
                     .startsWith("Arial"));
     EXPECT_EQ(
         RunScript(view, "getComputedStyle(document.getElementById('plain')).fontSize").toString(),
-        "13.3333px");
+        "13px");
     EXPECT_EQ(
         RunScript(view, "getComputedStyle(document.getElementById('big')).fontSize").toString(),
-        "18.6667px");
+        "19px");
 }
 
 TEST_F(SurfaceViewTest, SnapshotViewDrawsACopyOfTheBody) {

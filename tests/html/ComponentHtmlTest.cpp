@@ -20,8 +20,8 @@ using Attrs = std::vector<std::pair<const char*, QString>>;
 
 THtmlContext SiteContext() {
     THtmlContext ctx;
-    ctx.pages.Add("p1", "index.html");
-    ctx.pages.Add("p17", "about.html");
+    ctx.pages.Add("p1", "index.html", "Home");
+    ctx.pages.Add("p17", "about.html", "About us");
     return ctx;
 }
 
@@ -88,14 +88,15 @@ std::vector<ExportCase> ExportCases() {
          At("image2", 3,
             {{"borderwidth", "2"}, {"exportfilename", "images/a.gif"}, {"linkurl", "http://x/"}}),
          Box("image2") + "\">" +
-             "<a href=\"http://x/\"><img src=\"images/a.gif\" border=0 width=100 height=50></a>" +
+             "<a href=\"http://x/\"><img src=\"images/a.gif\" border=0 width=100 height=50 "
+             "alt=\"http://x/\"></a>" +
              "</div>" + CRLF},
         {"ImageThumbnailOpensPictureInNewWindow",
          At("image3", 3,
             {{"thumbnail", "1"}, {"exportfilename", "images/a.gif"}, {"linkurl", "http://x/"}}),
          Box("image3") + "\">" +
              "<a href=\"images/a.gif\" target=\"_blank\"><img src=\"images/a.gif\" border=0 "
-             "width=100 height=50></a>" +
+             "width=100 height=50 alt=\"a\"></a>" +
              "</div>" + CRLF},
         {"ShapePlainColourHasNoPicture",
          At("shape1", 4, {{"fillstyle", "0"}, {"bgcolor", "#00ff00"}, {"linkurl", "page://p1"}}),
@@ -117,10 +118,10 @@ std::vector<ExportCase> ExportCases() {
              {"fillmode", "1"},
              {"fillimage", "/p/tile.gif"},
              {"exportfilename", "images/s.gif"}}),
-         Box("shape3") + "\">" + "<img border=0 src=\"images/s.gif\">" + "</div>" + CRLF},
+         Box("shape3") + "\">" + "<img border=0 src=\"images/s.gif\" alt=\"\">" + "</div>" + CRLF},
         {"ShapeGradientPicture",
          At("shape4", 4, {{"fillstyle", "3"}, {"exportfilename", "images/s.gif"}}),
-         Box("shape4") + "\">" + "<img border=0 src=\"images/s.gif\">" + "</div>" + CRLF},
+         Box("shape4") + "\">" + "<img border=0 src=\"images/s.gif\" alt=\"\">" + "</div>" + CRLF},
         {"NavigationBarThreeButtons",
          {{"id", "nav1"},
           {"type", "5"},
@@ -251,15 +252,17 @@ std::vector<ExportCase> ExportCases() {
          At("hr2", 9, {{"hrsize", "1"}, {"noshade", "false"}, {"linkurl", "http://x/"}}),
          Box("hr2") + "\">" + CRLF + "<hr size=1 width=100>" + CRLF + "</div>" + CRLF},
         {"RulePicture", At("hr3", 9, {{"usimage", "1"}, {"exportfilename", "images/h.gif"}}),
-         Box("hr3") + "\">" + CRLF + "<img border=0 src=\"images/h.gif\">" + CRLF + "</div>" +
-             CRLF},
+         Box("hr3") + "\">" + CRLF + "<img border=0 src=\"images/h.gif\" alt=\"\">" + CRLF +
+             "</div>" + CRLF},
         {"RoundRectWithLink",
          At("roundrect1", 10,
             {{"exportfilename", "images/r.gif"}, {"linkurl", "http://a/"}, {"borderstyle", "1"}}),
          Box("roundrect1") + "\">" +
-             "<a href=\"http://a/\"><img border=0 src=\"images/r.gif\"></a>" + "</div>" + CRLF},
+             "<a href=\"http://a/\"><img border=0 src=\"images/r.gif\" alt=\"http://a/\"></a>" +
+             "</div>" + CRLF},
         {"Ellipse", At("ellipse1", 11, {{"exportfilename", "images/e.gif"}}),
-         Box("ellipse1") + "\">" + "<img border=0 src=\"images/e.gif\">" + "</div>" + CRLF},
+         Box("ellipse1") + "\">" + "<img border=0 src=\"images/e.gif\" alt=\"\">" + "</div>" +
+             CRLF},
         {"HtmlCodeBoxed", At("html1", 12, {{"script", "<script>if (a<b && c) x();</script>"}}),
          Box("html1") + "\">" + CRLF + "<script>if (a<b && c) x();</script>" + "</div>" + CRLF},
         {"HtmlCodeUnbounded", At("html2", 12, {{"script", "<p>x</p>"}, {"notlimitsize", "1"}}),
@@ -331,7 +334,8 @@ std::vector<ExportCase> ExportCases() {
          "<input type=\"radio\" name=\"r\" value=\"m\" " + kFormStyleLT + ">"},
         {"FormImageButton",
          At("i", 14, {{"formtype", "7"}, {"formname", "i"}, {"exportfilename", "images/go.gif"}}),
-         "<input type=\"image\" name=\"i\" " + kFormStyleLT + " border=0 src=\"images/go.gif\">"},
+         "<input type=\"image\" name=\"i\" " + kFormStyleLT +
+             " border=0 src=\"images/go.gif\" alt=\"i\">"},
         {"FormHidden", At("h", 14, {{"formtype", "8"}, {"formname", "h"}, {"formvalue", "42"}}),
          "<input type=\"hidden\" name=\"h\" value=\"42\">"},
         {"FormSelect",
@@ -398,21 +402,24 @@ std::vector<ExportCase> ExportCases() {
          At("iFrame1", 18,
             {{"frametype", "0"}, {"src", "p17"}, {"scroll", "auto"}, {"frameborder", "0"}}),
          Anchor("iFrame1", 10, 20, 3) + "\">" + CRLF +
-             "<iframe name=\"iFrame1\" width=100 height=50 src=\"about.html\" scrolling=\"auto\" "
+             "<iframe title=\"About us\" name=\"iFrame1\" width=100 height=50 src=\"about.html\" "
+             "scrolling=\"auto\" "
              "frameborder=\"0\"></iframe>" +
              CRLF + "</div>" + CRLF},
         {"InlineFrameGonePage",
          At("iFrame2", 18,
             {{"frametype", "0"}, {"src", "p99"}, {"scroll", "no"}, {"frameborder", "1"}}),
          Anchor("iFrame2", 10, 20, 3) + "\">" + CRLF +
-             "<iframe name=\"iFrame2\" width=100 height=50 src=\"#\" scrolling=\"no\" "
+             "<iframe title=\"iFrame2\" name=\"iFrame2\" width=100 height=50 src=\"#\" "
+             "scrolling=\"no\" "
              "frameborder=\"1\"></iframe>" +
              CRLF + "</div>" + CRLF},
         {"InlineFrameFile",
          At("iFrame3", 18,
             {{"frametype", "1"}, {"src", "/x/f.html"}, {"exportfilename", "images/f.html"}}),
          Anchor("iFrame3", 10, 20, 3) + "\">" + CRLF +
-             "<iframe name=\"iFrame3\" width=100 height=50 src=\"images/f.html\" scrolling=\"\" "
+             "<iframe title=\"f\" name=\"iFrame3\" width=100 height=50 src=\"images/f.html\" "
+             "scrolling=\"\" "
              "frameborder=\"\"></iframe>" +
              CRLF + "</div>" + CRLF},
         {"UnknownType0", At("u0", 0, {}), ""},
@@ -495,6 +502,64 @@ TEST(PageLinks, MarqueeAndTableLinksAreRewritten) {
 }
 
 // ---- user text is escaped for its place, user HTML is kept
+
+// Every picture that is the whole content of a link, and every frame, has a
+// name a reader can announce.
+TEST(AccessibleNames, LinkedPicturesButtonsAndFramesAreNamed) {
+    ComponentFixture f;
+    const THtmlContext ctx = SiteContext();
+    const struct {
+        const char* what;
+        Attrs attrs;
+        const char* expected;
+    } cases[] = {
+        {"button caption",
+         {{"id", "nav1"},
+          {"type", "5"},
+          {"navcount", "3"},
+          {"navtext0", "Home"},
+          {"alt", "Menu"},
+          {"navurl2", "page://p17"}},
+         "alt=\"Home\""},
+        {"bar alt without caption",
+         {{"id", "nav1"}, {"type", "5"}, {"navcount", "2"}, {"navtext0", "Home"}, {"alt", "Menu"}},
+         "name=\"nav11\" onLoad=\"MM_preloadImages('images/n1a.gif')\" alt=\"Menu\""},
+        {"button named by its page",
+         {{"id", "nav1"}, {"type", "5"}, {"navcount", "1"}, {"navurl0", "page://p17"}},
+         "alt=\"About us\""},
+        {"picture named by the link title",
+         {{"id", "i"}, {"type", "3"}, {"linkurl", "page://p17"}, {"linktitle", "More"}},
+         "alt=\"More\""},
+        {"picture named by the page",
+         {{"id", "i"}, {"type", "3"}, {"linkurl", "page://p17#top"}},
+         "alt=\"About us\""},
+        {"own alt wins",
+         {{"id", "i"}, {"type", "3"}, {"linkurl", "page://p17"}, {"alt", "Me"}},
+         "alt=\"Me\""},
+        {"picture without link is decoration", {{"id", "i"}, {"type", "3"}}, "alt=\"\""},
+        {"rollover named by the page",
+         {{"id", "r"}, {"type", "13"}, {"linkurl", "page://p1"}},
+         "alt=\"Home\""},
+        {"shape picture named by the link",
+         {{"id", "s"}, {"type", "10"}, {"linkurl", "mailto:a@b.c"}},
+         "alt=\"mailto:a@b.c\""},
+        {"frame of a page", {{"id", "f"}, {"type", "18"}, {"src", "p1"}}, "title=\"Home\""},
+        {"frame of a file",
+         {{"id", "f"},
+          {"type", "18"},
+          {"frametype", "1"},
+          {"exportfilename", "images/menu.html"},
+          {"src", "/x/menu.html"}},
+         "title=\"menu\""},
+    };
+    for (const auto& c : cases) {
+        Attrs attrs = c.attrs;
+        attrs.insert(attrs.begin(), {"exportfilename", "images/n"});
+        const QString html = PublishedHtml(Make(f, attrs), true, ctx);
+        EXPECT_TRUE(html.contains(QString::fromUtf8(c.expected))) << c.what << "\n"
+                                                                  << html.toStdString();
+    }
+}
 
 TEST(Escaping, PlainTextValuesShowAsTyped) {
     ComponentFixture f;
@@ -591,8 +656,8 @@ TEST_F(PreviewFiles, ExistingFilesBecomeFileUrlsMissingOnesStay) {
     const TXMLWebComponent img =
         Make(f, At("image1", 3, {{"src", pic}, {"exportfilename", "images/pic.gif"}}));
     EXPECT_EQ(PublishedHtml(img, false, ctx), Box("image1") + "\">" + "<img src=\"" + url +
-                                                  "\" border=0 width=100 height=50>" + "</div>" +
-                                                  CRLF);
+                                                  "\" border=0 width=100 height=50 alt=\"\">" +
+                                                  "</div>" + CRLF);
     const TXMLWebComponent gone = Make(f, At("image2", 3, {{"src", "/no/such/file.gif"}}));
     EXPECT_TRUE(PublishedHtml(gone, false, ctx).contains("<img src=\"/no/such/file.gif\""));
 }
@@ -602,7 +667,7 @@ TEST_F(PreviewFiles, ThumbnailAndEmbedUseTheStoredPath) {
     const TXMLWebComponent img = Make(f, At("image1", 3, {{"src", pic}, {"thumbnail", "1"}}));
     EXPECT_EQ(PublishedHtml(img, false, ctx),
               Box("image1") + "\">" + "<a href=\"" + pic + "\" target=\"_blank\"><img src=\"" +
-                  url + "\" border=0 width=100 height=50></a>" + "</div>" + CRLF);
+                  url + "\" border=0 width=100 height=50 alt=\"pic\"></a>" + "</div>" + CRLF);
     const TXMLWebComponent snd = Make(f, At("embed1", 17, {{"src", pic}, {"embedtype", "1"}}));
     EXPECT_TRUE(PublishedHtml(snd, false, ctx).contains("<embed src=\"" + pic + "\" width=100"));
 }

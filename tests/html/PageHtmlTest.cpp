@@ -16,7 +16,7 @@ namespace {
 
 const QString kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" >" + CRLF;
 const QString kSavedFrom = "<!-- saved from url=(0014)about:internet -->" + CRLF;
-const QString kHead = "<html>" + CRLF + "<head>" + CRLF;
+const QString kHead = "<html lang=\"en\">" + CRLF + "<head>" + CRLF;
 const QString kLatin1Meta =
     "<meta http-equiv=\"content-type\" content=\"text/html; charset=iso-8859-1\">" + CRLF;
 const QString kGenerator = "<meta name=\"generator\" content=\"Quillon V2\">" + CRLF;
@@ -48,6 +48,10 @@ protected:
         site = &build->site;
         page = &build->addPage("index", "p1");
         page->SetExt(".html");
+        // The pages below are compared byte for byte as a site without the
+        // small-screen setting writes them; the setting has tests of its own.
+        site->SetSmallScreenLayout(SmallScreens::Off);
+        site->SetLanguage("en");
     }
     TXMLWebComponent* Add(int type, ComponentAttrs attrs) {
         return &build->addComponent(*page, type, attrs);
@@ -105,7 +109,7 @@ TEST_F(PageHtmlTest, HeadMetaTitleHeadCodeAndSiteCss) {
         "<meta name=\"author\" content=\"Ann &quot;A&quot; &amp; Bo\">" + CRLF +
         "<meta name=\"keywords\" content=\"cakes\">" + CRLF + kGenerator +
         "<title>Tom &amp; Jerry &lt;3</title>" + CRLF + "<script>var a = 1 < 2 && \"x\";</script>" +
-        CRLF + kHeadEnd + css + CRLF + "<body>" + CRLF + CRLF + CRLF + kEnd;
+        CRLF + css + kHeadEnd + CRLF + "<body>" + CRLF + CRLF + CRLF + kEnd;
     EXPECT_EQ(PageHtml(*page, true, Context(css)), expected);
 }
 
@@ -183,9 +187,9 @@ TEST_F(PageHtmlTest, CentredPageKeepsUnboundedCodeOutsideAndBoundsIgnoreIt) {
     const THtmlContext ctx = Context();
     const QString text = PublishedHtml(*page->ComponentAt(0), true, ctx);
     const QString bookmark = PublishedHtml(*page->ComponentAt(2), true, ctx);
-    const QString expected = kDoctype + kHead + kLatin1Meta + kGenerator + kHeadEnd +
-                             CenterScript(120) + CRLF + "<body>" + CRLF + CRLF + "<i>u</i>" + CRLF +
-                             "J" + CRLF + CRLF + "<div id=\"container\">" + CRLF + text + CRLF +
+    const QString expected = kDoctype + kHead + kLatin1Meta + kGenerator + CenterScript(120) +
+                             kHeadEnd + CRLF + "<body>" + CRLF + CRLF + "<i>u</i>" + CRLF + "J" +
+                             CRLF + CRLF + "<div id=\"container\">" + CRLF + text + CRLF +
                              bookmark + CRLF + CRLF + "</div>" + CRLF + kEnd;
     EXPECT_EQ(PageHtml(*page, true, ctx), expected);
 }
@@ -214,7 +218,7 @@ TEST_F(PageHtmlTest, RolloverScriptOnlyWithBarsOrRollovers) {
         Add(type, {});
         EXPECT_TRUE(NeedsRolloverScript(*page));
         const QString html = PageHtml(*page, true, Context());
-        EXPECT_TRUE(html.contains(kHeadEnd + script + CRLF + "<body>")) << type;
+        EXPECT_TRUE(html.contains(script + kHeadEnd + CRLF + "<body>")) << type;
         page->RemoveComponent(page->ComponentAt(1));
     }
 }
@@ -239,45 +243,63 @@ TEST_F(PageHtmlTest, MissingCenterScriptStopsTheWriter) {
 
 // ---- character sets
 
+// Text and attribute values are ASCII with references in every character set,
+// so a host that names another set cannot garble them; the content of script
+// and style elements, where references are not decoded, is in the page's set.
 struct CharsetCase {
     const char* name;
     QString charset;
-    QString title;
-    QByteArray expected; // the title element's bytes
+    QString text;
+    QByteArray inText;   // the text in a title and an attribute
+    QByteArray inScript; // the text inside a script or style element
 };
 
 class PageCharsetTest : public ::testing::TestWithParam<CharsetCase> {};
 
-TEST_P(PageCharsetTest, TitleIsWrittenInThePageCharacterSet) {
+TEST_P(PageCharsetTest, TextIsAsciiScriptsAreInThePageCharacterSet) {
     TestEnvironment env;
     const CharsetCase& c = GetParam();
-    const QString html = "<title>" + c.title + "</title>" + CRLF;
+    const QString html = "<title>" + c.text + "</title>" + CRLF + "<p title=\"" + c.text +
+                         "\">x</p>" + CRLF + "<SCRIPT type=\"text/javascript\">s=\"" + c.text +
+                         "\";</SCRIPT>" + CRLF + "<style>/*" + c.text + "*/</style>" + CRLF +
+                         "<p>" + c.text + "</p>" + CRLF;
     const QString path = env.tempPath("page.html");
     SavePageText(html, c.charset, path, true);
-    EXPECT_EQ(ReadAll(path), "<title>" + c.expected + "</title>\r\n");
+    EXPECT_EQ(ReadAll(path), "<title>" + c.inText + "</title>\r\n<p title=\"" + c.inText +
+                                 "\">x</p>\r\n<SCRIPT type=\"text/javascript\">s=\"" + c.inScript +
+                                 "\";</SCRIPT>\r\n<style>/*" + c.inScript + "*/</style>\r\n<p>" +
+                                 c.inText + "</p>\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageCharsetTest,
-    ::testing::Values(CharsetCase{"Latin1ByDefault", "", QString::fromUtf8("Caf\u00e9 \u20ac"),
-                                  QByteArray("Caf\xe9 &#8364;")},
-                      CharsetCase{"Latin1Named", "ISO-8859-1",
-                                  QString::fromUtf8("\u0391\u03b8\u03ae\u03bd\u03b1 \u00fc"),
-                                  QByteArray("&#913;&#952;&#942;&#957;&#945; \xfc")},
-                      CharsetCase{"Latin1AstralCharacter", "", QString::fromUtf8("a\U0001F600b"),
-                                  QByteArray("a&#128512;b")},
-                      CharsetCase{"Utf8KeepsEverything", "utf-8",
-                                  QString::fromUtf8("Caf\u00e9 \u20ac"),
-                                  QByteArray("Caf\xc3\xa9 \xe2\x82\xac")},
-                      CharsetCase{"Windows1252HasTheEuro", "windows-1252",
-                                  QString::fromUtf8("\u20ac \u0416"), QByteArray("\x80 &#1046;")}),
+    ::testing::Values(
+        CharsetCase{"Latin1ByDefault", "", QString::fromUtf8("Caf\u00e9 \u20ac"),
+                    QByteArray("Caf&#233; &#8364;"), QByteArray("Caf\xe9 &#8364;")},
+        CharsetCase{"Latin1Named", "ISO-8859-1", QString::fromUtf8("\u0391\u03b8 \u00fc"),
+                    QByteArray("&#913;&#952; &#252;"), QByteArray("&#913;&#952; \xfc")},
+        CharsetCase{"AstralCharacter", "", QString::fromUtf8("a\U0001F600b"),
+                    QByteArray("a&#128512;b"), QByteArray("a&#128512;b")},
+        CharsetCase{"Utf8", "utf-8", QString::fromUtf8("Caf\u00e9 \u20ac"),
+                    QByteArray("Caf&#233; &#8364;"), QByteArray("Caf\xc3\xa9 \xe2\x82\xac")},
+        CharsetCase{"Windows1252", "windows-1252", QString::fromUtf8("\u20ac \u0416"),
+                    QByteArray("&#8364; &#1046;"), QByteArray("\x80 &#1046;")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PageText, PreviewPagesAreAlwaysLatin1WithReferences) {
+TEST(PageText, PreviewPagesAreAsciiWithLatin1Scripts) {
     TestEnvironment env;
     const QString path = env.tempPath("preview.html");
-    SavePageText(QString::fromUtf8("\u00e9\u20ac"), "utf-8", path, false);
-    EXPECT_EQ(ReadAll(path), QByteArray("\xe9&#8364;\r\n"));
+    SavePageText(QString::fromUtf8("\u00e9\u20ac<script>\u00e9</script>"), "utf-8", path, false);
+    EXPECT_EQ(ReadAll(path), QByteArray("&#233;&#8364;<script>\xe9</script>\r\n"));
+}
+
+// An element left open keeps its set to the end; text after a closed one is
+// ASCII again.
+TEST(PageText, UnclosedScriptRunsToTheEnd) {
+    EXPECT_EQ(EncodePageText(QString::fromUtf8("<script>\u00e9"), "utf-8"),
+              QByteArray("<script>\xc3\xa9"));
+    EXPECT_EQ(EncodePageText(QString::fromUtf8("<style>\u00e9</style>\u00e9"), "utf-8"),
+              QByteArray("<style>\xc3\xa9</style>&#233;"));
 }
 
 TEST(PageText, EveryLineEndsWithCrLf) {
@@ -285,6 +307,173 @@ TEST(PageText, EveryLineEndsWithCrLf) {
     const QString path = env.tempPath("lines.html");
     SavePageText("a\nb\r\nc\rd", "", path, true);
     EXPECT_EQ(ReadAll(path), QByteArray("a\r\nb\r\nc\r\nd\r\n"));
+}
+
+// ---- small screens and language
+
+TEST(SmallScreenSetting, NewSitesScaleToFitAndStoredSitesWithoutItAreOff) {
+    TestEnvironment env;
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    EXPECT_EQ(site.SmallScreenLayout(), SmallScreens::ScaleToFit);
+    EXPECT_FALSE(site.Language().isEmpty());
+    EXPECT_EQ(site.StackWidth(), kDefaultStackWidth);
+    const QString path = env.tempPath("old.wss");
+    WriteAll(path, "<?xml version=\"1.0\"?><site sitename=\"x\"><css/></site>");
+    TXMLWebSite old(env.context());
+    ASSERT_EQ(old.LoadFromFile(path), kLoadedSite);
+    EXPECT_EQ(old.SmallScreenLayout(), SmallScreens::Off);
+    const struct {
+        const char* stored;
+        SmallScreens mode;
+    } names[] = {{"scale", SmallScreens::ScaleToFit},
+                 {"STACK", SmallScreens::Stack},
+                 {"off", SmallScreens::Off},
+                 {"columns", SmallScreens::Off}};
+    for (const auto& n : names)
+        EXPECT_EQ(SmallScreensFromName(n.stored), n.mode) << n.stored;
+    old.SetStackWidth(50);
+    EXPECT_EQ(old.StackWidth(), kDefaultStackWidth);
+    old.SetStackWidth(720);
+    EXPECT_EQ(old.StackWidth(), 720);
+}
+
+TEST_F(PageHtmlTest, LanguageComesFromTheSite) {
+    site->SetLanguage("de-CH");
+    EXPECT_TRUE(PageHtml(*page, true, Context()).contains("<html lang=\"de-CH\">"));
+    site->SetLanguage("");
+    EXPECT_TRUE(
+        PageHtml(*page, true, Context()).contains("<html lang=\"" + DefaultPageLanguage() + "\">"));
+}
+
+TEST_F(PageHtmlTest, ScaleToFitIsAViewportAsWideAsTheContent) {
+    site->SetSmallScreenLayout(SmallScreens::ScaleToFit);
+    Add(ctText,
+        {{"id", "text1"}, {"left", "40"}, {"top", "0"}, {"width", "600"}, {"height", "20"}});
+    Add(ctBookmark, {{"id", "b1"}, {"left", "3000"}, {"top", "0"}, {"bookname", "b"}});
+    const QString meta = "<meta name=\"viewport\" content=\"width=%1\">";
+    EXPECT_TRUE(PageHtml(*page, true, Context()).contains(meta.arg(640)));
+    // A centred page is as wide as its content with equal margins.
+    page->SetBodyAttr("align", "1");
+    EXPECT_TRUE(PageHtml(*page, true, Context()).contains(meta.arg(680)));
+    EXPECT_FALSE(PageHtml(*page, true, Context()).contains("class=\"qs"));
+}
+
+TEST_F(PageHtmlTest, StackedPageWrapsComponentsInReadingOrder) {
+    site->SetSmallScreenLayout(SmallScreens::Stack);
+    site->SetStackWidth(700);
+    // A backdrop behind a text, a picture beside it, a form whose fields are
+    // stored in the wrong order.
+    Add(ctShape, {{"id", "back"},
+                  {"left", "0"},
+                  {"top", "0"},
+                  {"width", "800"},
+                  {"height", "100"},
+                  {"zorder", "0"},
+                  {"fillstyle", "0"},
+                  {"bgcolor", "#123456"}});
+    Add(ctText, {{"id", "title"},
+                 {"left", "20"},
+                 {"top", "20"},
+                 {"width", "400"},
+                 {"height", "40"},
+                 {"zorder", "1"},
+                 {"exporthtml", "T"}});
+    Add(ctImage, {{"id", "pic"},
+                  {"left", "500"},
+                  {"top", "120"},
+                  {"width", "200"},
+                  {"height", "100"},
+                  {"zorder", "2"}});
+    Add(ctText, {{"id", "body"},
+                 {"left", "20"},
+                 {"top", "120"},
+                 {"width", "400"},
+                 {"height", "100"},
+                 {"zorder", "3"},
+                 {"exporthtml", "B"}});
+    Add(ctForm, {{"id", "form1"}, {"left", "20"}, {"top", "300"}, {"formtype", "1"}});
+    Add(ctForm, {{"id", "second"},
+                 {"left", "120"},
+                 {"top", "360"},
+                 {"width", "100"},
+                 {"formtype", "3"},
+                 {"formname", "b"},
+                 {"parentform", "form1"}});
+    Add(ctForm, {{"id", "first"},
+                 {"left", "120"},
+                 {"top", "320"},
+                 {"width", "100"},
+                 {"formtype", "3"},
+                 {"formname", "a"},
+                 {"parentform", "form1"}});
+    // The label of the first field, two pixels lower than the field.
+    Add(ctText, {{"id", "label"},
+                 {"left", "20"},
+                 {"top", "322"},
+                 {"width", "90"},
+                 {"height", "20"},
+                 {"zorder", "4"},
+                 {"exporthtml", "Name"}});
+    const QString html = PageHtml(*page, true, Context());
+    EXPECT_TRUE(
+        html.contains("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
+    EXPECT_TRUE(html.contains("@media screen and (max-width: 699px)"));
+    const struct {
+        const char* id;
+        const char* kind;
+        int order;
+    } expected[] = {{"back", "qh", 0},
+                    {"title", "qb", 1},
+                    {"body", "qb", 2},
+                    {"pic", "qp", 3},
+                    {"form1", "qf", 4}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.id);
+        EXPECT_TRUE(html.contains(QString("<div id=\"qs-%1\" class=\"qs %2\">").arg(e.id, e.kind)));
+        EXPECT_TRUE(html.contains(QString("[id=\"qs-%1\"] {order:%2;").arg(e.id).arg(e.order)));
+    }
+    // The text over the backdrop takes its colour; the others do not.
+    EXPECT_TRUE(html.contains("[id=\"qs-title\"] {order:1; background-color:#123456;}"));
+    EXPECT_TRUE(html.contains("[id=\"qs-body\"] {order:2;}"));
+    // Form fields one a row, top first, a label before its field and not a
+    // row of the page of its own.
+    const qsizetype label = html.indexOf("<div class=\"qi qt\"><div id=\"label\"");
+    const qsizetype a = html.indexOf("<div class=\"qi\"><input name=\"a\"");
+    const qsizetype b = html.indexOf("<div class=\"qi\"><input name=\"b\"");
+    EXPECT_GE(label, 0);
+    EXPECT_GT(a, label);
+    EXPECT_GT(b, a);
+    EXPECT_FALSE(html.contains("qs-label"));
+    // Without stacking the label stays where it was written.
+    site->SetSmallScreenLayout(SmallScreens::Off);
+    const QString plain = PageHtml(*page, true, Context());
+    EXPECT_GT(plain.indexOf("<div id=\"label\""), plain.indexOf("</form>"));
+    // Wide windows see the page as laid out: the wrappers have no place or
+    // size, every component keeps its own.
+    EXPECT_TRUE(html.contains("<div id=\"pic\" style=\"position:absolute; overflow:hidden; "
+                              "left:500px; top:120px; width:200px; height:100px;"));
+}
+
+TEST_F(PageHtmlTest, StackRulesCannotBeBrokenOutOf) {
+    site->SetSmallScreenLayout(SmallScreens::Stack);
+    Add(ctShape, {{"id", "b\"]</style><script>x()</script>"},
+                  {"left", "0"},
+                  {"top", "0"},
+                  {"width", "100"},
+                  {"height", "100"},
+                  {"fillstyle", "0"},
+                  {"bgcolor", "red;}</style><script>y()</script>"}});
+    Add(ctText, {{"id", "t"},
+                 {"left", "0"},
+                 {"top", "0"},
+                 {"width", "50"},
+                 {"height", "50"},
+                 {"zorder", "1"}});
+    const QString html = PageHtml(*page, true, Context());
+    EXPECT_FALSE(html.contains("<script>x()"));
+    EXPECT_FALSE(html.contains("<script>y()"));
+    EXPECT_FALSE(html.contains("background-color:red;}</style>"));
 }
 
 } // namespace

@@ -49,7 +49,9 @@ TEST_F(SiteTest, NewSiteSavedAtOnce) {
     TXMLWebPage* index = addPage(site.NewPageName());
     const QString path = env.tempPath("new.wss");
     site.SaveToFile(path);
-    EXPECT_EQ(ReadAll(path), "<site sitename=\"New Site\"><css/><page id=\"" +
+    // A new site scales its pages to fit a phone and is in the user's language.
+    EXPECT_EQ(ReadAll(path), "<site sitename=\"New Site\" smallscreens=\"scale\" lang=\"" +
+                                 DefaultPageLanguage().toUtf8() + "\"><css/><page id=\"" +
                                  index->Id().toUtf8() + "\" name=\"index\"><body/></page></site>");
     EXPECT_TRUE(index->Id().startsWith("p"));
     EXPECT_EQ(messages.count(), 0);

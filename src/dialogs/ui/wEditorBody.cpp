@@ -5,6 +5,7 @@
 #include "common/gwChoices.h"
 #include "common/gwMessages.h"
 #include "model/dwWebPage.h"
+#include "model/dwWebSite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,7 @@ TfrmEditorBody::TfrmEditorBody(AppSettings& settings, QWidget* parent)
     m_c.tabs->addTab(buildAppearance(), "Appearance");
     m_c.tabs->addTab(buildHeader(), "Header");
     m_c.tabs->addTab(buildAdvanced(), "Advanced");
+    m_c.tabs->addTab(buildSite(), "Site");
     layout->addWidget(m_c.tabs);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -221,10 +223,41 @@ QWidget* TfrmEditorBody::buildAdvanced() {
     return page;
 }
 
+// Settings of the whole site: how its pages meet small screens and the
+// language they are written in.
+QWidget* TfrmEditorBody::buildSite() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    m_c.smallScreens = new QComboBox(page);
+    m_c.smallScreens->addItems(PageSmallScreensNames());
+    m_c.stackWidth = new QSpinBox(page);
+    m_c.stackWidth->setRange(kMinStackWidth, kMaxStackWidth);
+    m_c.stackWidth->setSuffix(" px");
+    m_c.language = new QLineEdit(page);
+    m_c.language->setPlaceholderText(DefaultPageLanguage());
+    form->addRow("Small screens:", m_c.smallScreens);
+    form->addRow("Stack below:", m_c.stackWidth);
+    form->addRow("Language:", m_c.language);
+    layout->addLayout(form);
+    auto* note = new QLabel("Scale to fit shows the whole page at the width of a phone's "
+                            "screen.\nStack lets the components flow in one column on screens "
+                            "narrower than\nthe width given, in reading order.\nThese settings "
+                            "apply to every page of the site.",
+                            page);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    connect(m_c.smallScreens, &QComboBox::currentIndexChanged, this,
+            &TfrmEditorBody::updateEnabling);
+    return page;
+}
+
 void TfrmEditorBody::LoadPage(TXMLWebPage& page) {
     m_page = &page;
     m_pageChanged = false;
     SetValues(ReadPageProperties(page));
+    // A page outside a site has no site settings to edit.
+    m_c.tabs->setTabEnabled(m_c.tabs->count() - 1, page.Site() != nullptr);
 }
 
 void TfrmEditorBody::SetValues(const PageProperties& p) {
@@ -251,6 +284,10 @@ void TfrmEditorBody::SetValues(const PageProperties& p) {
     if (p.charset == csUserDefine)
         m_c.charsetCode->setText(p.charsetCode);
     m_c.align->setCurrentIndex(p.align == 1 ? 1 : 0);
+
+    m_c.smallScreens->setCurrentIndex(p.smallScreens);
+    m_c.stackWidth->setValue(p.stackWidth);
+    m_c.language->setText(p.language);
 
     m_effectStyle = p.effectStyle;
     m_effectDuration = p.effectDuration;
@@ -283,6 +320,9 @@ PageProperties TfrmEditorBody::Values() const {
     p.charset = m_c.charset->currentIndex();
     p.charsetCode = p.charset == csUserDefine ? m_c.charsetCode->text() : QString();
     p.align = m_c.align->currentIndex();
+    p.smallScreens = m_c.smallScreens->currentIndex();
+    p.stackWidth = m_c.stackWidth->value();
+    p.language = m_c.language->text().trimmed();
     p.effectStyle = m_effectStyle;
     p.effectDuration = m_effectDuration;
     if (m_shownEvent >= 0) {
@@ -304,6 +344,7 @@ void TfrmEditorBody::updateEnabling() {
     const bool loop = sound && !m_c.forever->isChecked();
     m_c.loopLabel->setEnabled(loop);
     m_c.loop->setEnabled(loop);
+    m_c.stackWidth->setEnabled(m_c.smallScreens->currentIndex() == pssStack);
 }
 
 void TfrmEditorBody::onCharsetChosen(int index) {

@@ -59,6 +59,9 @@ public:
         QComboBox* event = nullptr;
         QComboBox* effect = nullptr;
         QSpinBox* duration = nullptr;
+        QComboBox* smallScreens = nullptr;
+        QSpinBox* stackWidth = nullptr;
+        QLineEdit* language = nullptr;
         QPushButton* ok = nullptr;
         QPushButton* cancel = nullptr;
     };
@@ -70,6 +73,7 @@ private:
     QWidget* buildAppearance();
     QWidget* buildHeader();
     QWidget* buildAdvanced();
+    QWidget* buildSite();
     void updateEnabling();
     void onCharsetChosen(int index);
     void onEventChosen(int index);
