@@ -5,6 +5,7 @@
 #include "html/cwComponentPaser.h"
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 
 class TXMLWebPage;
@@ -36,7 +37,7 @@ int BackgroundSoundLoop(const TXMLWebPage& page);
 // tops less than 10 pixels apart as one row.
 struct TStackPlan {
     QHash<QString, QString> kind;
-    QHash<QString, int> order;
+    QMap<QString, int> order; // sorted, so every export writes the same rules
     QHash<QString, QString> backdrop;
     QHash<QString, QString> label;
 };
