@@ -217,6 +217,9 @@ void RunSiteContents(TEditorSession& s) {
     s.View().ShowSiteContents(shown);
     s.View().CommandStatesChanged();
 }
+void RunPhonePreview(TEditorSession& s) {
+    PhonePreviewCommand(s);
+}
 void RunPageProperties(TEditorSession& s) {
     PagePropertiesCommand(s);
 }
@@ -302,6 +305,7 @@ const std::vector<CommandRow> kTable = {
     {C::RemovePage, "&Remove Page", "", "", "pageremove", "Remove the selected page", false, SeveralPages, nullptr, nullptr, nullptr, RunRemovePage},
     {C::RenamePage, "&Rename Page", "", "F2", "", "Rename the selected page", false, HasPage, nullptr, nullptr, nullptr, RunRenamePage},
     {C::SiteContents, "Site Contents", "", "F8", "", "Show or hide the pages and elements of the site", true, nullptr, PanelShown, nullptr, nullptr, RunSiteContents},
+    {C::PhonePreview, "Preview on P&hone", "", "", "", "Show the current page as a phone shows it", false, HasPage, nullptr, nullptr, nullptr, RunPhonePreview},
     {C::PageProperties, "&Page Properties...", "", "", "", "Title, colours and background of the page", false, HasPage, nullptr, nullptr, nullptr, RunPageProperties},
     {C::LinkStyles, "Text Link &Style Sheet...", "", "", "", "Colours and decoration of the site's text links", false, HasSite, nullptr, nullptr, nullptr, RunLinkStyles},
     {C::Properties, "&Properties...", "P&roperties", "", "", "Properties of the selected component", false, HasPage, nullptr, nullptr, nullptr, RunProperties},
@@ -399,7 +403,7 @@ const std::vector<MenuLayout>& MainMenus() {
         {"&Page",
          {E::Item(C::AddPage), E::Item(C::ClonePage), E::Item(C::RemovePage),
           E::Item(C::SiteContents), E::Separator(), E::Pages(), E::Separator(),
-          E::Item(C::PageProperties)}},
+          E::Item(C::PhonePreview), E::Item(C::PageProperties)}},
         {"For&mat",
          {E::Item(C::LinkStyles), E::Separator(), E::Item(C::Properties),
           E::Item(C::PageProperties)}},

@@ -44,6 +44,7 @@ enum class CommandId {
     RenamePage,
     SiteContents,
     PageProperties,
+    PhonePreview,
     // Format
     LinkStyles,
     Properties,

@@ -197,6 +197,21 @@ bool PreviewCommand(TEditorSession& session) {
     return true;
 }
 
+bool PhonePreviewCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site || !session.CurrentPage() || !session.Dialogs())
+        return false;
+    QString page;
+    try {
+        page = WritePreview(*site, session.Context().folders.previewFolder);
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
+        return false;
+    }
+    session.Dialogs()->PhonePreview(page);
+    return true;
+}
+
 void PublishCommand(TEditorSession& session) {
     TXMLWebSite* site = session.CurrentSite();
     if (!site || !session.Dialogs())

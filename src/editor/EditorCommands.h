@@ -30,6 +30,9 @@ void ExitCommand(TEditorSession& session);
 bool ExportCommand(TEditorSession& session);
 // Every page into the preview folder, then the current one in the browser.
 bool PreviewCommand(TEditorSession& session);
+// The preview pages written, then the current one in a 390 x 844 view as a
+// phone shows it.
+bool PhonePreviewCommand(TEditorSession& session);
 // The publish dialog; page names it changed show in the lists.
 void PublishCommand(TEditorSession& session);
 // Old-format page files into the site: one interactively, several with the

@@ -116,6 +116,9 @@ public:
         Q_UNUSED(site);
         return false;
     }
+    // The page at path (a preview file) in a phone-sized view of the
+    // browser engine, as a phone's browser asks for it.
+    virtual void PhonePreview(const QString& path) { Q_UNUSED(path); }
     // The Alignment dialog: the horizontal and vertical choices (AlignChoice,
     // EditorCommands.h), both "no change" at start; false when cancelled.
     virtual bool Alignment(int& horizontal, int& vertical) {

@@ -10,6 +10,7 @@
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wAlignment.h"
 #include "editor/ui/wEditMain.h"
+#include "editor/ui/wPhonePreview.h"
 #include "editor/ui/wSettingGrid.h"
 #include "graphics/ui/wCssEditor.h"
 #include "model/dwWebPage.h"
@@ -276,6 +277,8 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          }},
         {CommandId::Publish, -1, opened,
          expectDialog([reject] { return OnNextModal<TfrmPublish>(reject); })},
+        {CommandId::PhonePreview, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmPhonePreview>(reject); })},
         {CommandId::LinkStyles, -1, opened,
          expectDialog([reject] { return OnNextModal<TfrmCssEditor>(reject); })},
         {CommandId::Copy, 0,
@@ -593,6 +596,27 @@ TEST_F(CommandTableWindowTest, TheListsLinesSelectAndDoubleClicksOpenProperties)
     Q_EMIT window.PagesList()->itemDoubleClicked(pageLine, 0);
     PumpUntil([&] { return body.seen(); }, 5000);
     EXPECT_TRUE(body.seen());
+}
+
+TEST_F(CommandTableWindowTest, PhonePreviewShowsThePageAtAPhonesWidthAsAPhoneAsksForIt) {
+    Fresh(-1);
+    int width = 0;
+    QString agent;
+    QString file;
+    const ModalWait wait = OnNextModal<TfrmPhonePreview>([&](TfrmPhonePreview& d) {
+        PumpUntil(
+            [&] { return RunScript(d.View(), "document.readyState").toString() == "complete"; },
+            10000);
+        width = RunScript(d.View(), "window.innerWidth").toInt();
+        agent = RunScript(d.View(), "navigator.userAgent").toString();
+        file = d.View()->url().fileName();
+        d.reject();
+    });
+    ASSERT_TRUE(RunCommand(CommandId::PhonePreview, window.Session()));
+    ASSERT_TRUE(wait.seen());
+    EXPECT_EQ(width, TfrmPhonePreview::kPhoneWidth);
+    EXPECT_TRUE(agent.contains("Mobile")) << agent.toStdString();
+    EXPECT_EQ(file, "index.html");
 }
 
 #include "EditorCommandsTest.moc"

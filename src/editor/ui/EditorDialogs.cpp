@@ -10,6 +10,7 @@
 #include "dialogs/ui/wEditorTable.h"
 #include "dialogs/ui/wEditorText.h"
 #include "editor/ui/wAlignment.h"
+#include "editor/ui/wPhonePreview.h"
 #include "editor/ui/wSettingGrid.h"
 #include "graphics/ui/wCssEditor.h"
 #include "model/dwWebPage.h"
@@ -93,4 +94,9 @@ bool TWindowDialogs::Alignment(int& horizontal, int& vertical) {
     horizontal = dialog.Horizontal();
     vertical = dialog.Vertical();
     return true;
+}
+
+void TWindowDialogs::PhonePreview(const QString& path) {
+    TfrmPhonePreview dialog(path, m_parent);
+    dialog.exec();
 }

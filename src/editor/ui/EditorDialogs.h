@@ -21,6 +21,7 @@ public:
     bool GridSettings(GridSettingsResult& result) override;
     bool Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) override;
     bool LinkStyles(TXMLWebSite& site) override;
+    void PhonePreview(const QString& path) override;
     bool Alignment(int& horizontal, int& vertical) override;
 
     // Shows a component the site check points at (page index, component id;
