@@ -1,10 +1,10 @@
 #include "graphics/GifWriter.h"
 
 #include "common/FileWriteError.h"
+#include "common/gwCommonFunc.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
@@ -269,22 +269,6 @@ namespace {
                          WriteFailureReason(failure, path, reason));
 }
 
-void saveDurable(const QByteArray& bytes, const QString& path) {
-    QSaveFile f(path);
-    errno = 0;
-    // commit() does not notice a failed flush of the last buffer.
-    const bool written =
-        f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-    const int error = errno;
-    if (!written)
-        f.cancelWriting();
-    if (!written)
-        throw FileWriteError::From(path, f, error);
-    errno = 0;
-    if (!f.commit())
-        throw FileWriteError::From(path, f, errno);
-}
-
 void saveScratch(const QByteArray& bytes, const QString& path) {
     // A leftover of an interrupted run under the temporary name is simply
     // overwritten: the work folder is ours alone.
@@ -318,5 +302,5 @@ void GifWriter::saveBytes(const QByteArray& bytes, const QString& path, Mode mod
     if (mode == Mode::Scratch)
         saveScratch(bytes, path);
     else
-        saveDurable(bytes, path);
+        WriteFileAtomically(path, bytes);
 }
