@@ -5,6 +5,7 @@
 #include "cli/CliCommands.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "model/SiteFiles.h"
 #include "publish/cwLocalPublish.h"
 #include "publish/cwPublishRun.h"
 
@@ -15,7 +16,8 @@
 #include <cstdio>
 
 const char* const kPublishArguments =
-    "SITE.wss (--profile NAME | --to FOLDER) [--page N] [--html-only] [--no-backup]";
+    "SITE.wss (--profile NAME | --to FOLDER) [--page N] [--html-only] [--no-backup]\n"
+    "       [--allow-outside-files]";
 
 const char* const kPublishHelp =
     "Publishes SITE.wss as the editor's Publish command does.\n"
@@ -33,6 +35,9 @@ const char* const kPublishHelp =
     "                       the pages\n"
     "  --timeout SECONDS    how long to wait for each answer of the server (default 60)\n"
     "  --ca-file FILE       also trust the certificates in FILE (PEM) for FTPS\n"
+    "  --allow-outside-files  copy files the site uses from hidden folders or from outside\n"
+    "                       the user's home, the site's folder and the folders pictures\n"
+    "                       were picked from (refused with their list otherwise)\n"
     "\n"
     "The exit status is 0 only when publishing completed.\n";
 
@@ -45,6 +50,7 @@ struct PublishArgs {
     QString page;
     bool htmlOnly = false;
     bool noBackup = false;
+    bool allowOutside = false;
     bool imageFolderGiven = false;
     QString imageFolder;
     int timeoutMs = 60000;
@@ -85,6 +91,8 @@ PublishArgs ParsePublishArgs(const QStringList& args) {
             out.htmlOnly = true;
         } else if (a == QLatin1String("--no-backup")) {
             out.noBackup = true;
+        } else if (a == QLatin1String("--allow-outside-files")) {
+            out.allowOutside = true;
         } else if (a == QLatin1String("--image-folder")) {
             out.imageFolder = value(i, a);
             out.imageFolderGiven = true;
@@ -209,6 +217,7 @@ int RunPublish(const QStringList& args) {
     const QString sitePath = QDir::cleanPath(QFileInfo(a.site).absoluteFilePath());
     if (!a.page.isEmpty())
         SelectPage(*site, a.page);
+    RequireOutsideFilesAllowed(*site, QFileInfo(sitePath).absolutePath(), a.allowOutside);
     const QString imageFolder =
         a.imageFolderGiven ? a.imageFolder : env.context().settings.ImagesSubDir;
     if (!a.profile.isEmpty())

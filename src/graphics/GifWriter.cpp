@@ -1,6 +1,9 @@
 #include "graphics/GifWriter.h"
 
+#include "common/gwCommonFunc.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 
@@ -269,6 +272,9 @@ namespace {
 }
 
 void saveDurable(const QByteArray& bytes, const QString& path) {
+    // QSaveFile writes through a link; a link standing there is replaced.
+    if (!RemoveLinkAt(path))
+        cannotWrite(path, QStringLiteral("the link standing there could not be replaced"));
     QSaveFile f(path);
     // commit() does not notice a failed flush of the last buffer.
     const bool written =
@@ -280,11 +286,14 @@ void saveDurable(const QByteArray& bytes, const QString& path) {
 }
 
 void saveScratch(const QByteArray& bytes, const QString& path) {
-    // A leftover of an interrupted run under the temporary name is simply
-    // overwritten: the work folder is ours alone.
+    // A leftover of an interrupted run under the temporary name is removed
+    // (a link itself, never its target) and the file made anew, exclusively:
+    // nothing planted there is ever written through.
     const QString temp = path + QStringLiteral(".part");
+    if (QFileInfo(temp).exists() || QFileInfo(temp).isSymLink())
+        QFile::remove(temp);
     QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotWrite(path, f.errorString());
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         const QString reason = f.errorString();

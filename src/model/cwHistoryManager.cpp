@@ -5,6 +5,7 @@
 #include "common/XmlDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <cstdio>
@@ -32,10 +33,15 @@ QString fileNamePart(const QString& name) {
 // (of an entry cut off by this push) is replaced through a temporary name, so
 // a failed write leaves it whole.
 void writeScratchFile(const QString& path, const QByteArray& bytes) {
-    const bool replacing = QFile::exists(path);
+    // Every file is made exclusively: a link or file planted under the name
+    // is never written through.
+    const QFileInfo existing(path);
+    const bool replacing = existing.exists() || existing.isSymLink();
     const QString temp = replacing ? path + QStringLiteral(".part") : path;
+    if (replacing)
+        QFile::remove(temp);
     QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() ||
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size() ||
         !f.flush()) {
         const QString reason = f.errorString();
         f.close();

@@ -1,6 +1,7 @@
 #include "model/dwWebSite.h"
 
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,6 @@ const char* const kOldVersionQuestion =
     "This is an old version Quillon file, \r\nimport it to current site now? ";
 
 namespace {
-// A site file is a shallow tree (site, page, body, Component; css, a, state).
-// Much deeper documents are not site files, and refusing them keeps every
-// later operation on the tree cheap and safe.
-constexpr int kMaxSiteDepth = 64;
-
 bool deeperThan(const XmlElement& root, int limit) {
     int depth = 0;
     XmlElement n = root;
@@ -39,14 +35,31 @@ bool deeperThan(const XmlElement& root, int limit) {
     return false;
 }
 
+} // namespace
+
+void CheckSiteTree(const XmlElement& root) {
+    if (root.isNull() || root.tagName() != QLatin1String("site"))
+        throw XmlError("the root element is not \"site\"");
+    if (deeperThan(root, kMaxSiteDepth))
+        throw XmlError("the document is nested too deeply");
+}
+
+bool NestedDeeperThan(const XmlElement& element, int limit) {
+    return deeperThan(element, limit);
+}
+
+namespace {
+
 [[noreturn]] void failLoad() {
     ShowInfo(QString::fromLatin1(kLoadFailedText));
     throw SiteFileError(kLoadFailedText);
 }
 
-[[noreturn]] void failSave() {
-    ShowInfo(QString::fromLatin1(kSaveFailedText));
-    throw SiteFileError(kSaveFailedText);
+[[noreturn]] void failSave(const QString& reason = QString()) {
+    const QString text = QString::fromLatin1(kSaveFailedText) +
+                         (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason);
+    ShowInfo(text);
+    throw SiteFileError(text.toStdString());
 }
 
 // The resource folder name of a packed save: ".files" stands for the site
@@ -63,33 +76,6 @@ QString resourceFolderName(const QString& path, const QString& folderName) {
     return name.isEmpty() ? QStringLiteral("images") : name;
 }
 
-// Copies source over target through a temporary file, so a failed copy
-// leaves the old target whole.
-bool copyReplacing(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(256 * 1024);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    // commit() would not notice a failed flush of the last buffer.
-    if (!out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
 } // namespace
 
 TXMLWebSite::TXMLWebSite(const AppContext& context) : m_context(&context) {}
@@ -99,10 +85,7 @@ TXMLWebSite::~TXMLWebSite() = default;
 void TXMLWebSite::bindDocument(const XmlDocument& document, bool needsFirstShow) {
     XmlDocument doc = document;
     XmlElement root = doc.documentElement();
-    if (root.isNull() || root.tagName() != QLatin1String("site"))
-        throw XmlError("the root element is not \"site\"");
-    if (deeperThan(root, kMaxSiteDepth))
-        throw XmlError("the document is nested too deeply");
+    CheckSiteTree(root);
 
     // Only direct children count: a "page" or "css" nested anywhere else is
     // not part of the site's structure.
@@ -135,14 +118,13 @@ void TXMLWebSite::NewSite() {
 int TXMLWebSite::LoadFromFile(const QString& path) {
     // Only a plain file of a sane size: a device such as /dev/zero would be
     // read without end.
-    constexpr qint64 kMaxSiteFileBytes = qint64(1) << 30;
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxSiteFileBytes)
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(path, kMaxSiteFileBytes);
+    } catch (const UserError&) {
         failLoad();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        failLoad();
-    return LoadFromData(f.readAll(), path);
+    }
+    return LoadFromData(bytes, path);
 }
 
 int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
@@ -170,6 +152,17 @@ int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
 }
 
 void TXMLWebSite::SaveToFile(const QString& path) {
+    // What the loader would refuse is never written: the site file on disk
+    // stays the last one that can be opened again.
+    try {
+        CheckSiteTree(m_siteNode);
+    } catch (const XmlError&) {
+        failSave(QStringLiteral("The site holds elements nested more than %1 deep, which could "
+                                "not be opened again.")
+                     .arg(kMaxSiteDepth));
+    }
+    if (!RemoveLinkAt(path))
+        failSave(QStringLiteral("The link standing at \"%1\" could not be replaced.").arg(path));
     try {
         m_document.saveFile(path);
     } catch (const std::exception&) {
@@ -200,8 +193,11 @@ void TXMLWebSite::SaveWithResources(const QString& path, const QString& folderNa
             if (FileExists(dest) &&
                 QFileInfo(dest).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
                 continue;
-            if (!copyReplacing(source, dest))
-                failSave();
+            try {
+                CopyFileReplacing(source, dest);
+            } catch (const UserError& e) {
+                failSave(e.Message());
+            }
         }
     }
     SaveToFile(path);

@@ -1,8 +1,9 @@
 #include "publish/cwLocalPublish.h"
 
-#include "model/dwWebSite.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "html/cwSiteExport.h"
+#include "model/dwWebSite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,21 +12,6 @@
 
 const char* const kCreateFolderQuestion =
     "The following directory does not exist:\r\n%s\r\n\r\nWould you like to create it now?";
-
-namespace {
-// Copies source over target; false when it could not be done.
-bool CopyReplacing(const QString& source, const QString& target) {
-    if (!FileExists(source))
-        return false;
-    if (FileExists(target)) {
-        if (QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
-            return true;
-        if (!QFile::remove(target))
-            return false;
-    }
-    return QFile::copy(source, target);
-}
-} // namespace
 
 QString PublishBackupPath(const QString& folder, const QString& siteFilePath) {
     const QString name = ExtractFileName(siteFilePath);
@@ -53,17 +39,9 @@ bool LocalPublish(TXMLWebSite& site, const TLocalPublishOptions& options,
     QStringList pairs;
     ExportPagesForPublish(exporter, site, options.allPages, folder, imageFolder, pairs);
 
-    if (options.allFiles && !pairs.isEmpty()) {
-        const QString target =
-            imageFolder.isEmpty() ? folder : IncludeTrailingSlash(folder + imageFolder);
-        ForceDirectories(target);
-        for (int i = 0; i + 1 < pairs.size(); i += 2) {
-            // A name that would leave the image folder is never written.
-            if (!IsSafeFileName(pairs[i + 1]))
-                continue;
-            CopyReplacing(pairs[i], target + pairs[i + 1]);
-        }
-    }
+    // A copy that fails fails the run (ExportError naming the file).
+    if (options.allFiles)
+        CopyExportFiles(folder, imageFolder, pairs);
 
     if (options.backup) {
         QStringList newPairs;
