@@ -360,6 +360,9 @@ std::unique_ptr<TXMLWebSite> LoadCliSite(const AppContext& context, const QStrin
     if (DirExists(path))
         throw CliFailure(
             QStringLiteral("\"%1\" is a folder, not a site file.").arg(path).toStdString());
+    if (IsSpecialFile(path))
+        throw CliFailure(
+            QStringLiteral("\"%1\" is not a regular file, not a site file.").arg(path).toStdString());
     if (!FileExists(path))
         throw CliFailure(
             QStringLiteral("The site file \"%1\" does not exist.").arg(path).toStdString());

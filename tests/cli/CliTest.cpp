@@ -236,6 +236,11 @@ TEST_F(CliTest, DemoSiteExportsFromTheSourceTree) {
 
 // ------------------------------------------------------ hostile site files
 
+bool IsFifo(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 class HostileSiteTest : public CliTest {
 protected:
     // A site of one page "index" whose body is the given components, in
@@ -410,9 +415,15 @@ TEST_F(HostileSiteTest, LinksInTheExportFolderAreReplacedNeverWrittenThrough) {
 TEST_F(HostileSiteTest, DeeplyNestedV1FileIsRefusedAndTheSiteStaysLoadable) {
     const QString site = FixtureSite();
     const QByteArray before = ReadAll(site);
-    for (int depth : {100, 200000}) {
+    // A picture keeps what it holds (the saved site was unloadable); a text's
+    // content is freed when it is rebuilt (the stack overflowed).
+    const struct {
+        int depth;
+        const char* type;
+    } cases[] = {{100, "3"}, {200000, "2"}};
+    for (const auto& [depth, type] : cases) {
         SCOPED_TRACE(depth);
-        QByteArray v1 = "<document><body><Component type=\"2\" id=\"t1\">";
+        QByteArray v1 = QByteArray("<document><body><Component type=\"") + type + "\" id=\"t1\">";
         for (int i = 0; i < depth; ++i)
             v1 += "<b>";
         for (int i = 0; i < depth; ++i)
@@ -432,7 +443,16 @@ TEST_F(HostileSiteTest, DevicesAndHugeFilesAreNotReadWhole) {
     const QString site = FixtureSite();
     const CliRun v1 = Cli({"import", site, "/dev/zero"});
     EXPECT_EQ(v1.status, 1) << v1.err.toStdString();
-    EXPECT_EQ(Cli({"info", "/dev/zero"}).status, 1);
+    EXPECT_TRUE(v1.err.contains("\"/dev/zero\" is not a regular file.")) << v1.err.toStdString();
+    const CliRun info = Cli({"info", "/dev/zero"});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_TRUE(info.err.contains("is not a regular file")) << info.err.toStdString();
+    // Nor is a device taken for a missing site and replaced by a new one.
+    QDir().mkpath(Path("dev"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("dev/site.wss")).constData(), 0600), 0);
+    WriteAll(Path("page.qlv"), "<document><body/></document>");
+    EXPECT_EQ(Cli({"import", Path("dev/site.wss"), Path("page.qlv")}).status, 1);
+    EXPECT_TRUE(IsFifo(Path("dev/site.wss")));
     ASSERT_TRUE(QFile::link("/dev/zero", home + "/Config.Dat"));
     const CliRun settings = Cli({"info", site});
     EXPECT_EQ(settings.status, 0) << settings.err.toStdString();
