@@ -388,12 +388,20 @@ QByteArray ReadRegularFile(const QString& path, qint64 maxBytes) {
     if (f.size() > maxBytes)
         throw UserError(CannotReadText(path),
                         QStringLiteral("It is larger than %1.").arg(MegaBytes(maxBytes)));
-    // Read one byte beyond the cap: a file that grows while it is read is
-    // still refused instead of read without end.
-    QByteArray bytes = f.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
-        throw UserError(CannotReadText(path),
-                        QStringLiteral("It is larger than %1.").arg(MegaBytes(maxBytes)));
+    // Read in pieces up to one byte beyond the cap: a file that grows while
+    // it is read is still refused instead of read without end, and no buffer
+    // of the cap's size is taken for a small file.
+    QByteArray bytes;
+    bytes.reserve(f.size());
+    while (true) {
+        const QByteArray chunk = f.read(qMin<qint64>(qint64(1) << 20, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > maxBytes)
+            throw UserError(CannotReadText(path),
+                            QStringLiteral("It is larger than %1.").arg(MegaBytes(maxBytes)));
+    }
     if (f.error() != QFileDevice::NoError)
         throw UserError(CannotReadText(path), f.errorString());
     return bytes;
