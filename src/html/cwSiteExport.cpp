@@ -1,6 +1,7 @@
 #include "html/cwSiteExport.h"
 
 #include "common/FileWriteError.h"
+#include "common/StreamedFile.h"
 #include "common/UserError.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/PagePreviews.h"
@@ -231,14 +232,24 @@ void BuildPreviewsIfNeeded(TXMLWebPage& page) {
 
 QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& ctx,
                   const QString& folder) {
-    QString html;
+    const QString path = folder + page.PageFileName();
+    const QString charset = exportMode ? page.GetBodyAttr("charsetcode") : QString("");
+    // Each piece of the page is encoded and written as it is made: a page
+    // holding a huge text is never held whole, let alone twice. A failure
+    // part-way leaves the old file as it was.
     try {
-        html = PageHtml(page, exportMode, ctx);
+        WriteFileInPieces(path, [&](const FileBytesSink& bytes) {
+            PageTextEncoder encoder(charset, bytes);
+            WritePageHtml(page, exportMode, ctx,
+                          [&encoder](const QString& piece) { encoder.feed(piece); });
+            encoder.finish();
+        });
     } catch (const HtmlWriteError& e) {
         throw ExportError(e.Text(), e.Detail());
+    } catch (const FileWriteError& e) {
+        throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
+                          e.Reason());
     }
-    const QString path = folder + page.PageFileName();
-    SavePageText(html, page.GetBodyAttr("charsetcode"), path, exportMode);
     return path;
 }
 
@@ -255,10 +266,11 @@ void SavePageText(const QString& html, const QString& charset, const QString& pa
     // Text and attributes are ASCII with references whatever the page's set,
     // so a host that names another set cannot garble them; scripts and style
     // sheets are in the page's set (a previewed page names none, ISO-8859-1).
-    const QByteArray bytes =
-        EncodePageText(JoinLinesCrLf(html), exportMode ? charset : QString(""));
+    const QString set = exportMode ? charset : QString("");
     try {
-        WriteFileAtomically(path, bytes);
+        // Written as it is encoded: a page of a huge text is not held twice.
+        WriteFileInPieces(path,
+                          [&](const FileBytesSink& sink) { EncodePageLines(html, set, sink); });
     } catch (const FileWriteError& e) {
         throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
                           e.Reason());
