@@ -203,20 +203,6 @@ THtmlContext RunHtmlContext(const TXMLWebSite& site) {
 }
 
 // The names written so far, for the message of a run that failed half-way.
-// A folder inside the export folder that is a link leading outside it would
-// have the pictures written elsewhere.
-void CheckFolderStaysInside(const QString& folder, const QString& target) {
-    const QString inner = ExcludeTrailingSlash(target);
-    if (!QFileInfo(inner).isSymLink())
-        return;
-    const QString base = IncludeTrailingSlash(QFileInfo(folder).canonicalFilePath());
-    const QString resolved = QFileInfo(inner).canonicalFilePath();
-    if (resolved.isEmpty() || !IncludeTrailingSlash(resolved).startsWith(base))
-        throw ExportError(QStringLiteral("The picture folder \"%1\" is a link to a place outside "
-                                         "the export folder; nothing is copied into it.")
-                              .arg(QDir::toNativeSeparators(inner)));
-}
-
 void BuildPreviewsIfNeeded(TXMLWebPage& page) {
     if (!page.NeedsFirstShow)
         return;
@@ -254,6 +240,18 @@ QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& 
 }
 
 } // namespace
+
+void CheckFolderStaysInside(const QString& folder, const QString& target) {
+    const QString inner = ExcludeTrailingSlash(target);
+    if (!QFileInfo(inner).isSymLink())
+        return;
+    const QString base = IncludeTrailingSlash(QFileInfo(folder).canonicalFilePath());
+    const QString resolved = QFileInfo(inner).canonicalFilePath();
+    if (resolved.isEmpty() || !IncludeTrailingSlash(resolved).startsWith(base))
+        throw ExportError(QStringLiteral("The picture folder \"%1\" is a link to a place outside "
+                                         "the export folder; nothing is copied into it.")
+                              .arg(QDir::toNativeSeparators(inner)));
+}
 
 QString WrittenText(const QStringList& written) {
     if (written.isEmpty())
