@@ -1,8 +1,8 @@
 #include "dialogs/ScriptLibrary.h"
 
-#include "common/UserError.h"
 #include "common/gwBase64.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "html/gwHtmlText.h"
 #include "model/dwWebComponent.h"
 
@@ -73,21 +73,21 @@ QStringList ScriptFontSizes() {
 
 const std::vector<ScriptNamedColor>& ScriptFontColors() {
     static const std::vector<ScriptNamedColor> colors = {
-        {"Black", RGBColor(0, 0, 0)},          {"Maroon", RGBColor(0x80, 0, 0)},
-        {"Green", RGBColor(0, 0x80, 0)},       {"Olive", RGBColor(0x80, 0x80, 0)},
-        {"Navy", RGBColor(0, 0, 0x80)},        {"Purple", RGBColor(0x80, 0, 0x80)},
-        {"Teal", RGBColor(0, 0x80, 0x80)},     {"Gray", RGBColor(0x80, 0x80, 0x80)},
+        {"Black", RGBColor(0, 0, 0)},           {"Maroon", RGBColor(0x80, 0, 0)},
+        {"Green", RGBColor(0, 0x80, 0)},        {"Olive", RGBColor(0x80, 0x80, 0)},
+        {"Navy", RGBColor(0, 0, 0x80)},         {"Purple", RGBColor(0x80, 0, 0x80)},
+        {"Teal", RGBColor(0, 0x80, 0x80)},      {"Gray", RGBColor(0x80, 0x80, 0x80)},
         {"Silver", RGBColor(0xc0, 0xc0, 0xc0)}, {"Red", RGBColor(0xff, 0, 0)},
-        {"Lime", RGBColor(0, 0xff, 0)},        {"Yellow", RGBColor(0xff, 0xff, 0)},
-        {"Blue", RGBColor(0, 0, 0xff)},        {"Fuchsia", RGBColor(0xff, 0, 0xff)},
-        {"Aqua", RGBColor(0, 0xff, 0xff)},     {"White", RGBColor(0xff, 0xff, 0xff)},
+        {"Lime", RGBColor(0, 0xff, 0)},         {"Yellow", RGBColor(0xff, 0xff, 0)},
+        {"Blue", RGBColor(0, 0, 0xff)},         {"Fuchsia", RGBColor(0xff, 0, 0xff)},
+        {"Aqua", RGBColor(0, 0xff, 0xff)},      {"White", RGBColor(0xff, 0xff, 0xff)},
     };
     return colors;
 }
 
 QStringList ScriptColorSlotLabels() {
-    return {"Face Color: ",    "Hightlight Color: ", "Shadow Color: ",     "3DLight Color: ",
-            "Arrow Color: ",   "Tracker Color: ",    "DarkShadow\r\nColor: "};
+    return {"Face Color: ",  "Hightlight Color: ", "Shadow Color: ",       "3DLight Color: ",
+            "Arrow Color: ", "Tracker Color: ",    "DarkShadow\r\nColor: "};
 }
 
 QString ScriptLibraryPath(const QString& componentFolder) {
@@ -193,7 +193,8 @@ QString AdaptScriptPreview(const TXMLWebComponent& c, const ScriptSettings& s, b
     case skText:
         if (fromControls) {
             const QString chosen[3] = {s.fontName, s.fontSize,
-                                       s.fontColor == clNone ? QString() : ColorToHtml(s.fontColor)};
+                                       s.fontColor == clNone ? QString()
+                                                             : ColorToHtml(s.fontColor)};
             for (int i = 0; i < 3; ++i)
                 if (!chosen[i].isEmpty())
                     code = FastReplace(code, QString::fromLatin1(kFontPlaceholders[i][0]),
@@ -213,7 +214,8 @@ QString AdaptScriptPreview(const TXMLWebComponent& c, const ScriptSettings& s, b
         } else {
             picture = IncludeTrailingSlash(workFolder) + ExtractFileName(s.imagePath);
             const QFileInfo source(s.imagePath);
-            if (source.isFile() && source.absoluteFilePath() != QFileInfo(picture).absoluteFilePath()) {
+            if (source.isFile() &&
+                source.absoluteFilePath() != QFileInfo(picture).absoluteFilePath()) {
                 QFile::remove(picture);
                 QFile::copy(s.imagePath, picture);
             }
@@ -232,8 +234,8 @@ QString AdaptScriptPreview(const TXMLWebComponent& c, const ScriptSettings& s, b
 
 QString WriteScriptPreviewPage(const QString& code, const QString& workFolder) {
     const QString path = IncludeTrailingSlash(workFolder) + QString::fromLatin1(kScriptPreviewFile);
-    const QString page = QStringLiteral("<html><body><div>") + code +
-                         QStringLiteral("</div></body></html>");
+    const QString page =
+        QStringLiteral("<html><body><div>") + code + QStringLiteral("</div></body></html>");
     // The byte order mark tells the engine the text is UTF-8; a page without
     // a character set would be read in a guessed one.
     WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + page.toUtf8());
@@ -307,8 +309,8 @@ void FinishScriptEdit(TXMLWebComponent& c, const QString& workFolder) {
 }
 
 QList<QPair<QString, QString>> ScriptEntryAttributes(const XmlElement& entry) {
-    static const QStringList kOwn = {"type", "id", "zorder", "filename",
-                                     "left", "top", "width", "height"};
+    static const QStringList kOwn = {"type", "id",  "zorder", "filename",
+                                     "left", "top", "width",  "height"};
     QList<QPair<QString, QString>> attributes;
     for (const QString& name : entry.attributeNames())
         if (!kOwn.contains(name, Qt::CaseInsensitive))

@@ -4,8 +4,8 @@
 // page from them and writing them back on OK.
 #pragma once
 
-#include "common/XmlDocument.h"
 #include "common/gwCommonFunc.h"
+#include "common/XmlDocument.h"
 
 #include <QList>
 #include <QPair>
@@ -17,13 +17,13 @@
 
 class TXMLWebComponent;
 
-extern const char* const kScriptDialogCaption;     // "Predefined JavaScript "
-extern const char* const kScriptEditModeLabel;     // "Predefined Java Script: "
-extern const char* const kScriptTreeRoot;          // "Java Script"
-extern const char* const kScriptDefaultImage;      // "Default Image"
-extern const char* const kScriptNoSettingsNote;    // the kind 0 page's note
-extern const char* const kScriptPreviewFile;       // "jspreview.htm"
-extern const char* const kScriptInvalidImage;      // unreadable picture after an edit
+extern const char* const kScriptDialogCaption;  // "Predefined JavaScript "
+extern const char* const kScriptEditModeLabel;  // "Predefined Java Script: "
+extern const char* const kScriptTreeRoot;       // "Java Script"
+extern const char* const kScriptDefaultImage;   // "Default Image"
+extern const char* const kScriptNoSettingsNote; // the kind 0 page's note
+extern const char* const kScriptPreviewFile;    // "jspreview.htm"
+extern const char* const kScriptInvalidImage;   // unreadable picture after an edit
 
 // How an entry is adapted ("jspaser").
 enum ScriptKind { skNone = 0, skText = 1, skImage = 2, skScrollBar = 3, skLinkImage = 4 };

@@ -1,12 +1,12 @@
-#include "common/gwBase64.h"
 #include "dialogs/ScriptLibrary.h"
+#include "common/gwBase64.h"
 #include "graphics/GifWriter.h"
 
-#include "SiteBuilder.h"
-#include "TestSupport.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "SiteBuilder.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,7 @@ protected:
             out << name + "=" + c().GetAttr(name);
         return out.join('|');
     }
-    QStringList workFiles() const {
-        return QDir(work).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList workFiles() const { return QDir(work).entryList(QDir::Files, QDir::Name); }
 
     TestEnvironment env;
     SiteBuilder build;
@@ -143,8 +141,11 @@ TEST(ScriptLibraryFile, ShippedLibraryEntriesAreComplete) {
 // ---------------------------------------------------------------- opening
 
 TEST_F(ScriptModelTest, OpeningReadsWhatEachKindShows) {
-    set({{"jspaser", "1"}, {"paramdata", "Hello"}, {"jsfontname", "Tahoma"},
-         {"jsfontsize", "4"}, {"jsfontcolor", "#ff0000"}});
+    set({{"jspaser", "1"},
+         {"paramdata", "Hello"},
+         {"jsfontname", "Tahoma"},
+         {"jsfontsize", "4"},
+         {"jsfontcolor", "#ff0000"}});
     bool fromControls = false;
     ScriptSettings s = ReadScriptSettings(c(), &fromControls);
     EXPECT_TRUE(fromControls);
@@ -158,7 +159,10 @@ TEST_F(ScriptModelTest, OpeningReadsWhatEachKindShows) {
     EXPECT_TRUE(d.fontName.isEmpty());
     EXPECT_EQ(d.fontColor, clNone);
 
-    set({{"jspaser", "4"}, {"jsimagesrc", ""}, {"linkurl", "page2.html"}, {"linktype", "_blank"},
+    set({{"jspaser", "4"},
+         {"jsimagesrc", ""},
+         {"linkurl", "page2.html"},
+         {"linktype", "_blank"},
          {"highlightmode", "1"}});
     s = ReadScriptSettings(c(), &fromControls);
     EXPECT_FALSE(fromControls);
@@ -309,8 +313,8 @@ TEST_F(ScriptModelTest, PictureOkTakesOnlyAnExistingFile) {
     set({{"jspaser", "2"}, {"paramdata", "QUJD\r\n"}, {"jsimagesrc", ""}});
     ScriptSettings s = ReadScriptSettings(c());
     const QString before = attrs();
-    for (const QString& path : {QString("Default Image"), env.tempPath("missing.gif"),
-                                QString(), env.root()}) {
+    for (const QString& path :
+         {QString("Default Image"), env.tempPath("missing.gif"), QString(), env.root()}) {
         s.imagePath = path;
         EXPECT_FALSE(WriteScriptSettings(c(), s)) << path;
         EXPECT_EQ(attrs(), before);

@@ -14,8 +14,8 @@
 //   references are not decoded inside a script element;
 // - the user's text goes into markup only, never into script text, so quotes
 //   or backslashes in it cannot break the script.
-#include "common/XmlDocument.h"
 #include "common/gwBase64.h"
+#include "common/XmlDocument.h"
 #include "graphics/GifWriter.h"
 
 #include <QCommandLineParser>
@@ -47,9 +47,9 @@ struct Effect {
     QString paramData; // text (kind 1), appended preview text (kind 3)
     QString script;
     QString script2;
-    const char* badge; // the design picture's text
-    std::function<QImage()> picture;   // kinds 2 and 4: the default picture
-    QStringList colors;                // kind 3
+    const char* badge;               // the design picture's text
+    std::function<QImage()> picture; // kinds 2 and 4: the default picture
+    QStringList colors;              // kind 3
 };
 
 QString Font(const QString& inner) {
@@ -153,8 +153,8 @@ QImage LinkButton() {
 }
 
 QString GifText(const QImage& image) {
-    return EncodeBase64Lines(GifWriter::encode(image.convertToFormat(QImage::Format_RGB32),
-                                               std::nullopt));
+    return EncodeBase64Lines(
+        GifWriter::encode(image.convertToFormat(QImage::Format_RGB32), std::nullopt));
 }
 
 // ---------------------------------------------------------------- effects
@@ -162,22 +162,27 @@ QString GifText(const QImage& image) {
 std::vector<Effect> Effects() {
     std::vector<Effect> list;
 
-    list.push_back(
-        {"Greeting by time of day", 1, "$TEXT$", "Hello and",
-         QStringLiteral("<div class=\"qlv-greeting\">") +
-             Font("$TEXT$ <span class=\"qlv-out\">welcome!</span>") + "</div>" +
-             Script("  var out = document.currentScript.previousElementSibling"
-                    ".querySelector(\".qlv-out\");\n"
-                    "  var hour = new Date().getHours();\n"
-                    "  out.textContent = hour < 12 ? \"good morning!\" :\n"
-                    "    hour < 18 ? \"good afternoon!\" : \"good evening!\";\n"),
-         "",
-         "Good morning!",
-         {},
-         {}});
+    list.push_back({"Greeting by time of day",
+                    1,
+                    "$TEXT$",
+                    "Hello and",
+                    QStringLiteral("<div class=\"qlv-greeting\">") +
+                        Font("$TEXT$ <span class=\"qlv-out\">welcome!</span>") + "</div>" +
+                        Script("  var out = document.currentScript.previousElementSibling"
+                               ".querySelector(\".qlv-out\");\n"
+                               "  var hour = new Date().getHours();\n"
+                               "  out.textContent = hour < 12 ? \"good morning!\" :\n"
+                               "    hour < 18 ? \"good afternoon!\" : \"good evening!\";\n"),
+                    "",
+                    "Good morning!",
+                    {},
+                    {}});
 
     list.push_back(
-        {"Live clock", 1, "$TEXT$", "The time is now",
+        {"Live clock",
+         1,
+         "$TEXT$",
+         "The time is now",
          QStringLiteral("<div class=\"qlv-clock\">") +
              Font("$TEXT$ <span class=\"qlv-out\">(your local time)</span>") + "</div>" +
              Script("  var out = document.currentScript.previousElementSibling"
@@ -205,7 +210,10 @@ std::vector<Effect> Effects() {
         "  }\n";
 
     list.push_back(
-        {"Today's date", 1, "$TEXT$", "Today is",
+        {"Today's date",
+         1,
+         "$TEXT$",
+         "Today is",
          QStringLiteral("<div class=\"qlv-date\">") +
              Font("$TEXT$ <span class=\"qlv-out\">(today's date)</span>") + "</div>" +
              Script((QByteArray("  var out = document.currentScript.previousElementSibling"
@@ -221,7 +229,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Countdown to a date (write the date as 2027-12-24)", 1, "$TEXT$", "New Year",
+        {"Countdown to a date (write the date as 2027-12-24)",
+         1,
+         "$TEXT$",
+         "New Year",
          QStringLiteral("<div class=\"qlv-countdown\">") +
              Font("<span class=\"qlv-event\">$TEXT$</span><span class=\"qlv-out\"></span>") +
              "</div>" +
@@ -256,7 +267,9 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Random saying (separate the sayings with |)", 1, "$TEXT$",
+        {"Random saying (separate the sayings with |)",
+         1,
+         "$TEXT$",
          "Well begun is half done. | A smile costs nothing. | Every day is a fresh start.",
          QStringLiteral("<div class=\"qlv-saying\">") +
              Font("<span class=\"qlv-all\">$TEXT$</span>") + "</div>" +
@@ -274,7 +287,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Typing text", 1, "$TEXT$", "Welcome to our little corner of the web!",
+        {"Typing text",
+         1,
+         "$TEXT$",
+         "Welcome to our little corner of the web!",
          QStringLiteral("<div class=\"qlv-typing\">") +
              Font("<span class=\"qlv-all\">$TEXT$</span>") + "</div>" +
              Script("  var all = document.currentScript.previousElementSibling"
@@ -302,7 +318,9 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Scrolling news line", 1, "$TEXT$",
+        {"Scrolling news line",
+         1,
+         "$TEXT$",
          "News: our shop is open every Saturday from 9 to 12. Come and see us!",
          QStringLiteral("<div class=\"qlv-ticker\">") +
              Font("<span class=\"qlv-all\">$TEXT$</span>") + "</div>" +
@@ -314,7 +332,7 @@ std::vector<Effect> Effects() {
                     "  box.style.overflow = \"hidden\";\n"
                     "  box.style.whiteSpace = \"nowrap\";\n"
                     "  line.style.display = \"inline-block\";\n"
-                    "  var x = 320, last = 0, paused = false;\n"
+                    "  var x = 0, last = 0, paused = false;\n"
                     "  box.addEventListener(\"mouseenter\", function () { paused = true; });\n"
                     "  box.addEventListener(\"mouseleave\", function () { paused = false; });\n"
                     "  function frame(time) {\n"
@@ -331,7 +349,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Back to top button", 1, "$TEXT$", "Back to top",
+        {"Back to top button",
+         1,
+         "$TEXT$",
+         "Back to top",
          QStringLiteral("<a class=\"qlv-top\" href=\"#\" title=\"Back to the top of the "
                         "page\">") +
              Font("&uarr; $TEXT$") + "</a>" +
@@ -362,7 +383,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Last updated line", 1, "$TEXT$", "This page was last updated on",
+        {"Last updated line",
+         1,
+         "$TEXT$",
+         "This page was last updated on",
          QStringLiteral("<div class=\"qlv-updated\">") +
              Font("$TEXT$ <span class=\"qlv-out\">(the date of its last change)</span>") +
              "</div>" +
@@ -380,7 +404,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Print this page button", 1, "$TEXT$", "Print this page",
+        {"Print this page button",
+         1,
+         "$TEXT$",
+         "Print this page",
          QStringLiteral("<div class=\"qlv-print\"><button type=\"button\" "
                         "style=\"display:none\">") +
              Font("$TEXT$") +
@@ -396,7 +423,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Share or bookmark this page", 1, "$TEXT$", "Share this page",
+        {"Share or bookmark this page",
+         1,
+         "$TEXT$",
+         "Share this page",
          QStringLiteral("<div class=\"qlv-share\"><button type=\"button\" "
                         "style=\"display:none\">") +
              Font("$TEXT$") +
@@ -429,7 +459,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Pocket calculator", 0, "", "",
+        {"Pocket calculator",
+         0,
+         "",
+         "",
          QStringLiteral("<div class=\"qlv-calc\"><noscript>The calculator works when scripts "
                         "are switched on in your browser.</noscript></div>") +
              Script(
@@ -501,7 +534,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Picture slideshow (pictures side by side in one picture)", 2, "$IMG$", "",
+        {"Picture slideshow (pictures side by side in one picture)",
+         2,
+         "$IMG$",
+         "",
          QStringLiteral("<div class=\"qlv-slides\"><img src=\"$IMG$\" border=\"0\" "
                         "alt=\"Pictures of the slideshow\"></div>") +
              Script("  var box = document.currentScript.previousElementSibling;\n"
@@ -535,7 +571,10 @@ std::vector<Effect> Effects() {
          {}});
 
     list.push_back(
-        {"Picture that fades in", 2, "$IMG$", "",
+        {"Picture that fades in",
+         2,
+         "$IMG$",
+         "",
          QStringLiteral("<img class=\"qlv-fade\" src=\"$IMG$\" border=\"0\" alt=\"\">") +
              Script("  var img = document.currentScript.previousElementSibling;\n"
                     "  if (!(\"IntersectionObserver\" in window) ||\n"
@@ -559,7 +598,9 @@ std::vector<Effect> Effects() {
     // light, arrow, track, dark shadow. Browsers with the standard scroll bar
     // colours take two of them; the others draw the whole bar.
     list.push_back(
-        {"Coloured scroll bars", 3, "",
+        {"Coloured scroll bars",
+         3,
+         "",
          "<p>Scroll this page to see the colours.</p><div style=\"height:1200px\"></div>",
          QStringLiteral(
              "<style type=\"text/css\">\n"
@@ -605,14 +646,17 @@ std::vector<Effect> Effects() {
         ".qlv-glow:hover img, .qlv-glow:focus img { %2 }\n"
         "</style><a class=\"qlv-glow\" href=\"#\"><img src=\"$IMG$\" border=\"0\" "
         "alt=\"Picture link\"></a>";
-    list.push_back({"Picture link that lights up", 4, "$IMG$", "",
-                    QString::fromLatin1(kGlow)
-                        .arg("filter: blur(1.5px) brightness(0.85);", "filter: none;"),
-                    QString::fromLatin1(kGlow)
-                        .arg("filter: none;", "filter: blur(1.5px) brightness(1.1);"),
-                    "",
-                    LinkButton,
-                    {}});
+    list.push_back(
+        {"Picture link that lights up",
+         4,
+         "$IMG$",
+         "",
+         QString::fromLatin1(kGlow).arg("filter: blur(0.8px) saturate(0.7) brightness(0.9);",
+                                        "filter: none;"),
+         QString::fromLatin1(kGlow).arg("filter: none;", "filter: blur(1.5px) brightness(1.1);"),
+         "",
+         LinkButton,
+         {}});
     return list;
 }
 
