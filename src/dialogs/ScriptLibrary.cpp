@@ -293,11 +293,17 @@ void FinishScriptEdit(TXMLWebComponent& c, const QString& workFolder) {
     if (!source.isEmpty()) {
         c.SetAttr("jspreview", source);
     } else {
-        // Back on the library's picture: the stored one is that picture now,
-        // so the design copy is made again from it.
-        const QString path = GenerateName(workFolder, "js", ".gif");
-        if (DecodeBase64ToFile(c.GetAttr("paramdata"), path))
-            c.SetAttr("jspreview", path);
+        // Back on the library's picture: the design copy is made again from
+        // the stored picture unless it already holds it.
+        const QString current = c.GetAttr("jspreview");
+        QFile file(current);
+        const bool same = !current.isEmpty() && file.open(QIODevice::ReadOnly) &&
+                          file.readAll() == DecodeBase64Loose(c.GetAttr("paramdata"));
+        if (!same) {
+            const QString path = GenerateName(workFolder, "js", ".gif");
+            if (DecodeBase64ToFile(c.GetAttr("paramdata"), path))
+                c.SetAttr("jspreview", path);
+        }
     }
     const QSize size = QImageReader(c.GetAttr("jspreview")).size();
     if (!size.isValid()) {

@@ -315,6 +315,9 @@ void RunInsertMarquee(TEditorSession& s) {
 void RunInsertRollover(TEditorSession& s) {
     InsertRolloverCommand(s);
 }
+void RunInsertScript(TEditorSession& s) {
+    InsertScriptCommand(s);
+}
 void RunInsertHtmlCode(TEditorSession& s) {
     InsertHtmlCodeCommand(s);
 }
@@ -412,6 +415,7 @@ const std::vector<CommandRow> kTable = {
     {C::InsertFlash, "&Flash Movie...", "", "", "", "Insert a Flash movie", false, HasPage, nullptr, nullptr, nullptr, RunInsertFlash},
     {C::InsertMarquee, "&Marquee", "", "", "", "Insert a scrolling text", false, HasPage, nullptr, nullptr, nullptr, RunInsertMarquee},
     {C::InsertRollover, "R&ollover Image...", "", "", "", "Insert a picture that changes under the mouse", false, HasPage, nullptr, nullptr, nullptr, RunInsertRollover},
+    {C::InsertScript, "Ready-to-use &Java Scripts...", "", "", "", "Insert a ready-made effect from the script library", false, HasPage, nullptr, nullptr, nullptr, RunInsertScript},
     {C::InsertHtmlCode, "&Html code or Script code...", "", "", "", "Insert HTML or script code of your own", false, HasPage, nullptr, nullptr, nullptr, RunInsertHtmlCode},
     {C::InsertFrame, "iFrame...", "", "", "", "Insert an inline frame showing another page", false, HasPage, nullptr, nullptr, nullptr, RunInsertFrame},
     {C::InsertBookmark, "&Bookmark", "", "", "", "Insert a bookmark that links can jump to", false, HasPage, nullptr, nullptr, nullptr, RunInsertBookmark},
@@ -507,7 +511,7 @@ const std::vector<MenuLayout>& MainMenus() {
                  {E::Item(C::InsertAudio), E::Separator(), E::Item(C::InsertWindowsMedia),
                   E::Item(C::InsertRealMedia), E::Item(C::InsertPublishingFile)}),
           E::Separator(), E::Item(C::InsertFlash), E::Item(C::InsertMarquee),
-          E::Item(C::InsertRollover), E::Item(C::InsertHtmlCode), E::Item(C::InsertFrame),
+          E::Item(C::InsertRollover), E::Item(C::InsertScript), E::Item(C::InsertHtmlCode), E::Item(C::InsertFrame),
           E::Separator(), E::Item(C::InsertBookmark)}},
         {"For&mat",
          {E::Item(C::LinkStyles), E::Separator(), E::Item(C::Properties),

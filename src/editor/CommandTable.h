@@ -98,6 +98,7 @@ enum class CommandId {
     InsertFlash,
     InsertMarquee,
     InsertRollover,
+    InsertScript,
     InsertHtmlCode,
     InsertFrame,
     InsertBookmark,

@@ -157,6 +157,13 @@ public:
         Q_UNUSED(secondPicture);
         return false;
     }
+    // The script library; on OK component holds every attribute of the
+    // chosen entry, adapted.
+    virtual bool InsertScript(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return false;
+    }
     // The HTML code editor; on OK "script" holds the code.
     virtual bool InsertHtmlCode(TXMLWebComponent& component) {
         Q_UNUSED(component);

@@ -4,6 +4,7 @@
 #include "common/gwChoices.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "dialogs/ScriptLibrary.h"
 #include "editor/EditorSession.h"
 #include "graphics/FlashHeader.h"
 #include "model/dwWebComponent.h"
@@ -377,6 +378,23 @@ TXMLWebComponent* InsertRolloverCommand(TEditorSession& session) {
     c->SetWidth(second.width());
     c->SetHeight(second.height());
     c->SetIntAttr("rollstyle", 1);
+    return PlaceAtRandom(session, std::move(c));
+}
+
+TXMLWebComponent* InsertScriptCommand(TEditorSession& session) {
+    TXMLWebPage* page = TargetPage(session);
+    TEditorDialogs* dialogs = session.Dialogs();
+    if (!page || !dialogs)
+        return nullptr;
+    std::unique_ptr<TXMLWebComponent> c = page->NewComponent(ctJs);
+    {
+        EditingScope scope(session.Manipulation());
+        if (!dialogs->InsertScript(*c, *page))
+            return nullptr;
+    }
+    const QSize size = NewScriptSize(c->GetIntAttr("jspaser"));
+    c->SetWidth(size.width());
+    c->SetHeight(size.height());
     return PlaceAtRandom(session, std::move(c));
 }
 

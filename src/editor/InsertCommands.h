@@ -79,6 +79,10 @@ TXMLWebComponent* InsertTableCommand(TEditorSession& session);
 // file without a readable movie header gives "Invalid Flash File!".
 TXMLWebComponent* InsertFlashCommand(TEditorSession& session);
 TXMLWebComponent* InsertRolloverCommand(TEditorSession& session);
+// The script library; the new component takes the chosen entry's
+// attributes and is 0 x 0 for a link image (its picture sizes it when it is
+// drawn), 104 x 31 otherwise.
+TXMLWebComponent* InsertScriptCommand(TEditorSession& session);
 // The HTML code editor; after placing, the hint about HTML objects (once,
 // unless switched off).
 TXMLWebComponent* InsertHtmlCodeCommand(TEditorSession& session);

@@ -374,6 +374,10 @@ TEST_F(ScriptModelTest, FinishingALinkImageEditTakesThePictureSize) {
     EXPECT_EQ(c().Width(), 12);
     EXPECT_EQ(c().Height(), 8);
     EXPECT_EQ(messages.count(), 0);
+    // A second OK without a change keeps that copy: nothing to record.
+    const QString copy = c().GetAttr("jspreview");
+    FinishScriptEdit(c(), work);
+    EXPECT_EQ(c().GetAttr("jspreview"), copy);
 
     const QString broken = env.tempPath("broken.gif");
     WriteAll(broken, "not a picture");

@@ -7,6 +7,7 @@
 #include "dialogs/ui/wEditorBody.h"
 #include "dialogs/ui/wEditorFrame.h"
 #include "dialogs/ui/wEditorHtmlCode.h"
+#include "dialogs/ui/wEditorJavaScript.h"
 #include "dialogs/ui/wEditorNavBar.h"
 #include "dialogs/ui/wEditorRollover.h"
 #include "dialogs/ui/wEditorTable.h"
@@ -46,10 +47,11 @@ TEditorDialogs::Outcome TWindowDialogs::EditComponent(TXMLWebComponent& c, TXMLW
         return Of(EditFrameComponent(m_parent, c, page));
     case ctNav:
         return Of(EditNavigationBar(m_parent, c, site, m_context));
+    case ctJs:
+        return Of(EditScriptComponent(m_parent, c, page, m_context));
     case ctImage:
     case ctShape:
     case ctFlash:
-    case ctJs:
     case ctHr:
     case ctRoundRect:
     case ctEllipse:
@@ -142,6 +144,10 @@ bool TWindowDialogs::InsertRollover(TXMLWebComponent& component, QSize& secondPi
         return false;
     secondPicture = dialog.MouseOverPicture().size();
     return true;
+}
+
+bool TWindowDialogs::InsertScript(TXMLWebComponent& component, TXMLWebPage& page) {
+    return ChooseLibraryScript(m_parent, component, page, m_context);
 }
 
 bool TWindowDialogs::InsertHtmlCode(TXMLWebComponent& component) {

@@ -27,6 +27,7 @@ public:
     bool InsertTable(TXMLWebComponent& component, TXMLWebPage& page) override;
     QString ChooseFlashMovie(const QString& folder) override;
     bool InsertRollover(TXMLWebComponent& component, QSize& secondPicture) override;
+    bool InsertScript(TXMLWebComponent& component, TXMLWebPage& page) override;
     bool InsertHtmlCode(TXMLWebComponent& component) override;
     bool InsertFrame(TXMLWebComponent& component, TXMLWebPage& page) override;
     bool Hint(const QString& text) override;
