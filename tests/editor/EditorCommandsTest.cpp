@@ -6,6 +6,7 @@
 #include "app/ui/ColorButton.h"
 #include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
+#include "dialogs/ui/wEditorJavaScript.h"
 #include "dialogs/ui/wEditorText.h"
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wAlignment.h"
@@ -388,6 +389,8 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
         {CommandId::ListProperties, 1, opened,
          expectDialog([reject] { return OnNextModal<TfrmComponentProperty>(reject); })},
+        {CommandId::InsertScript, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorJavaScript>(reject); })},
         {CommandId::Exit, -1, [](CommandTableWindowTest& t) { return !t.window.isVisible(); }},
     };
     QSet<int> covered;
