@@ -40,6 +40,8 @@ frame.addEventListener('load', function () {
   setTimeout(function () {
     r.tickerFirst = ticker.style.transform;
     r.greeting = text(doc, '.qlv-greeting');
+    var greetingFont = win.getComputedStyle(doc.querySelector('.qlv-greeting font'));
+    r.greetingFont = greetingFont.fontFamily + '|' + greetingFont.fontSize + '|' + greetingFont.color;
     r.clock = text(doc, '.qlv-clock');
     r.date = text(doc, '.qlv-date');
     r.countdown = text(doc, '.qlv-countdown');
@@ -103,6 +105,12 @@ protected:
             std::unique_ptr<TXMLWebComponent> c = page.NewComponent(ctJs);
             for (const auto& [name, value] : ScriptEntryAttributes(library.Entry(i)))
                 c->SetAttr(name, value);
+            // The greeting with a font, size and colour chosen.
+            if (c->GetAttr("jsname") == "Greeting by time of day") {
+                c->SetAttr("jsfontname", "Courier");
+                c->SetAttr("jsfontsize", "5");
+                c->SetAttr("jsfontcolor", "#ff0000");
+            }
             const QSize size = NewScriptSize(c->GetIntAttr("jspaser"));
             c->SetLeft(20 + (i % 2) * 560);
             c->SetTop(20 + (i / 2) * 240);
@@ -172,6 +180,7 @@ TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsWithoutConsoleMessagesAndShowsIt
             << key << ": " << s(key).toStdString();
     };
     matches("greeting", "^Hello and good (morning|afternoon|evening)!$");
+    EXPECT_EQ(s("greetingFont"), "Courier|24px|rgb(255, 0, 0)");
     matches("clock", "^The time is now \\d\\d:\\d\\d:\\d\\d$");
     matches("date", "^Today is .*\\d{4}.*\\.$");
     matches("countdown", "^New Year: \\d+ days?, \\d\\d:\\d\\d:\\d\\d to go$");

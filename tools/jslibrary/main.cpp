@@ -61,6 +61,18 @@ QString Script(const char* body) {
            QString::fromLatin1(body) + QStringLiteral("})();\n</script>");
 }
 
+// A text effect's script. The chosen font stands in the font element as
+// "name=" + font; browsers take a font element's face only, so the script
+// gives the element that face.
+QString TextScript(const char* body) {
+    return Script((QByteArray("  var named = document.currentScript.previousElementSibling"
+                              ".querySelector(\"font[name]\");\n"
+                              "  if (named) named.setAttribute(\"face\", "
+                              "named.getAttribute(\"name\"));\n") +
+                   body)
+                      .constData());
+}
+
 // ---------------------------------------------------------------- pictures
 
 QFont SansFont(int pixelSize, bool bold = false) {
@@ -168,11 +180,11 @@ std::vector<Effect> Effects() {
                     "Hello and",
                     QStringLiteral("<div class=\"qlv-greeting\">") +
                         Font("$TEXT$ <span class=\"qlv-out\">welcome!</span>") + "</div>" +
-                        Script("  var out = document.currentScript.previousElementSibling"
-                               ".querySelector(\".qlv-out\");\n"
-                               "  var hour = new Date().getHours();\n"
-                               "  out.textContent = hour < 12 ? \"good morning!\" :\n"
-                               "    hour < 18 ? \"good afternoon!\" : \"good evening!\";\n"),
+                        TextScript("  var out = document.currentScript.previousElementSibling"
+                                   ".querySelector(\".qlv-out\");\n"
+                                   "  var hour = new Date().getHours();\n"
+                                   "  out.textContent = hour < 12 ? \"good morning!\" :\n"
+                                   "    hour < 18 ? \"good afternoon!\" : \"good evening!\";\n"),
                     "",
                     "Good morning!",
                     {},
@@ -185,16 +197,17 @@ std::vector<Effect> Effects() {
          "The time is now",
          QStringLiteral("<div class=\"qlv-clock\">") +
              Font("$TEXT$ <span class=\"qlv-out\">(your local time)</span>") + "</div>" +
-             Script("  var out = document.currentScript.previousElementSibling"
-                    ".querySelector(\".qlv-out\");\n"
-                    "  function two(n) { return (n < 10 ? \"0\" : \"\") + n; }\n"
-                    "  function show() {\n"
-                    "    var now = new Date();\n"
-                    "    out.textContent = two(now.getHours()) + \":\" + two(now.getMinutes()) +\n"
-                    "      \":\" + two(now.getSeconds());\n"
-                    "  }\n"
-                    "  show();\n"
-                    "  setInterval(show, 1000);\n"),
+             TextScript(
+                 "  var out = document.currentScript.previousElementSibling"
+                 ".querySelector(\".qlv-out\");\n"
+                 "  function two(n) { return (n < 10 ? \"0\" : \"\") + n; }\n"
+                 "  function show() {\n"
+                 "    var now = new Date();\n"
+                 "    out.textContent = two(now.getHours()) + \":\" + two(now.getMinutes()) +\n"
+                 "      \":\" + two(now.getSeconds());\n"
+                 "  }\n"
+                 "  show();\n"
+                 "  setInterval(show, 1000);\n"),
          "",
          "12:45:30",
          {},
@@ -216,13 +229,13 @@ std::vector<Effect> Effects() {
          "Today is",
          QStringLiteral("<div class=\"qlv-date\">") +
              Font("$TEXT$ <span class=\"qlv-out\">(today's date)</span>") + "</div>" +
-             Script((QByteArray("  var out = document.currentScript.previousElementSibling"
-                                ".querySelector(\".qlv-out\");\n") +
-                     kLanguage +
-                     "  out.textContent = local(new Date(), { weekday: \"long\", year: "
-                     "\"numeric\",\n"
-                     "    month: \"long\", day: \"numeric\" }) + \".\";\n")
-                        .constData()),
+             TextScript((QByteArray("  var out = document.currentScript.previousElementSibling"
+                                    ".querySelector(\".qlv-out\");\n") +
+                         kLanguage +
+                         "  out.textContent = local(new Date(), { weekday: \"long\", year: "
+                         "\"numeric\",\n"
+                         "    month: \"long\", day: \"numeric\" }) + \".\";\n")
+                            .constData()),
          "",
          "Monday, 1 May",
          {},
@@ -236,31 +249,32 @@ std::vector<Effect> Effects() {
          QStringLiteral("<div class=\"qlv-countdown\">") +
              Font("<span class=\"qlv-event\">$TEXT$</span><span class=\"qlv-out\"></span>") +
              "</div>" +
-             Script("  var box = document.currentScript.previousElementSibling;\n"
-                    "  var event = box.querySelector(\".qlv-event\");\n"
-                    "  var out = box.querySelector(\".qlv-out\");\n"
-                    "  var text = event.textContent;\n"
-                    "  var found = /(\\d{4})-(\\d{1,2})-(\\d{1,2})/.exec(text);\n"
-                    "  var now = new Date();\n"
-                    "  var target = found ? new Date(+found[1], +found[2] - 1, +found[3]) :\n"
-                    "    new Date(now.getFullYear() + 1, 0, 1);\n"
-                    "  var name = (found ? text.replace(found[0], \"\") : text).trim();\n"
-                    "  event.textContent = name || \"The big day\";\n"
-                    "  function two(n) { return (n < 10 ? \"0\" : \"\") + n; }\n"
-                    "  function show() {\n"
-                    "    var left = target - new Date();\n"
-                    "    if (left <= -86400000) { out.textContent = \" has passed.\"; return; }\n"
-                    "    if (left <= 0) { out.textContent = \" is today!\"; return; }\n"
-                    "    var s = Math.floor(left / 1000);\n"
-                    "    var days = Math.floor(s / 86400);\n"
-                    "    out.textContent = \": \" + days + (days == 1 ? \" day, \" : \" days, \") "
-                    "+\n"
-                    "      two(Math.floor(s / 3600) % 24) + \":\" + two(Math.floor(s / 60) % 60) "
-                    "+ \":\" +\n"
-                    "      two(s % 60) + \" to go\";\n"
-                    "  }\n"
-                    "  show();\n"
-                    "  setInterval(show, 1000);\n"),
+             TextScript(
+                 "  var box = document.currentScript.previousElementSibling;\n"
+                 "  var event = box.querySelector(\".qlv-event\");\n"
+                 "  var out = box.querySelector(\".qlv-out\");\n"
+                 "  var text = event.textContent;\n"
+                 "  var found = /(\\d{4})-(\\d{1,2})-(\\d{1,2})/.exec(text);\n"
+                 "  var now = new Date();\n"
+                 "  var target = found ? new Date(+found[1], +found[2] - 1, +found[3]) :\n"
+                 "    new Date(now.getFullYear() + 1, 0, 1);\n"
+                 "  var name = (found ? text.replace(found[0], \"\") : text).trim();\n"
+                 "  event.textContent = name || \"The big day\";\n"
+                 "  function two(n) { return (n < 10 ? \"0\" : \"\") + n; }\n"
+                 "  function show() {\n"
+                 "    var left = target - new Date();\n"
+                 "    if (left <= -86400000) { out.textContent = \" has passed.\"; return; }\n"
+                 "    if (left <= 0) { out.textContent = \" is today!\"; return; }\n"
+                 "    var s = Math.floor(left / 1000);\n"
+                 "    var days = Math.floor(s / 86400);\n"
+                 "    out.textContent = \": \" + days + (days == 1 ? \" day, \" : \" days, \") "
+                 "+\n"
+                 "      two(Math.floor(s / 3600) % 24) + \":\" + two(Math.floor(s / 60) % 60) "
+                 "+ \":\" +\n"
+                 "      two(s % 60) + \" to go\";\n"
+                 "  }\n"
+                 "  show();\n"
+                 "  setInterval(show, 1000);\n"),
          "",
          "12 days to go",
          {},
@@ -273,14 +287,14 @@ std::vector<Effect> Effects() {
          "Well begun is half done. | A smile costs nothing. | Every day is a fresh start.",
          QStringLiteral("<div class=\"qlv-saying\">") +
              Font("<span class=\"qlv-all\">$TEXT$</span>") + "</div>" +
-             Script("  var all = document.currentScript.previousElementSibling"
-                    ".querySelector(\".qlv-all\");\n"
-                    "  var sayings = all.textContent.split(\"|\").map(function (s) { return "
-                    "s.trim(); })\n"
-                    "    .filter(function (s) { return s.length > 0; });\n"
-                    "  if (sayings.length > 0)\n"
-                    "    all.textContent = sayings[Math.floor(Math.random() * "
-                    "sayings.length)];\n"),
+             TextScript("  var all = document.currentScript.previousElementSibling"
+                        ".querySelector(\".qlv-all\");\n"
+                        "  var sayings = all.textContent.split(\"|\").map(function (s) { return "
+                        "s.trim(); })\n"
+                        "    .filter(function (s) { return s.length > 0; });\n"
+                        "  if (sayings.length > 0)\n"
+                        "    all.textContent = sayings[Math.floor(Math.random() * "
+                        "sayings.length)];\n"),
          "",
          "\"A smile...\"",
          {},
@@ -293,25 +307,25 @@ std::vector<Effect> Effects() {
          "Welcome to our little corner of the web!",
          QStringLiteral("<div class=\"qlv-typing\">") +
              Font("<span class=\"qlv-all\">$TEXT$</span>") + "</div>" +
-             Script("  var all = document.currentScript.previousElementSibling"
-                    ".querySelector(\".qlv-all\");\n"
-                    "  if (window.matchMedia(\"(prefers-reduced-motion: reduce)\").matches) "
-                    "return;\n"
-                    "  var text = all.textContent;\n"
-                    "  var typed = document.createElement(\"span\");\n"
-                    "  var rest = document.createElement(\"span\");\n"
-                    "  rest.style.visibility = \"hidden\";\n"
-                    "  all.textContent = \"\";\n"
-                    "  all.setAttribute(\"aria-label\", text);\n"
-                    "  all.appendChild(typed);\n"
-                    "  all.appendChild(rest);\n"
-                    "  var shown = 0;\n"
-                    "  function step() {\n"
-                    "    typed.textContent = text.slice(0, shown);\n"
-                    "    rest.textContent = text.slice(shown);\n"
-                    "    if (shown++ < text.length) setTimeout(step, 70);\n"
-                    "  }\n"
-                    "  step();\n"),
+             TextScript("  var all = document.currentScript.previousElementSibling"
+                        ".querySelector(\".qlv-all\");\n"
+                        "  if (window.matchMedia(\"(prefers-reduced-motion: reduce)\").matches) "
+                        "return;\n"
+                        "  var text = all.textContent;\n"
+                        "  var typed = document.createElement(\"span\");\n"
+                        "  var rest = document.createElement(\"span\");\n"
+                        "  rest.style.visibility = \"hidden\";\n"
+                        "  all.textContent = \"\";\n"
+                        "  all.setAttribute(\"aria-label\", text);\n"
+                        "  all.appendChild(typed);\n"
+                        "  all.appendChild(rest);\n"
+                        "  var shown = 0;\n"
+                        "  function step() {\n"
+                        "    typed.textContent = text.slice(0, shown);\n"
+                        "    rest.textContent = text.slice(shown);\n"
+                        "    if (shown++ < text.length) setTimeout(step, 70);\n"
+                        "  }\n"
+                        "  step();\n"),
          "",
          "Welcome to|",
          {},
@@ -324,25 +338,25 @@ std::vector<Effect> Effects() {
          "News: our shop is open every Saturday from 9 to 12. Come and see us!",
          QStringLiteral("<div class=\"qlv-ticker\">") +
              Font("<span class=\"qlv-all\">$TEXT$</span>") + "</div>" +
-             Script("  var box = document.currentScript.previousElementSibling;\n"
-                    "  var line = box.querySelector(\".qlv-all\");\n"
-                    "  if (window.matchMedia(\"(prefers-reduced-motion: reduce)\").matches) "
-                    "return;\n"
-                    "  box.style.width = \"320px\";\n"
-                    "  box.style.overflow = \"hidden\";\n"
-                    "  box.style.whiteSpace = \"nowrap\";\n"
-                    "  line.style.display = \"inline-block\";\n"
-                    "  var x = 0, last = 0, paused = false;\n"
-                    "  box.addEventListener(\"mouseenter\", function () { paused = true; });\n"
-                    "  box.addEventListener(\"mouseleave\", function () { paused = false; });\n"
-                    "  function frame(time) {\n"
-                    "    if (last && !paused) x -= (time - last) * 0.06;\n"
-                    "    last = time;\n"
-                    "    if (x < -line.offsetWidth) x = box.clientWidth;\n"
-                    "    line.style.transform = \"translateX(\" + Math.round(x) + \"px)\";\n"
-                    "    requestAnimationFrame(frame);\n"
-                    "  }\n"
-                    "  requestAnimationFrame(frame);\n"),
+             TextScript("  var box = document.currentScript.previousElementSibling;\n"
+                        "  var line = box.querySelector(\".qlv-all\");\n"
+                        "  if (window.matchMedia(\"(prefers-reduced-motion: reduce)\").matches) "
+                        "return;\n"
+                        "  box.style.width = \"320px\";\n"
+                        "  box.style.overflow = \"hidden\";\n"
+                        "  box.style.whiteSpace = \"nowrap\";\n"
+                        "  line.style.display = \"inline-block\";\n"
+                        "  var x = 0, last = 0, paused = false;\n"
+                        "  box.addEventListener(\"mouseenter\", function () { paused = true; });\n"
+                        "  box.addEventListener(\"mouseleave\", function () { paused = false; });\n"
+                        "  function frame(time) {\n"
+                        "    if (last && !paused) x -= (time - last) * 0.06;\n"
+                        "    last = time;\n"
+                        "    if (x < -line.offsetWidth) x = box.clientWidth;\n"
+                        "    line.style.transform = \"translateX(\" + Math.round(x) + \"px)\";\n"
+                        "    requestAnimationFrame(frame);\n"
+                        "  }\n"
+                        "  requestAnimationFrame(frame);\n"),
          "",
          "News: our sh",
          {},
@@ -356,27 +370,27 @@ std::vector<Effect> Effects() {
          QStringLiteral("<a class=\"qlv-top\" href=\"#\" title=\"Back to the top of the "
                         "page\">") +
              Font("&uarr; $TEXT$") + "</a>" +
-             Script("  var link = document.currentScript.previousElementSibling;\n"
-                    "  var style = link.style;\n"
-                    "  // In its place while the page is near the top; then it floats in\n"
-                    "  // the window's lower right corner.\n"
-                    "  function update() {\n"
-                    "    var floating = window.scrollY > 200;\n"
-                    "    style.position = floating ? \"fixed\" : \"\";\n"
-                    "    style.right = floating ? \"20px\" : \"\";\n"
-                    "    style.bottom = floating ? \"20px\" : \"\";\n"
-                    "    style.zIndex = floating ? \"1000\" : \"\";\n"
-                    "    style.padding = floating ? \"8px 12px\" : \"\";\n"
-                    "    style.background = floating ? \"#ffffff\" : \"\";\n"
-                    "    style.border = floating ? \"1px solid #888888\" : \"\";\n"
-                    "    style.borderRadius = floating ? \"6px\" : \"\";\n"
-                    "  }\n"
-                    "  window.addEventListener(\"scroll\", update, { passive: true });\n"
-                    "  update();\n"
-                    "  link.addEventListener(\"click\", function (e) {\n"
-                    "    e.preventDefault();\n"
-                    "    window.scrollTo({ top: 0, behavior: \"smooth\" });\n"
-                    "  });\n"),
+             TextScript("  var link = document.currentScript.previousElementSibling;\n"
+                        "  var style = link.style;\n"
+                        "  // In its place while the page is near the top; then it floats in\n"
+                        "  // the window's lower right corner.\n"
+                        "  function update() {\n"
+                        "    var floating = window.scrollY > 200;\n"
+                        "    style.position = floating ? \"fixed\" : \"\";\n"
+                        "    style.right = floating ? \"20px\" : \"\";\n"
+                        "    style.bottom = floating ? \"20px\" : \"\";\n"
+                        "    style.zIndex = floating ? \"1000\" : \"\";\n"
+                        "    style.padding = floating ? \"8px 12px\" : \"\";\n"
+                        "    style.background = floating ? \"#ffffff\" : \"\";\n"
+                        "    style.border = floating ? \"1px solid #888888\" : \"\";\n"
+                        "    style.borderRadius = floating ? \"6px\" : \"\";\n"
+                        "  }\n"
+                        "  window.addEventListener(\"scroll\", update, { passive: true });\n"
+                        "  update();\n"
+                        "  link.addEventListener(\"click\", function (e) {\n"
+                        "    e.preventDefault();\n"
+                        "    window.scrollTo({ top: 0, behavior: \"smooth\" });\n"
+                        "  });\n"),
          "",
          "Back to top",
          {},
@@ -390,14 +404,14 @@ std::vector<Effect> Effects() {
          QStringLiteral("<div class=\"qlv-updated\">") +
              Font("$TEXT$ <span class=\"qlv-out\">(the date of its last change)</span>") +
              "</div>" +
-             Script((QByteArray("  var out = document.currentScript.previousElementSibling"
-                                ".querySelector(\".qlv-out\");\n") +
-                     kLanguage +
-                     "  var changed = new Date(document.lastModified);\n"
-                     "  if (!isNaN(changed.getTime()))\n"
-                     "    out.textContent = local(changed, { year: \"numeric\", month: "
-                     "\"long\", day: \"numeric\" }) + \".\";\n")
-                        .constData()),
+             TextScript((QByteArray("  var out = document.currentScript.previousElementSibling"
+                                    ".querySelector(\".qlv-out\");\n") +
+                         kLanguage +
+                         "  var changed = new Date(document.lastModified);\n"
+                         "  if (!isNaN(changed.getTime()))\n"
+                         "    out.textContent = local(changed, { year: \"numeric\", month: "
+                         "\"long\", day: \"numeric\" }) + \".\";\n")
+                            .constData()),
          "",
          "Updated 1 May",
          {},
@@ -413,10 +427,10 @@ std::vector<Effect> Effects() {
              Font("$TEXT$") +
              "</button><noscript>To print this page, use the Print command of your "
              "browser.</noscript></div>" +
-             Script("  var button = document.currentScript.previousElementSibling"
-                    ".querySelector(\"button\");\n"
-                    "  button.style.display = \"\";\n"
-                    "  button.addEventListener(\"click\", function () { window.print(); });\n"),
+             TextScript("  var button = document.currentScript.previousElementSibling"
+                        ".querySelector(\"button\");\n"
+                        "  button.style.display = \"\";\n"
+                        "  button.addEventListener(\"click\", function () { window.print(); });\n"),
          "",
          "[ Print ]",
          {},
@@ -432,27 +446,27 @@ std::vector<Effect> Effects() {
              Font("$TEXT$") +
              "</button> <span class=\"qlv-out\"></span><noscript>To keep this page, add it "
              "to your browser's bookmarks (Ctrl+D).</noscript></div>" +
-             Script("  var box = document.currentScript.previousElementSibling;\n"
-                    "  var button = box.querySelector(\"button\");\n"
-                    "  var out = box.querySelector(\".qlv-out\");\n"
-                    "  button.style.display = \"\";\n"
-                    "  function showAddress() {\n"
-                    "    out.textContent = \"Bookmark it (Ctrl+D) or copy its address: \" + "
-                    "location.href;\n"
-                    "  }\n"
-                    "  button.addEventListener(\"click\", function () {\n"
-                    "    var page = { title: document.title, url: location.href };\n"
-                    "    if (navigator.share) {\n"
-                    "      navigator.share(page).catch(function () {});\n"
-                    "    } else if (navigator.clipboard && window.isSecureContext) {\n"
-                    "      navigator.clipboard.writeText(location.href).then(function () {\n"
-                    "        out.textContent = \"The address is copied: paste it where you "
-                    "like.\";\n"
-                    "      }, showAddress);\n"
-                    "    } else {\n"
-                    "      showAddress();\n"
-                    "    }\n"
-                    "  });\n"),
+             TextScript("  var box = document.currentScript.previousElementSibling;\n"
+                        "  var button = box.querySelector(\"button\");\n"
+                        "  var out = box.querySelector(\".qlv-out\");\n"
+                        "  button.style.display = \"\";\n"
+                        "  function showAddress() {\n"
+                        "    out.textContent = \"Bookmark it (Ctrl+D) or copy its address: \" + "
+                        "location.href;\n"
+                        "  }\n"
+                        "  button.addEventListener(\"click\", function () {\n"
+                        "    var page = { title: document.title, url: location.href };\n"
+                        "    if (navigator.share) {\n"
+                        "      navigator.share(page).catch(function () {});\n"
+                        "    } else if (navigator.clipboard && window.isSecureContext) {\n"
+                        "      navigator.clipboard.writeText(location.href).then(function () {\n"
+                        "        out.textContent = \"The address is copied: paste it where you "
+                        "like.\";\n"
+                        "      }, showAddress);\n"
+                        "    } else {\n"
+                        "      showAddress();\n"
+                        "    }\n"
+                        "  });\n"),
          "",
          "[ Share ]",
          {},

@@ -106,7 +106,7 @@ TfrmEditorJavaScript::TfrmEditorJavaScript(const QString& workFolder, AppSetting
 
     m_c.tree = new QTreeWidget(this);
     m_c.tree->setHeaderHidden(true);
-    m_c.tree->setMinimumWidth(230);
+    m_c.tree->setMinimumWidth(330);
     main->addWidget(m_c.tree);
 
     auto* right = new QVBoxLayout;
@@ -136,7 +136,7 @@ TfrmEditorJavaScript::TfrmEditorJavaScript(const QString& workFolder, AppSetting
     connect(m_c.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_c.tree, &QTreeWidget::currentItemChanged, this, &TfrmEditorJavaScript::entrySelected);
     m_c.hyperlink->setEnabled(false);
-    resize(800, 520);
+    resize(900, 540);
 }
 
 TfrmEditorJavaScript::~TfrmEditorJavaScript() {
