@@ -13,11 +13,14 @@
 #include "model/dwWebSite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -85,11 +88,61 @@ frame.addEventListener('load', function () {
       r.topAfter = win.getComputedStyle(top).position;
       r.fadeOpacity = fade.style.opacity;
       r.shareOut = text(doc, '.qlv-share .qlv-out');
+      r.errors = (win.qlvErrors || []).join(' | ');
       document.getElementById('result').textContent = JSON.stringify(r);
+      // Served over HTTP (Firefox cannot print the page), the result goes
+      // back to the server.
+      if (location.protocol.indexOf('http') == 0) {
+        var post = new XMLHttpRequest();
+        post.open('POST', '/result');
+        post.send(JSON.stringify(r));
+      }
     })();
   }, 7000);
 });
 )JS";
+
+// What every effect shows after it ran (the probe's result).
+void CheckEffects(const QJsonObject& r) {
+    auto s = [&](const char* key) { return r.value(key).toString(); };
+    auto matches = [&](const char* key, const char* pattern) {
+        EXPECT_TRUE(QRegularExpression(pattern).match(s(key)).hasMatch())
+            << key << ": " << s(key).toStdString();
+    };
+    matches("greeting", "^Hello and good (morning|afternoon|evening)!$");
+    EXPECT_EQ(s("greetingFont"), "Courier|24px|rgb(255, 0, 0)");
+    matches("clock", "^The time is now \\d\\d:\\d\\d:\\d\\d$");
+    matches("date", "^Today is .*\\d{4}.*\\.$");
+    matches("countdown", "^New Year: \\d+ days?, \\d\\d:\\d\\d:\\d\\d to go$");
+    EXPECT_TRUE(QStringList({"Well begun is half done.", "A smile costs nothing.",
+                             "Every day is a fresh start."})
+                    .contains(s("saying")))
+        << s("saying").toStdString();
+    EXPECT_EQ(s("typed"), "Welcome to our little corner of the web!");
+    EXPECT_EQ(s("typingLabel"), s("typed"));
+    matches("tickerFirst", "^translateX\\(-?\\d+px\\)$");
+    EXPECT_NE(s("tickerFirst"), s("tickerLater")); // the line moved
+    EXPECT_EQ(r.value("tickerWidth").toInt(), 320);
+    matches("updated", "^This page was last updated on .*\\d{4}.*\\.$");
+    EXPECT_TRUE(r.value("printShown").toBool());
+    EXPECT_EQ(s("printText"), "Print this page");
+    EXPECT_TRUE(r.value("shareShown").toBool());
+    EXPECT_FALSE(s("shareOut").isEmpty());
+    EXPECT_EQ(s("sum"), "15");
+    EXPECT_EQ(s("chain"), "1");
+    EXPECT_EQ(s("byZero"), "Error");
+    EXPECT_EQ(r.value("slidesWidth").toInt(), 200); // one picture of the strip of four
+    matches("slidesLeft", "^-(200|400|600)px$");    // and another one than the first
+    EXPECT_EQ(s("fadeOpacity"), "1");
+    EXPECT_EQ(s("face"), "#6f9bd1");
+    matches("glowFilter", "blur");
+    EXPECT_EQ(s("glowWidth"), "150");
+    EXPECT_EQ(s("topText"), QString::fromUtf8("\u2191 Back to top"));
+    EXPECT_EQ(s("topBefore"), "static");
+    EXPECT_EQ(s("topAfter"), "fixed") << s("scrolled").toStdString();
+
+    EXPECT_EQ(s("errors"), "");
+}
 
 class ScriptLibraryBrowserTest : public ::testing::Test {
 protected:
@@ -149,13 +202,21 @@ protected:
     QString pagePath;
 };
 
-TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsWithoutConsoleMessagesAndShowsItsResult) {
-    const QString harness = out + "probe.html";
+// The probe page over a page of the export folder.
+QString WriteHarness(const QString& folder, const QString& page) {
+    const QString harness = folder + "probe.html";
     WriteAll(harness, QString("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                              "<body><iframe id=\"page\" src=\"index.html\" width=\"1200\" "
+                              "<body><iframe id=\"page\" src=\"" +
+                              page +
+                              "\" width=\"1200\" "
                               "height=\"700\"></iframe><pre id=\"result\"></pre><script>" +
                               QString::fromLatin1(kProbe) + "</script></body></html>")
                           .toUtf8());
+    return harness;
+}
+
+TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsWithoutConsoleMessagesAndShowsItsResult) {
+    const QString harness = WriteHarness(out, "index.html");
     std::unique_ptr<QProcess> p(Run({"--enable-logging=stderr", "--v=0", "--window-size=1300,900",
                                      "--virtual-time-budget=20000", "--dump-dom"},
                                     harness));
@@ -174,42 +235,7 @@ TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsWithoutConsoleMessagesAndShowsIt
     json.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
     const QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
     ASSERT_FALSE(r.isEmpty()) << json.toStdString();
-    auto s = [&](const char* key) { return r.value(key).toString(); };
-    auto matches = [&](const char* key, const char* pattern) {
-        EXPECT_TRUE(QRegularExpression(pattern).match(s(key)).hasMatch())
-            << key << ": " << s(key).toStdString();
-    };
-    matches("greeting", "^Hello and good (morning|afternoon|evening)!$");
-    EXPECT_EQ(s("greetingFont"), "Courier|24px|rgb(255, 0, 0)");
-    matches("clock", "^The time is now \\d\\d:\\d\\d:\\d\\d$");
-    matches("date", "^Today is .*\\d{4}.*\\.$");
-    matches("countdown", "^New Year: \\d+ days?, \\d\\d:\\d\\d:\\d\\d to go$");
-    EXPECT_TRUE(QStringList({"Well begun is half done.", "A smile costs nothing.",
-                             "Every day is a fresh start."})
-                    .contains(s("saying")))
-        << s("saying").toStdString();
-    EXPECT_EQ(s("typed"), "Welcome to our little corner of the web!");
-    EXPECT_EQ(s("typingLabel"), s("typed"));
-    matches("tickerFirst", "^translateX\\(-?\\d+px\\)$");
-    EXPECT_NE(s("tickerFirst"), s("tickerLater")); // the line moved
-    EXPECT_EQ(r.value("tickerWidth").toInt(), 320);
-    matches("updated", "^This page was last updated on .*\\d{4}.*\\.$");
-    EXPECT_TRUE(r.value("printShown").toBool());
-    EXPECT_EQ(s("printText"), "Print this page");
-    EXPECT_TRUE(r.value("shareShown").toBool());
-    EXPECT_FALSE(s("shareOut").isEmpty());
-    EXPECT_EQ(s("sum"), "15");
-    EXPECT_EQ(s("chain"), "1");
-    EXPECT_EQ(s("byZero"), "Error");
-    EXPECT_EQ(r.value("slidesWidth").toInt(), 200); // one picture of the strip of four
-    matches("slidesLeft", "^-(200|400|600)px$");    // and another one than the first
-    EXPECT_EQ(s("fadeOpacity"), "1");
-    EXPECT_EQ(s("face"), "#6f9bd1");
-    matches("glowFilter", "blur");
-    EXPECT_EQ(s("glowWidth"), "150");
-    EXPECT_EQ(s("topText"), QString::fromUtf8("\u2191 Back to top"));
-    EXPECT_EQ(s("topBefore"), "static");
-    EXPECT_EQ(s("topAfter"), "fixed") << s("scrolled").toStdString();
+    CheckEffects(r);
 
     // Screenshots for a person to look at.
     const QString shots = QString(QUILLON_BINARY_DIR) + "/browser-shots/";
@@ -220,6 +246,49 @@ TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsWithoutConsoleMessagesAndShowsIt
     delete Run({"--window-size=1200,1900", "--blink-settings=scriptEnabled=false",
                 "--screenshot=" + shots + "script-library-no-scripts.png"},
                pagePath);
+}
+
+// The same in Firefox, from a local server. Firefox keeps its console to
+// itself: a copy of the page notes every script error and failed promise
+// before the effects run, and the probe hands them back.
+TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsInFirefoxToo) {
+    QString firefox = QStandardPaths::findExecutable("firefox-esr");
+    if (firefox.isEmpty())
+        firefox = QStandardPaths::findExecutable("firefox");
+    if (firefox.isEmpty())
+        GTEST_SKIP() << "Firefox is not installed";
+    QString page = QString::fromLatin1(ReadAll(pagePath));
+    const qsizetype head = page.indexOf("<head>");
+    ASSERT_GE(head, 0);
+    page.insert(head + 6, "<script>window.qlvErrors = [];"
+                          "addEventListener('error', function (e) { qlvErrors.push(e.message); });"
+                          "addEventListener('unhandledrejection', function (e) {"
+                          " qlvErrors.push('unhandled: ' + e.reason); });</script>");
+    WriteAll(out + "watched.html", page.toLatin1());
+    WriteHarness(out, "watched.html");
+
+    const QString resultPath = env.tempPath("firefox-result.json");
+    QProcess server;
+    server.start("/usr/bin/python3",
+                 {SourceDir() + "/tests/browser/serve_utf8.py", out, resultPath});
+    ASSERT_TRUE(server.waitForReadyRead(20000)) << "the local server did not start";
+    const QString port = QString::fromUtf8(server.readLine()).trimmed();
+    const QString profile = env.tempPath("firefox-profile");
+    QDir().mkpath(profile);
+    QProcess browser;
+    browser.start(firefox, {"--headless", "--no-remote", "--profile", profile,
+                            "--window-size=1300,900", "http://127.0.0.1:" + port + "/probe.html"});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000 && QFileInfo(resultPath).size() == 0)
+        QThread::msleep(200);
+    browser.kill();
+    browser.waitForFinished();
+    server.kill();
+    server.waitForFinished();
+    const QJsonObject r = QJsonDocument::fromJson(ReadAll(resultPath)).object();
+    ASSERT_FALSE(r.isEmpty()) << "Firefox sent no result";
+    CheckEffects(r);
 }
 
 // The page in a frame that may not run scripts, read by the harness.
