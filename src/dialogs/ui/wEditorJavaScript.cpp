@@ -435,9 +435,17 @@ TfrmEditorJavaScript::LinkEditor PageLinkEditor(TXMLWebPage& page) {
         LinkPageList pages;
         QStringList styles;
         LinkChoicesOf(page, pages, styles);
-        TextLink link{url, target, QString(), QString()};
-        if (!TfrmTextLink::Ask(pages, styles, parent, link))
+        // A picture link has an address and a target only: no text-link
+        // style and no title.
+        TfrmTextLink dialog(pages, styles, parent);
+        dialog.SetLink(TextLink{url, target, QString(), QString()});
+        if (auto* form = dialog.findChild<QFormLayout*>()) {
+            form->setRowVisible(dialog.controls().style, false);
+            form->setRowVisible(dialog.controls().title, false);
+        }
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        const TextLink link = dialog.Link();
         url = link.url;
         target = link.target;
         return true;
