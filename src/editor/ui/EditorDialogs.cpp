@@ -1,18 +1,24 @@
 #include "editor/ui/EditorDialogs.h"
 
+#include "app/ui/wHint.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
 #include "dialogs/ui/wEditorFrame.h"
 #include "dialogs/ui/wEditorHtmlCode.h"
+#include "dialogs/ui/wEditorJavaScript.h"
 #include "dialogs/ui/wEditorNavBar.h"
 #include "dialogs/ui/wEditorRollover.h"
 #include "dialogs/ui/wEditorTable.h"
 #include "dialogs/ui/wEditorText.h"
 #include "editor/ui/wAlignment.h"
+#include "editor/ui/wFlashOpen.h"
 #include "editor/ui/wPhonePreview.h"
 #include "editor/ui/wSettingGrid.h"
+#include "graphics/cwNavLibrary.h"
 #include "graphics/ui/wCssEditor.h"
+#include "graphics/ui/wNavbarTemplate.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "publish/ui/wPublish.h"
@@ -41,10 +47,11 @@ TEditorDialogs::Outcome TWindowDialogs::EditComponent(TXMLWebComponent& c, TXMLW
         return Of(EditFrameComponent(m_parent, c, page));
     case ctNav:
         return Of(EditNavigationBar(m_parent, c, site, m_context));
+    case ctJs:
+        return Of(EditScriptComponent(m_parent, c, page, m_context));
     case ctImage:
     case ctShape:
     case ctFlash:
-    case ctJs:
     case ctHr:
     case ctRoundRect:
     case ctEllipse:
@@ -99,4 +106,62 @@ bool TWindowDialogs::Alignment(int& horizontal, int& vertical) {
 void TWindowDialogs::PhonePreview(const QString& path) {
     TfrmPhonePreview dialog(path, m_parent);
     dialog.exec();
+}
+
+bool TWindowDialogs::InsertNavigationBar(TXMLWebComponent& component, TXMLWebSite& site) {
+    TfrmSelectNav chooser(NavLibraryFile(m_context.folders.componentFolder), m_parent);
+    if (chooser.exec() != QDialog::Accepted || chooser.ChosenVariant().isNull())
+        return false;
+    TfrmEditorNavBar editor(site, m_context, m_parent);
+    editor.SetInserting(true);
+    try {
+        editor.ApplyVariant(chooser.ChosenVariant());
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
+        return false;
+    }
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    editor.Bar().SaveToComponent(component);
+    component.SetAttr(
+        QStringLiteral("preview"),
+        editor.Bar().RenderButtons(m_context.folders.workFolder, GifWriter::Mode::Scratch));
+    return true;
+}
+
+bool TWindowDialogs::InsertTable(TXMLWebComponent& component, TXMLWebPage& page) {
+    return NewTableComponent(m_parent, component, page, m_context);
+}
+
+QString TWindowDialogs::ChooseFlashMovie(const QString& folder) {
+    return ChooseFlashMovieFile(m_parent, folder);
+}
+
+bool TWindowDialogs::InsertRollover(TXMLWebComponent& component, QSize& secondPicture) {
+    TfrmEditorRollover dialog(m_context.settings, m_parent);
+    dialog.LoadComponent(component);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    secondPicture = dialog.MouseOverPicture().size();
+    return true;
+}
+
+bool TWindowDialogs::InsertScript(TXMLWebComponent& component, TXMLWebPage& page) {
+    return ChooseLibraryScript(m_parent, component, page, m_context);
+}
+
+bool TWindowDialogs::InsertHtmlCode(TXMLWebComponent& component) {
+    TfrmEditorHtmlCode dialog(m_parent);
+    dialog.LoadComponent(component);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TWindowDialogs::InsertFrame(TXMLWebComponent& component, TXMLWebPage& page) {
+    TfrmEditorFrame dialog(page, m_parent);
+    dialog.LoadComponent(component);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TWindowDialogs::Hint(const QString& text) {
+    return ShowHintWindow(m_parent, text);
 }
