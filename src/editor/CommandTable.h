@@ -14,9 +14,12 @@ class TEditorSession;
 enum class CommandId {
     // File
     NewSite,
+    NewFromTemplate,
     Open,
     Save,
     SaveAs,
+    SaveAsBackup,
+    SaveAsTemplate,
     ImportV1,
     Export,
     Preview,
@@ -70,6 +73,10 @@ enum class CommandId {
     Thumbnail,
     DrawText,
     DrawShape,
+    // Help
+    Help,
+    HomePage,
+    About,
 };
 
 struct CommandRow {
@@ -105,10 +112,12 @@ bool CommandOfCtrlKey(QChar letter, CommandId& id);
 
 // The layout of a menu: commands, separators and submenus in order.
 struct MenuEntry {
-    enum class Kind { Command, Separator, Submenu, PageItems };
+    enum class Kind { Command, Separator, Submenu, PageItems, RecentFiles, DropDown };
     Kind kind;
     CommandId id{};
-    const char* title = ""; // a submenu's caption
+    // A submenu's caption; on a toolbar, the text shown beside the icon
+    // ('' for an icon alone).
+    const char* title = "";
     std::vector<MenuEntry> entries;
 
     static MenuEntry Item(CommandId id) { return {Kind::Command, id, "", {}}; }
@@ -118,6 +127,14 @@ struct MenuEntry {
     }
     // The place of the one-item-per-page list of the Page menu.
     static MenuEntry Pages() { return {Kind::PageItems, {}, "", {}}; }
+    // The "Recent Files" submenu, one item per recent site file.
+    static MenuEntry Recent(const char* title) { return {Kind::RecentFiles, {}, title, {}}; }
+    // A toolbar button with text beside its icon.
+    static MenuEntry Tool(CommandId id, const char* text) { return {Kind::Command, id, text, {}}; }
+    // A toolbar button that runs id and drops down entries.
+    static MenuEntry Drop(CommandId id, const char* text, std::vector<MenuEntry> entries) {
+        return {Kind::DropDown, id, text, std::move(entries)};
+    }
 };
 
 struct MenuLayout {

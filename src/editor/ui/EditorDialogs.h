@@ -23,6 +23,9 @@ public:
     bool LinkStyles(TXMLWebSite& site) override;
     void PhonePreview(const QString& path) override;
     bool Alignment(int& horizontal, int& vertical) override;
+    QString ChooseTemplate() override;
+    bool SaveTemplate(const QImage& snapshot, QString& name) override;
+    void About() override;
 
     // Shows a component the site check points at (page index, component id;
     // an empty id means the page itself).
