@@ -249,8 +249,11 @@ bool TEditorSession::RestoreRecoveryCopy(const RecoveryCopy& copy) {
     m_currentPage = nullptr;
     m_design.ApplyLinkStyles(m_site->CssStyle());
     m_siteFileName = copy.siteFile;
-    if (!copy.siteFile.isEmpty())
+    if (!copy.siteFile.isEmpty()) {
         m_site->SetSiteName(BareName(copy.siteFile));
+        // The run that died could not write its recent files.
+        m_recent->Add(copy.siteFile);
+    }
     m_changed = true;
     View().PagesListChanged();
     ShowFirstPage();

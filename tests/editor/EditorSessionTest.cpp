@@ -1195,6 +1195,7 @@ TEST_F(EditorSessionTest, AKilledEditorsChangesComeBackUnderTheSitesOwnName) {
               "Quillon V2 closed unexpectedly. Restore the unsaved changes of club.wss?");
     EXPECT_TRUE(session.Changed());
     EXPECT_EQ(session.SiteFileName(), own);
+    EXPECT_EQ(session.RecentFiles().Item(0), own);
     EXPECT_EQ(view.caption, "club - index");
     EXPECT_EQ(PageNames(), (QStringList{"index", "page2"}));
     ASSERT_EQ(session.CurrentSite()->PageAt(0)->ComponentCount(), 1);
