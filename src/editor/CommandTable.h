@@ -112,7 +112,7 @@ bool CommandOfCtrlKey(QChar letter, CommandId& id);
 
 // The layout of a menu: commands, separators and submenus in order.
 struct MenuEntry {
-    enum class Kind { Command, Separator, Submenu, PageItems, RecentFiles, DropDown };
+    enum class Kind { Command, Separator, Submenu, PageItems, RecentFiles };
     Kind kind;
     CommandId id{};
     // A submenu's caption; on a toolbar, the text shown beside the icon
@@ -131,10 +131,6 @@ struct MenuEntry {
     static MenuEntry Recent(const char* title) { return {Kind::RecentFiles, {}, title, {}}; }
     // A toolbar button with text beside its icon.
     static MenuEntry Tool(CommandId id, const char* text) { return {Kind::Command, id, text, {}}; }
-    // A toolbar button that runs id and drops down entries.
-    static MenuEntry Drop(CommandId id, const char* text, std::vector<MenuEntry> entries) {
-        return {Kind::DropDown, id, text, std::move(entries)};
-    }
 };
 
 struct MenuLayout {

@@ -122,11 +122,13 @@ TEST_F(TemplateDialogsTest, TheSaveDialogAsksBeforeOverwritingAndRefusesNamesOut
             messages.prepareAnswer(k.answer);
         c.ok->click();
         EXPECT_EQ(dialog.isVisible(), !k.accepted) << k.name;
-        if (k.asks)
+        if (k.asks) {
             EXPECT_EQ(messages.texts().value(0),
                       "The \"Apple\" template already exists.   \r\nDo you want to overwrite it?");
-        if (QString(k.name) == "../outside")
+        }
+        if (QString(k.name) == "../outside") {
             EXPECT_EQ(messages.count(), 1);
+        }
     }
     EXPECT_EQ(dialog.TemplateName(), "Apple");
 

@@ -287,9 +287,6 @@ void TfrmEditMain::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries
             m_recentMenu = menu->addMenu(QString::fromLatin1(entry.title));
             fillRecentFiles();
             break;
-        case MenuEntry::Kind::DropDown:
-            addEntries(menu, entry.entries, contextMenu);
-            break;
         case MenuEntry::Kind::Command:
             if (!contextMenu) {
                 menu->addAction(commandAction(entry.id));
@@ -332,7 +329,7 @@ void TfrmEditMain::buildToolbar() {
             m_toolbar->addSeparator();
             continue;
         }
-        if (entry.kind != MenuEntry::Kind::Command && entry.kind != MenuEntry::Kind::DropDown)
+        if (entry.kind != MenuEntry::Kind::Command)
             continue;
         QAction* action = commandAction(entry.id);
         m_toolbar->addAction(action);
@@ -345,12 +342,6 @@ void TfrmEditMain::buildToolbar() {
         if (*entry.title) {
             action->setIconText(QString::fromLatin1(entry.title));
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        }
-        if (entry.kind == MenuEntry::Kind::DropDown) {
-            auto* drop = new QMenu(button);
-            addEntries(drop, entry.entries, false);
-            button->setMenu(drop);
-            button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
 }
