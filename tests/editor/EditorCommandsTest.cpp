@@ -828,3 +828,18 @@ TEST_F(CommandTableWindowTest, TheRecentFilesMenuListsSiteFilesAndOpensThem) {
     EXPECT_EQ(window.windowTitle(), "walk - index");
     EXPECT_EQ(window.CurrentPage()->ComponentCount(), 3);
 }
+
+TEST_F(CommandTableWindowTest, TheWindowKeepsARecoveryCopyOfAChangedSiteUntilItIsSaved) {
+    Fresh(-1);
+    ASSERT_TRUE(window.AutoSaveTimer()->isActive());
+    EXPECT_EQ(window.AutoSaveTimer()->interval(), 2 * 60 * 1000);
+    EXPECT_FALSE(window.AutoSaveNow()); // nothing changed
+    window.Session().RecordEdit("Edit");
+    ASSERT_TRUE(window.AutoSaveNow());
+    ASSERT_TRUE(window.Recovery().HasCopy());
+    TXMLWebSite copy(env.context());
+    ASSERT_EQ(copy.LoadFromFile(window.Recovery().CopyFile()), kLoadedSite);
+    EXPECT_EQ(copy.PageAt(0)->ComponentCount(), 3);
+    window.Action(CommandId::Save)->trigger();
+    EXPECT_FALSE(window.Recovery().HasCopy());
+}

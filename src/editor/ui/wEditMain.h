@@ -51,6 +51,8 @@ public:
     TRecoveryStore& Recovery() { return m_recovery; }
     // Writes a recovery copy now, as the timer does.
     bool AutoSaveNow();
+    // The timer of the recovery copies (running from Start while they are on).
+    const QTimer* AutoSaveTimer() const { return m_autoSave; }
 
     TEditorSession& Session() { return *m_session; }
     TXMLWebSite* CurrentSite() const { return m_session->CurrentSite(); }
