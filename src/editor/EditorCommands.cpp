@@ -96,6 +96,12 @@ bool MoveLayer(TEditorSession& session, LayerMove move, const QString& caption) 
     return true;
 }
 
+// The folder of the open site's file, '' for a site never saved.
+QString SiteFolderOf(const TEditorSession& session) {
+    return session.SiteFileName().isEmpty() ? QString()
+                                            : QFileInfo(session.SiteFileName()).absolutePath();
+}
+
 FileChoice SiteFileChoice(const QString& folder) {
     FileChoice choice;
     choice.folder = folder;
@@ -195,6 +201,8 @@ bool SaveAsBackupCommand(TEditorSession& session) {
         ShowInfo("A backup cannot replace the site's own file.\r\nPlease choose another name.");
         return false;
     }
+    if (!ConfirmOutsideFiles(*site, SiteFolderOf(session)))
+        return false;
     try {
         QStringList pairs;
         site->SavePackedCopy(path, session.Context().settings.ImagesSubDir, true, pairs,
@@ -225,7 +233,7 @@ bool SaveAsTemplateCommand(TEditorSession& session) {
     if (!session.Dialogs()->SaveTemplate(snapshot, name))
         return false;
     const QString folder = TemplateFolderFor(myTemplates, name);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !ConfirmOutsideFiles(*site, SiteFolderOf(session)))
         return false;
     try {
         SaveSiteAsTemplate(*site, folder, MakeTemplateThumbnail(snapshot));
@@ -296,14 +304,6 @@ bool OfferRecoveryCommand(TEditorSession& session) {
 void ExitCommand(TEditorSession& session) {
     session.View().CloseWindow();
 }
-
-namespace {
-// The folder of the open site's file, '' for a site never saved.
-QString SiteFolderOf(const TEditorSession& session) {
-    return session.SiteFileName().isEmpty() ? QString()
-                                            : QFileInfo(session.SiteFileName()).absolutePath();
-}
-} // namespace
 
 bool ExportCommand(TEditorSession& session) {
     TXMLWebSite* site = session.CurrentSite();

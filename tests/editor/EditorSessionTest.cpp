@@ -1261,3 +1261,50 @@ TEST_F(EditorSessionTest, AKilledEditorsChangesComeBackUnderTheSitesOwnName) {
     EXPECT_EQ(QDir(store.Folder()).entryList({"*.wss", "*.info"}, QDir::Files).size(), 0);
     session.SetRecovery(nullptr);
 }
+
+TEST_F(EditorSessionTest, BackupsAndTemplatesAskBeforeTakingFilesFromOutsideTheSite) {
+    // A picture on a hidden path: it goes along only when the user says so.
+    const QString hidden = env.tempPath(".private/key.jpg");
+    QDir().mkpath(env.tempPath(".private"));
+    QFile::copy(ShippedDataDir() + "/Component/arrow.jpg", hidden);
+    auto c = page->NewComponent(ctImage);
+    c->SetAttr("src", hidden);
+    c->SetAttr("previewfile", hidden);
+    page->AddComponent(std::move(c));
+    QDir().mkpath(env.tempPath("site"));
+    ASSERT_TRUE(session.SaveSiteTo(env.tempPath("site/own.wss")));
+
+    struct Case {
+        CommandId command;
+        MsgAnswer answer;
+        QString written; // the file the command writes
+        bool writes;
+    };
+    const QString mine = env.folders().myTemplatesFolder;
+    const Case cases[] = {
+        {CommandId::SaveAsBackup, MsgAnswer::No, env.tempPath("backup/no.wss"), false},
+        {CommandId::SaveAsTemplate, MsgAnswer::No, mine + "MyTemplate/MyTemplate.wss", false},
+        {CommandId::SaveAsBackup, MsgAnswer::Yes, env.tempPath("backup/yes.wss"), true},
+    };
+    QDir().mkpath(env.tempPath("backup"));
+    for (const Case& k : cases) {
+        messages.clear();
+        if (k.command == CommandId::SaveAsBackup)
+            choices.prepareSaveFile(k.written);
+        else
+            dialogs.templateNames = {"MyTemplate"};
+        messages.prepareAnswer(k.answer);
+        ASSERT_TRUE(RunCommand(k.command, session));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(
+            messages.texts()[0].startsWith("This site uses files from outside its folder: "));
+        EXPECT_EQ(QFileInfo::exists(k.written), k.writes) << k.written.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(env.tempPath("backup/images/key.jpg")));
+    // Once agreed, the same files are not asked about again.
+    messages.clear();
+    dialogs.templateNames = {"MyTemplate"};
+    ASSERT_TRUE(SaveAsTemplateCommand(session));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(QFileInfo::exists(mine + "MyTemplate/images/key.jpg"));
+}
