@@ -1,6 +1,7 @@
 #include "html/cwSiteExport.h"
 
 #include "common/FileWriteError.h"
+#include "common/StreamedFile.h"
 #include "common/UserError.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/PagePreviews.h"
@@ -202,20 +203,6 @@ THtmlContext RunHtmlContext(const TXMLWebSite& site) {
 }
 
 // The names written so far, for the message of a run that failed half-way.
-// A folder inside the export folder that is a link leading outside it would
-// have the pictures written elsewhere.
-void CheckFolderStaysInside(const QString& folder, const QString& target) {
-    const QString inner = ExcludeTrailingSlash(target);
-    if (!QFileInfo(inner).isSymLink())
-        return;
-    const QString base = IncludeTrailingSlash(QFileInfo(folder).canonicalFilePath());
-    const QString resolved = QFileInfo(inner).canonicalFilePath();
-    if (resolved.isEmpty() || !IncludeTrailingSlash(resolved).startsWith(base))
-        throw ExportError(QStringLiteral("The picture folder \"%1\" is a link to a place outside "
-                                         "the export folder; nothing is copied into it.")
-                              .arg(QDir::toNativeSeparators(inner)));
-}
-
 void BuildPreviewsIfNeeded(TXMLWebPage& page) {
     if (!page.NeedsFirstShow)
         return;
@@ -231,18 +218,40 @@ void BuildPreviewsIfNeeded(TXMLWebPage& page) {
 
 QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& ctx,
                   const QString& folder) {
-    QString html;
+    const QString path = folder + page.PageFileName();
+    const QString charset = exportMode ? page.GetBodyAttr("charsetcode") : QString("");
+    // Each piece of the page is encoded and written as it is made: a page
+    // holding a huge text is never held whole, let alone twice. A failure
+    // part-way leaves the old file as it was.
     try {
-        html = PageHtml(page, exportMode, ctx);
+        WriteFileInPieces(path, [&](const FileBytesSink& bytes) {
+            PageTextEncoder encoder(charset, bytes);
+            WritePageHtml(page, exportMode, ctx,
+                          [&encoder](const QString& piece) { encoder.feed(piece); });
+            encoder.finish();
+        });
     } catch (const HtmlWriteError& e) {
         throw ExportError(e.Text(), e.Detail());
+    } catch (const FileWriteError& e) {
+        throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
+                          e.Reason());
     }
-    const QString path = folder + page.PageFileName();
-    SavePageText(html, page.GetBodyAttr("charsetcode"), path, exportMode);
     return path;
 }
 
 } // namespace
+
+void CheckFolderStaysInside(const QString& folder, const QString& target) {
+    const QString inner = ExcludeTrailingSlash(target);
+    if (!QFileInfo(inner).isSymLink())
+        return;
+    const QString base = IncludeTrailingSlash(QFileInfo(folder).canonicalFilePath());
+    const QString resolved = QFileInfo(inner).canonicalFilePath();
+    if (resolved.isEmpty() || !IncludeTrailingSlash(resolved).startsWith(base))
+        throw ExportError(QStringLiteral("The picture folder \"%1\" is a link to a place outside "
+                                         "the export folder; nothing is copied into it.")
+                              .arg(QDir::toNativeSeparators(inner)));
+}
 
 QString WrittenText(const QStringList& written) {
     if (written.isEmpty())
@@ -255,10 +264,11 @@ void SavePageText(const QString& html, const QString& charset, const QString& pa
     // Text and attributes are ASCII with references whatever the page's set,
     // so a host that names another set cannot garble them; scripts and style
     // sheets are in the page's set (a previewed page names none, ISO-8859-1).
-    const QByteArray bytes =
-        EncodePageText(JoinLinesCrLf(html), exportMode ? charset : QString(""));
+    const QString set = exportMode ? charset : QString("");
     try {
-        WriteFileAtomically(path, bytes);
+        // Written as it is encoded: a page of a huge text is not held twice.
+        WriteFileInPieces(path,
+                          [&](const FileBytesSink& sink) { EncodePageLines(html, set, sink); });
     } catch (const FileWriteError& e) {
         throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
                           e.Reason());
