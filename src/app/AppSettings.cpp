@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 AppSettings LoadSettings(const QString& configFile, const AppFolders& folders,
                          const QString& documentsFolder) {
     const IniFile ini = IniFile::load(configFile);
@@ -32,6 +34,7 @@ AppSettings LoadSettings(const QString& configFile, const AppFolders& folders,
     s.PanelFloat = ini.readBool("Editor", "PanelFloat", false);
     s.PanelLeft = ini.readInt("Editor", "PanelLeft", -1);
     s.PanelTop = ini.readInt("Editor", "PanelTop", -1);
+    s.AutoSaveMinutes = std::max(0, ini.readInt("Editor", "AutoSaveMinutes", 2));
     s.IEVersion = IEMajorVersion();
 
     if (s.ExportPath.isEmpty()) {
@@ -70,6 +73,7 @@ void SaveSettings(const QString& configFile, const AppSettings& s) {
     ini.writeBool("Editor", "PanelFloat", s.PanelFloat);
     ini.writeInt("Editor", "PanelLeft", s.PanelLeft);
     ini.writeInt("Editor", "PanelTop", s.PanelTop);
+    ini.writeInt("Editor", "AutoSaveMinutes", s.AutoSaveMinutes);
     ini.save(configFile);
 }
 

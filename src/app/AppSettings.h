@@ -33,6 +33,8 @@ struct AppSettings {
     bool PanelFloat = false;
     int PanelLeft = -1;
     int PanelTop = -1;
+    // Minutes between recovery copies of a changed site; 0 turns them off.
+    int AutoSaveMinutes = 2;
     // Not stored: the design surface's engine version.
     int IEVersion = 11;
 };

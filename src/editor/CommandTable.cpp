@@ -131,6 +131,24 @@ bool EditVisible(const TEditorSession& s) {
 void RunNewSite(TEditorSession& s) {
     NewSiteCommand(s);
 }
+void RunNewFromTemplate(TEditorSession& s) {
+    NewFromTemplateCommand(s);
+}
+void RunSaveAsBackup(TEditorSession& s) {
+    SaveAsBackupCommand(s);
+}
+void RunSaveAsTemplate(TEditorSession& s) {
+    SaveAsTemplateCommand(s);
+}
+void RunHelp(TEditorSession& s) {
+    HelpCommand(s);
+}
+void RunHomePage(TEditorSession& s) {
+    HomePageCommand(s);
+}
+void RunAbout(TEditorSession& s) {
+    AboutCommand(s);
+}
 void RunOpen(TEditorSession& s) {
     OpenCommand(s);
 }
@@ -338,9 +356,12 @@ using C = CommandId;
 const std::vector<CommandRow> kTable = {
     // id, caption, context caption, shortcut, icon, hint, checkable, enabled, checked, visible, dynamic caption, run
     {C::NewSite, "&New Site", "", "", "new", "Start a new site", false, nullptr, nullptr, nullptr, nullptr, RunNewSite},
+    {C::NewFromTemplate, "New Site from &Template...", "", "", "", "Start a new site from a template", false, nullptr, nullptr, nullptr, nullptr, RunNewFromTemplate},
     {C::Open, "&Open...", "", "Ctrl+O", "open", "Open a site file", false, nullptr, nullptr, nullptr, nullptr, RunOpen},
     {C::Save, "&Save", "", "Ctrl+S", "save", "Save the site", false, HasSite, nullptr, nullptr, nullptr, RunSave},
     {C::SaveAs, "Save &As...", "", "", "", "Save the site under another name", false, HasSite, nullptr, nullptr, nullptr, RunSaveAs},
+    {C::SaveAsBackup, "Save as &Backup...", "", "", "", "Save a copy of the site with its pictures beside it", false, HasSite, nullptr, nullptr, nullptr, RunSaveAsBackup},
+    {C::SaveAsTemplate, "Save as Template...", "", "", "", "Keep the site as a template of your own", false, HasPage, nullptr, nullptr, nullptr, RunSaveAsTemplate},
     {C::ImportV1, "Quillon V1.x File...", "", "", "import", "Import pages of old-format files", false, HasSite, nullptr, nullptr, nullptr, RunImportV1},
     {C::Export, "Export to &Html...", "", "", "", "Write the site's pages and pictures into a folder", false, HasSite, nullptr, nullptr, nullptr, RunExport},
     {C::Preview, "Pre&view in Browser", "", "F5", "preview", "Show the site in the web browser", false, HasSite, nullptr, nullptr, nullptr, RunPreview},
@@ -419,6 +440,9 @@ const std::vector<CommandRow> kTable = {
     {C::InsertHtmlCode, "&Html code or Script code...", "", "", "", "Insert HTML or script code of your own", false, HasPage, nullptr, nullptr, nullptr, RunInsertHtmlCode},
     {C::InsertFrame, "iFrame...", "", "", "", "Insert an inline frame showing another page", false, HasPage, nullptr, nullptr, nullptr, RunInsertFrame},
     {C::InsertBookmark, "&Bookmark", "", "", "", "Insert a bookmark that links can jump to", false, HasPage, nullptr, nullptr, nullptr, RunInsertBookmark},
+    {C::Help, "&Quillon Help", "", "F1", "", "How to make a site with Quillon", false, nullptr, nullptr, nullptr, nullptr, RunHelp},
+    {C::HomePage, "Quillon &Home Page", "", "", "", "The Quillon home page", false, nullptr, nullptr, nullptr, nullptr, RunHomePage},
+    {C::About, "&About...", "", "", "", "Version and licence of Quillon", false, nullptr, nullptr, nullptr, nullptr, RunAbout},
 };
 // clang-format on
 
@@ -481,10 +505,11 @@ bool CommandOfCtrlKey(QChar letter, CommandId& id) {
 const std::vector<MenuLayout>& MainMenus() {
     static const std::vector<MenuLayout> menus = {
         {"&File",
-         {E::Item(C::NewSite), E::Separator(), E::Item(C::Open), E::Separator(), E::Item(C::Save),
-          E::Item(C::SaveAs), E::Separator(), E::Sub("&Import", {E::Item(C::ImportV1)}),
-          E::Item(C::Export), E::Separator(), E::Item(C::Preview), E::Item(C::Publish),
-          E::Separator(), E::Item(C::Exit)}},
+         {E::Item(C::NewSite), E::Item(C::NewFromTemplate), E::Separator(), E::Item(C::Open),
+          E::Recent("&Recent Files"), E::Separator(), E::Item(C::Save), E::Item(C::SaveAs),
+          E::Item(C::SaveAsBackup), E::Item(C::SaveAsTemplate), E::Separator(),
+          E::Sub("&Import", {E::Item(C::ImportV1)}), E::Item(C::Export), E::Separator(),
+          E::Item(C::Preview), E::Item(C::Publish), E::Separator(), E::Item(C::Exit)}},
         {"&Edit",
          {E::Item(C::Undo), E::Item(C::Redo), E::Separator(), E::Item(C::Cut), E::Item(C::Copy),
           E::Item(C::Paste), E::Item(C::Delete), E::Item(C::SelectAll), E::Separator(),
@@ -521,26 +546,29 @@ const std::vector<MenuLayout>& MainMenus() {
           E::Item(C::SendToBack), E::Separator(), E::Item(C::AlignLeft), E::Item(C::AlignRight),
           E::Item(C::AlignTop), E::Item(C::AlignBottom), E::Item(C::AlignDialog), E::Separator(),
           E::Item(C::Group), E::Item(C::UnGroup)}},
+        {"&Help", {E::Item(C::Help), E::Separator(), E::Item(C::HomePage), E::Item(C::About)}},
     };
     return menus;
 }
 
 const std::vector<MenuEntry>& MainToolbar() {
     static const std::vector<MenuEntry> toolbar = {
-        E::Item(C::NewSite),
+        E::Tool(C::NewSite, "&New "),
         E::Item(C::Open),
         E::Item(C::Save),
         E::Separator(),
         E::Item(C::Undo),
         E::Item(C::Redo),
         E::Separator(),
-        E::Item(C::DrawText),
-        E::DropDown(C::ImageButton, {E::Item(C::InsertPictures)}),
-        E::Item(C::NavBarButton),
-        E::DropDown(C::DrawShape, {E::Item(C::InsertRectangle), E::Item(C::InsertRoundRect),
-                                   E::Item(C::InsertEllipse)}),
+        E::Tool(C::DrawText, "Text"),
+        E::DropDown(C::ImageButton, {E::Item(C::InsertPictures)}, "Image"),
+        E::Tool(C::NavBarButton, "&Navigation Bar"),
+        E::DropDown(C::DrawShape,
+                    {E::Item(C::InsertRectangle), E::Item(C::InsertRoundRect),
+                     E::Item(C::InsertEllipse)},
+                    "&Shape"),
         E::Separator(),
-        E::Item(C::Preview),
+        E::Tool(C::Preview, "&Preview "),
         E::Item(C::Publish)};
     return toolbar;
 }

@@ -14,9 +14,12 @@ class TEditorSession;
 enum class CommandId {
     // File
     NewSite,
+    NewFromTemplate,
     Open,
     Save,
     SaveAs,
+    SaveAsBackup,
+    SaveAsTemplate,
     ImportV1,
     Export,
     Preview,
@@ -102,6 +105,10 @@ enum class CommandId {
     InsertHtmlCode,
     InsertFrame,
     InsertBookmark,
+    // Help
+    Help,
+    HomePage,
+    About,
 };
 
 struct CommandRow {
@@ -138,10 +145,12 @@ bool CommandOfCtrlKey(QChar letter, CommandId& id);
 // The layout of a menu: commands, separators and submenus in order.
 struct MenuEntry {
     // DropDown: a toolbar button running id, with entries behind its arrow.
-    enum class Kind { Command, Separator, Submenu, PageItems, DropDown };
+    enum class Kind { Command, Separator, Submenu, PageItems, RecentFiles, DropDown };
     Kind kind;
     CommandId id{};
-    const char* title = ""; // a submenu's caption
+    // A submenu's caption; on a toolbar, the text shown beside the icon
+    // ('' for an icon alone).
+    const char* title = "";
     std::vector<MenuEntry> entries;
 
     static MenuEntry Item(CommandId id) { return {Kind::Command, id, "", {}}; }
@@ -149,11 +158,16 @@ struct MenuEntry {
     static MenuEntry Sub(const char* title, std::vector<MenuEntry> entries) {
         return {Kind::Submenu, {}, title, std::move(entries)};
     }
-    static MenuEntry DropDown(CommandId id, std::vector<MenuEntry> entries) {
-        return {Kind::DropDown, id, "", std::move(entries)};
+    static MenuEntry DropDown(CommandId id, std::vector<MenuEntry> entries,
+                              const char* text = "") {
+        return {Kind::DropDown, id, text, std::move(entries)};
     }
     // The place of the one-item-per-page list of the Page menu.
     static MenuEntry Pages() { return {Kind::PageItems, {}, "", {}}; }
+    // The "Recent Files" submenu, one item per recent site file.
+    static MenuEntry Recent(const char* title) { return {Kind::RecentFiles, {}, title, {}}; }
+    // A toolbar button with text beside its icon.
+    static MenuEntry Tool(CommandId id, const char* text) { return {Kind::Command, id, text, {}}; }
 };
 
 struct MenuLayout {

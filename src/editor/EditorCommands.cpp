@@ -4,15 +4,20 @@
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
+#include "editor/cwRecovery.h"
 #include "editor/EditorSession.h"
 #include "editor/InsertCommands.h"
 #include "html/cwSiteExport.h"
 #include "model/cwClipBoard.h"
+#include "model/cwTemplates.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "model/SiteFiles.h"
 
+#include <QColor>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSet>
 
 #include <algorithm>
@@ -92,6 +97,12 @@ bool MoveLayer(TEditorSession& session, LayerMove move, const QString& caption) 
     return true;
 }
 
+// The folder of the open site's file, '' for a site never saved.
+QString SiteFolderOf(const TEditorSession& session) {
+    return session.SiteFileName().isEmpty() ? QString()
+                                            : QFileInfo(session.SiteFileName()).absolutePath();
+}
+
 FileChoice SiteFileChoice(const QString& folder) {
     FileChoice choice;
     choice.folder = folder;
@@ -149,20 +160,151 @@ bool SaveAsCommand(TEditorSession& session) {
     if (path.isEmpty())
         return false;
     session.Context().settings.SavePath = IncludeTrailingSlash(QFileInfo(path).absolutePath());
-    return session.SaveSiteTo(path);
+    // Save as Backup opens the save dialog as this left it.
+    FileChoice& backup = session.BackupChoice();
+    backup = SiteFileChoice(QFileInfo(path).absolutePath());
+    backup.fileName = QFileInfo(path).fileName();
+    if (!session.SaveSiteTo(path))
+        return false;
+    session.RecentFiles().Add(path);
+    return true;
+}
+
+void NewFromTemplateCommand(TEditorSession& session) {
+    if (!CloseSiteCommand(session))
+        return;
+    const QString path = session.Dialogs() ? session.Dialogs()->ChooseTemplate() : QString();
+    if (!path.isEmpty() && session.OpenSite(path, true) == 1) {
+        session.View().PagesListChanged();
+        session.ShowFirstPage();
+        return;
+    }
+    session.StartNewSite();
+}
+
+bool SaveAsBackupCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site)
+        return false;
+    FileChoice& choice = session.BackupChoice();
+    if (choice.filter.isEmpty())
+        choice = SiteFileChoice(session.Context().settings.SavePath);
+    const QString path = ChooseSaveFile(choice);
+    if (path.isEmpty())
+        return false;
+    // The dialog opens where it was left, on the name last given.
+    choice.folder = QFileInfo(path).absolutePath();
+    choice.fileName = QFileInfo(path).fileName();
+    // A backup is a second file: it never replaces the site's own.
+    if (!session.SiteFileName().isEmpty() &&
+        QFileInfo(path).absoluteFilePath() ==
+            QFileInfo(session.SiteFileName()).absoluteFilePath()) {
+        ShowInfo("A backup cannot replace the site's own file.\r\nPlease choose another name.");
+        return false;
+    }
+    if (!ConfirmOutsideFiles(*site, SiteFolderOf(session)))
+        return false;
+    try {
+        QStringList pairs;
+        site->SavePackedCopy(path, session.Context().settings.ImagesSubDir, true, pairs,
+                             QStringList());
+    } catch (const SiteFileError&) {
+        return false; // told by the saver
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool SaveAsTemplateCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site || !session.Dialogs())
+        return false;
+    const QString myTemplates = session.Context().folders.myTemplatesFolder;
+    QString name = ProposeTemplateName(myTemplates);
+    QImage snapshot = session.View().PageSnapshot();
+    if (snapshot.isNull()) {
+        // Nothing could draw the page: the picture shows the page's colour.
+        snapshot = QImage(kSavedThumbWidth, kSavedThumbHeight, QImage::Format_RGB32);
+        const QString color =
+            session.CurrentPage() ? session.CurrentPage()->GetBodyAttr("backgroundcolor") : "";
+        snapshot.fill(color.isEmpty() ? QColor(Qt::white) : QColor(color));
+    }
+    if (!session.Dialogs()->SaveTemplate(snapshot, name))
+        return false;
+    const QString folder = TemplateFolderFor(myTemplates, name);
+    if (folder.isEmpty() || !ConfirmOutsideFiles(*site, SiteFolderOf(session)))
+        return false;
+    try {
+        SaveSiteAsTemplate(*site, folder, MakeTemplateThumbnail(snapshot));
+    } catch (const SiteFileError&) {
+        return false; // told by the saver
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
+        return false;
+    }
+    return true;
+}
+
+void OpenRecentCommand(TEditorSession& session, const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        ShowInfo("File not exists!   ");
+        session.RecentFiles().Remove(path);
+        session.View().RecentFilesChanged();
+        return;
+    }
+    if (!CloseSiteCommand(session))
+        return;
+    session.OpenRecentFile(path);
+}
+
+QString HelpIndexPage(const TEditorSession& session) {
+    return IncludeTrailingSlash(session.Context().folders.dataFolder) + "help/index.html";
+}
+
+QString HomePage(const TEditorSession& session) {
+    return IncludeTrailingSlash(session.Context().folders.dataFolder) + "help/home.html";
+}
+
+void HelpCommand(TEditorSession& session) {
+    session.View().OpenInBrowser(HelpIndexPage(session));
+}
+
+void HomePageCommand(TEditorSession& session) {
+    session.View().OpenInBrowser(HomePage(session));
+}
+
+void AboutCommand(TEditorSession& session) {
+    if (session.Dialogs())
+        session.Dialogs()->About();
+}
+
+bool OfferRecoveryCommand(TEditorSession& session) {
+    TRecoveryStore* store = session.Recovery();
+    if (!store)
+        return false;
+    for (const RecoveryCopy& copy : store->LeftOver()) {
+        const QString name =
+            copy.siteFile.isEmpty() ? QString("untitled") : ExtractFileName(copy.siteFile);
+        const MsgAnswer answer = AskUser(
+            QString("Quillon V2 closed unexpectedly. Restore the unsaved changes of %1?").arg(name),
+            MsgButtons::YesNo, MsgIcon::Question);
+        if (answer != MsgAnswer::Yes) {
+            TRecoveryStore::Discard(copy);
+            continue;
+        }
+        if (session.RestoreRecoveryCopy(copy))
+            return true;
+        // A copy that cannot be read is set aside, not offered again.
+        QFile::rename(copy.copyFile, copy.copyFile + ".damaged");
+    }
+    return false;
 }
 
 void ExitCommand(TEditorSession& session) {
     session.View().CloseWindow();
 }
-
-namespace {
-// The folder of the open site's file, '' for a site never saved.
-QString SiteFolderOf(const TEditorSession& session) {
-    return session.SiteFileName().isEmpty() ? QString()
-                                            : QFileInfo(session.SiteFileName()).absolutePath();
-}
-} // namespace
 
 bool ExportCommand(TEditorSession& session) {
     TXMLWebSite* site = session.CurrentSite();

@@ -25,6 +25,32 @@ bool SaveCommand(TEditorSession& session);
 // The save dialog, then the save; false when cancelled or failed.
 bool SaveAsCommand(TEditorSession& session);
 void ExitCommand(TEditorSession& session);
+// Close, then the template chooser; the chosen template opens as a new
+// untitled site, anything else starts a new empty site.
+void NewFromTemplateCommand(TEditorSession& session);
+// The save dialog as it was last left, then a packed copy of the site (the
+// site file and its resource folder); the open site, its file name and its
+// changed flag stay as they were. False when cancelled or failed.
+bool SaveAsBackupCommand(TEditorSession& session);
+// The save dialog with a snapshot of the page and a free name in
+// "MyTemplates"; on OK a packed copy with the snapshot as its picture.
+// False when cancelled or failed.
+bool SaveAsTemplateCommand(TEditorSession& session);
+// A recent files entry: a file that is gone is told and dropped from the
+// list; otherwise close, then open it.
+void OpenRecentCommand(TEditorSession& session, const QString& path);
+// The help pages in the desktop's browser.
+void HelpCommand(TEditorSession& session);
+void HomePageCommand(TEditorSession& session);
+void AboutCommand(TEditorSession& session);
+// At start: the copies runs that died left, newest first, each offered
+// with a question; Yes opens it (and ends the questions), No deletes it.
+// True when a copy was opened.
+bool OfferRecoveryCommand(TEditorSession& session);
+
+// The help pages: the first page and the program's home page.
+QString HelpIndexPage(const TEditorSession& session);
+QString HomePage(const TEditorSession& session);
 // "Select Export Folder", then every page with its files into it, showing
 // the page being written; false when cancelled or failed (told).
 bool ExportCommand(TEditorSession& session);

@@ -7,12 +7,15 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "app/cwMruManager.h"
+#include "common/gwChoices.h"
 #include "editor/cwDesignSurface.h"
 #include "editor/cwManipulation.h"
 #include "editor/cwSurfaceDocument.h"
 #include "editor/GridSettings.h"
 #include "model/cwClipBoard.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -22,6 +25,8 @@
 class TXMLWebComponent;
 class TXMLWebPage;
 class TXMLWebSite;
+class TRecoveryStore;
+struct RecoveryCopy;
 enum class CommandId;
 
 // What the session asks of whatever shows it (the window). Every call is
@@ -89,6 +94,11 @@ public:
     virtual void PageNamesChanged() {}
     // The width of the screen the editor shows on, in pixels.
     virtual int ScreenWidth() const { return 1024; }
+    // The "Recent Files" submenu is made anew from the recent files list.
+    virtual void RecentFilesChanged() {}
+    // The current page's whole content drawn into a picture (the hidden
+    // second view); a null picture when it cannot be drawn.
+    virtual QImage PageSnapshot() { return QImage(); }
 };
 
 // The dialogs the commands open. The window answers with the real dialogs,
@@ -181,6 +191,18 @@ public:
         Q_UNUSED(text);
         return false;
     }
+    // The template chooser on the shipped categories and the user's own;
+    // the chosen site file, '' when cancelled.
+    virtual QString ChooseTemplate() { return QString(); }
+    // The template save dialog showing the snapshot; name comes in as the
+    // proposed name and leaves as the confirmed one. False when cancelled.
+    virtual bool SaveTemplate(const QImage& snapshot, QString& name) {
+        Q_UNUSED(snapshot);
+        Q_UNUSED(name);
+        return false;
+    }
+    // The about box (version and licence), modal.
+    virtual void About() {}
 };
 
 class TEditorSession : private TSurfaceListener, private TManipulationHost {
@@ -198,6 +220,14 @@ public:
     TEditorView& View() const { return m_view ? *m_view : m_quietView; }
     // The component clipboard (the system clipboard in the editor).
     void SetClipboardBackend(ClipboardBackend* backend);
+
+    // The recent site files (the program's list; the session keeps one of
+    // its own until it is given one).
+    void SetRecentFiles(TMRUManager* list) { m_recent = list ? list : &m_ownRecent; }
+    TMRUManager& RecentFiles() const { return *m_recent; }
+    // Where the recovery copies of this run go; none without a store.
+    void SetRecovery(TRecoveryStore* store) { m_recovery = store; }
+    TRecoveryStore* Recovery() const { return m_recovery; }
 
     // ---- state
     AppContext& Context() const { return *m_context; }
@@ -239,6 +269,20 @@ public:
     bool ImportOldPage(const QString& path);
     // Saves into path; false when the save failed (the saver told the user).
     bool SaveSiteTo(const QString& path);
+    // The site of a recent files entry, as Open does, but without the
+    // question for an old-format file: anything but a site gives a new site.
+    void OpenRecentFile(const QString& path);
+    // The save dialog of Save as Backup as the user last left it.
+    FileChoice& BackupChoice() { return m_backupChoice; }
+
+    // ---- recovery
+    // Writes the recovery copy when the site has unsaved changes (and
+    // copies are on); false when nothing was written.
+    bool WriteRecoveryCopy();
+    // Opens a copy a run that died left: the site is changed, carries the
+    // file name it had, and this run's own copy takes over from the old one.
+    // False when the copy cannot be loaded (the loader told the user).
+    bool RestoreRecoveryCopy(const RecoveryCopy& copy);
     // Imports several old-format page files without asking, showing the
     // progress; then the link styles apply and the last page is shown.
     // Returns how many were imported.
@@ -334,6 +378,10 @@ private:
     QString m_siteFileName;
     bool m_changed = false;
     QString m_componentLine;
+    TMRUManager m_ownRecent{20};
+    TMRUManager* m_recent = &m_ownRecent;
+    TRecoveryStore* m_recovery = nullptr;
+    FileChoice m_backupChoice;
 
 public:
     // As the selection last set them: "Link to..." possible, and the colour

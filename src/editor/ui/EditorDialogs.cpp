@@ -21,7 +21,12 @@
 #include "graphics/ui/wNavbarTemplate.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "model/ui/wTemplateSave.h"
+#include "model/ui/wTemplateSelect.h"
 #include "publish/ui/wPublish.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
 
 namespace {
 
@@ -164,4 +169,39 @@ bool TWindowDialogs::InsertFrame(TXMLWebComponent& component, TXMLWebPage& page)
 
 bool TWindowDialogs::Hint(const QString& text) {
     return ShowHintWindow(m_parent, text);
+}
+
+QString TWindowDialogs::ChooseTemplate() {
+    TfrmTemplateSelect dialog(m_parent);
+    dialog.SetRootFolder(m_context.folders.templatesFolder, m_context.folders.myTemplatesFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.ChosenFile();
+}
+
+bool TWindowDialogs::SaveTemplate(const QImage& snapshot, QString& name) {
+    TfrmTemplateSave dialog(m_context.folders.myTemplatesFolder, snapshot, name, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    name = dialog.TemplateName();
+    return true;
+}
+
+void TWindowDialogs::About() {
+    QMessageBox box(QMessageBox::Information, "About Quillon",
+                    QString("<p><b>Quillon V2</b><br>Version %1</p>"
+                            "<p>A desktop editor for small web sites: place text, pictures and "
+                            "other elements on your pages, then preview, export or publish the "
+                            "site.</p>"
+                            "<p>Quillon is free software: you can redistribute it and/or modify "
+                            "it under the terms of the GNU General Public License, version 3 or "
+                            "(at your option) any later version. It comes with ABSOLUTELY NO "
+                            "WARRANTY. The full licence is in the file LICENSE that comes with "
+                            "the program.</p>")
+                        .arg(QCoreApplication::applicationVersion().isEmpty()
+                                 ? QStringLiteral("2.0")
+                                 : QCoreApplication::applicationVersion()),
+                    QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
 }

@@ -31,6 +31,9 @@ public:
     bool InsertHtmlCode(TXMLWebComponent& component) override;
     bool InsertFrame(TXMLWebComponent& component, TXMLWebPage& page) override;
     bool Hint(const QString& text) override;
+    QString ChooseTemplate() override;
+    bool SaveTemplate(const QImage& snapshot, QString& name) override;
+    void About() override;
 
     // Shows a component the site check points at (page index, component id;
     // an empty id means the page itself).

@@ -26,6 +26,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -78,6 +79,8 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
         {"remove", QStyle::SP_DialogDiscardButton},
         {"properties", QStyle::SP_FileDialogInfoView},
         {"import", QStyle::SP_DirOpenIcon},
+        {"preview", QStyle::SP_DesktopIcon},
+        {"publish", QStyle::SP_DriveNetIcon},
     };
     const auto it = standard.constFind(name);
     return it == standard.constEnd() ? QIcon() : style->standardIcon(*it);
@@ -87,7 +90,11 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
 
 TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
     : QMainWindow(parent), m_context(&context),
+      m_recovery(context.folders.userFolder + "Recovery/"),
       m_session(std::make_unique<TEditorSession>(m_surfaceDoc, context)), m_dialogs(this, context) {
+    m_recent.LoadFromFile(context.folders.recentFilesFile());
+    m_session->SetRecentFiles(&m_recent);
+    m_session->SetRecovery(&m_recovery);
     m_session->SetView(this);
     m_session->SetDialogs(&m_dialogs);
     m_session->SetClipboardBackend(&m_clipboard);
@@ -124,12 +131,21 @@ TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
     buildMenus();
     buildToolbar();
     UpdateCommandStates();
+
+    m_autoSave = new QTimer(this);
+    connect(m_autoSave, &QTimer::timeout, this, &TfrmEditMain::AutoSaveNow);
 }
 
 TfrmEditMain::~TfrmEditMain() {
     // The session's site goes before the lists that show its pages.
     m_session->SetView(nullptr);
+    m_session->SetRecovery(nullptr);
     m_session.reset();
+    m_recent.SaveToFile(m_context->folders.recentFilesFile());
+}
+
+bool TfrmEditMain::AutoSaveNow() {
+    return m_session->WriteRecoveryCopy();
 }
 
 // ---------------------------------------------------------------- building
@@ -280,6 +296,10 @@ void TfrmEditMain::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries
             m_pageItemsStart = menu->addSeparator();
             m_pageItemsEnd = menu->addSeparator();
             break;
+        case MenuEntry::Kind::RecentFiles:
+            m_recentMenu = menu->addMenu(QString::fromLatin1(entry.title));
+            fillRecentFiles();
+            break;
         case MenuEntry::Kind::Command:
             if (!contextMenu) {
                 menu->addAction(commandAction(entry.id));
@@ -316,22 +336,32 @@ void TfrmEditMain::buildMenus() {
 void TfrmEditMain::buildToolbar() {
     m_toolbar = addToolBar("Main");
     m_toolbar->setObjectName("MainToolbar");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const MenuEntry& entry : ::MainToolbar()) {
-        if (entry.kind == MenuEntry::Kind::Separator)
+        if (entry.kind == MenuEntry::Kind::Separator) {
             m_toolbar->addSeparator();
-        else if (entry.kind == MenuEntry::Kind::Command)
-            m_toolbar->addAction(commandAction(entry.id));
-        else if (entry.kind == MenuEntry::Kind::DropDown) {
+            continue;
+        }
+        if (entry.kind != MenuEntry::Kind::Command && entry.kind != MenuEntry::Kind::DropDown)
+            continue;
+        QAction* action = commandAction(entry.id);
+        m_toolbar->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(action));
+        if (!button)
+            continue;
+        if (entry.kind == MenuEntry::Kind::DropDown) {
             // The button runs its command; its arrow offers the others.
-            QAction* action = commandAction(entry.id);
-            m_toolbar->addAction(action);
             auto* menu = new QMenu(m_toolbar);
             addEntries(menu, entry.entries, false);
-            if (auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(action))) {
-                button->setMenu(menu);
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-            }
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        // The buttons named in the layout show their own short text beside
+        // the icon; the others show the icon (or the caption when there is
+        // none) with the caption as tip.
+        if (*entry.title) {
+            action->setIconText(QString::fromLatin1(entry.title));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         }
     }
 }
@@ -399,12 +429,68 @@ void TfrmEditMain::fillPageItems() {
     }
 }
 
+void TfrmEditMain::fillRecentFiles() {
+    if (!m_recentMenu)
+        return;
+    // The item being chosen may be the one that asked for this: the old
+    // items go once the event is over.
+    for (QAction* old : m_recentMenu->actions()) {
+        m_recentMenu->removeAction(old);
+        old->deleteLater();
+    }
+    for (const QString& path : m_recent.MenuEntries()) {
+        QString caption = path;
+        caption.replace('&', "&&");
+        QAction* item = m_recentMenu->addAction(QDir::toNativeSeparators(caption));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] {
+            RunLater([this, path] {
+                OpenRecentCommand(*m_session, path);
+                UpdateCommandStates();
+            });
+        });
+    }
+    m_recentMenu->setEnabled(!m_recentMenu->isEmpty());
+}
+
+void TfrmEditMain::RecentFilesChanged() {
+    fillRecentFiles();
+}
+
+QImage TfrmEditMain::PageSnapshot() {
+    if (!m_session->CurrentPage() || !m_view->isComplete())
+        return QImage();
+    if (!m_snapshots)
+        m_snapshots = new TSurfaceSnapshotView(
+            TSurfaceView::HostPagePath(m_context->folders.dataFolder), this);
+    // The extender keeps the surface 3000 pixels tall for editing; the
+    // picture takes the page as far as its content goes.
+    TSurfaceElement extender = m_session->Design().PageExtender();
+    if (extender)
+        extender.setPosTop(1);
+    m_view->waitUntilApplied();
+    const TSurfaceDocument& doc = m_surfaceDoc;
+    // A page far larger than a screen is drawn at its top left only.
+    const int w = std::min(std::max(doc.offsetWidth(), doc.scrollWidth()), 4000);
+    const int h = std::min(std::max(doc.offsetHeight(), doc.scrollHeight()), 4000);
+    const QImage picture = m_snapshots->draw(doc, w, h);
+    if (extender)
+        extender.setPosTop(3000);
+    m_view->waitUntilApplied();
+    return picture;
+}
+
 // ---------------------------------------------------------------- start
 
 void TfrmEditMain::Start(const QString& siteFile) {
     m_view->loadBlank();
     if (!m_view->waitUntilComplete())
         ShowInfo("The design surface could not be started.");
+    const int minutes = m_context->settings.AutoSaveMinutes;
+    if (minutes > 0)
+        m_autoSave->start(minutes * 60 * 1000);
+    if (OfferRecoveryCommand(*m_session))
+        return;
     if (siteFile.isEmpty())
         m_session->StartNewSite();
     else

@@ -4,7 +4,9 @@
 // user's events to it. The editing state lives in the session.
 #pragma once
 
+#include "app/cwMruManager.h"
 #include "editor/CommandTable.h"
+#include "editor/cwRecovery.h"
 #include "editor/cwSurfaceDocument.h"
 #include "editor/EditorSession.h"
 #include "editor/ui/EditorDialogs.h"
@@ -24,7 +26,9 @@ class QProgressDialog;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
 class QToolBar;
+class TSurfaceSnapshotView;
 class TSurfaceView;
 
 class TfrmEditMain : public QMainWindow, private TEditorView {
@@ -35,9 +39,20 @@ public:
     explicit TfrmEditMain(AppContext& context, QWidget* parent = nullptr);
     ~TfrmEditMain() override;
 
-    // First showing: waits for the surface's page, then opens siteFile (as
-    // Open does after its dialog) or starts a new site.
+    // First showing: waits for the surface's page, then offers the copies a
+    // run that died left; when none is restored, opens siteFile (as Open
+    // does after its dialog) or starts a new site.
     void Start(const QString& siteFile);
+
+    // The recent site files, loaded from RecentFile.Dat when the window is
+    // made and written back when it goes.
+    TMRUManager& RecentFiles() { return m_recent; }
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
+    TRecoveryStore& Recovery() { return m_recovery; }
+    // Writes a recovery copy now, as the timer does.
+    bool AutoSaveNow();
+    // The timer of the recovery copies (running from Start while they are on).
+    const QTimer* AutoSaveTimer() const { return m_autoSave; }
 
     TEditorSession& Session() { return *m_session; }
     TXMLWebSite* CurrentSite() const { return m_session->CurrentSite(); }
@@ -112,6 +127,8 @@ private:
     void OpenInBrowser(const QString& path) override;
     void PageNamesChanged() override;
     int ScreenWidth() const override;
+    void RecentFilesChanged() override;
+    QImage PageSnapshot() override;
 
     void buildDock();
     void buildMenus();
@@ -123,6 +140,7 @@ private:
     QAction* commandAction(CommandId id);
     void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, bool contextMenu);
     void fillPageItems();
+    void fillRecentFiles();
     void onPageLineChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void onPageLineEdited(QTreeWidgetItem* item);
     void storePanelState();
@@ -130,6 +148,8 @@ private:
     void addPageLine(QTreeWidgetItem* root, TXMLWebPage* page);
 
     AppContext* m_context;
+    TMRUManager m_recent{20};
+    TRecoveryStore m_recovery;
     TSurfaceDocument m_surfaceDoc;
     SystemClipboardBackend m_clipboard;
     std::unique_ptr<TEditorSession> m_session;
@@ -156,4 +176,7 @@ private:
     QProgressDialog* m_progress = nullptr;
     QToolBar* m_pagesToolbar = nullptr;
     QToolBar* m_componentsToolbar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QTimer* m_autoSave = nullptr;
+    TSurfaceSnapshotView* m_snapshots = nullptr;
 };
