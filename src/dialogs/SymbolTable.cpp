@@ -69,6 +69,8 @@ bool Offers(const QList<QFontDatabase::WritingSystem>& systems, int charset) {
 bool Printable(char32_t u) {
     if (u > 0xFFFF || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFD)
         return false;
+    if ((u >= 0xFDD0 && u <= 0xFDEF) || (u & 0xFFFE) == 0xFFFE) // not characters
+        return false;
     return !(u < 0x20 || (u >= 0x7F && u <= 0x9F));
 }
 

@@ -38,8 +38,9 @@ int SymbolCodeAt(int row, int column);
 // The text of a code in a character set: one-byte codes go through the
 // set's code page, the symbol set keeps the code itself (a symbol font draws
 // its pictures there), Unicode codes stand for themselves. Empty when the
-// cell holds no character: past 65535, a half of a surrogate pair, a control
-// code, or a byte the code page leaves undefined.
+// cell holds no character: past 65535, a half of a surrogate pair, a code
+// Unicode keeps out of text, a control code, or a byte the code page leaves
+// undefined.
 QString SymbolText(int charset, int code);
 // Whether the cell can be inserted: it holds a character.
 bool SymbolInsertable(int charset, int code);

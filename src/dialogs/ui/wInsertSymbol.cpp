@@ -164,7 +164,8 @@ TfrmInsertSymbol::TfrmInsertSymbol(QWidget* parent, bool showCharsets, bool with
     layout->addLayout(row);
 
     m_model = new TSymbolModel(this);
-    m_c.grid = new TSymbolGrid(this);
+    m_grid = new TSymbolGrid(this);
+    m_c.grid = m_grid;
     m_c.grid->setModel(m_model);
     connect(m_c.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmInsertSymbol::cellChanged);
@@ -211,7 +212,7 @@ TfrmInsertSymbol::TfrmInsertSymbol(QWidget* parent, bool showCharsets, bool with
 
 void TfrmInsertSymbol::fontChanged() {
     const QString family = m_c.font->currentFont().family();
-    m_c.grid->SetSymbolFont(QFont(family));
+    m_grid->SetSymbolFont(QFont(family));
     const int previous = m_model->Charset();
     m_charsets = m_showCharsets ? FontCharsets(family, m_withDefault)
                                 : std::vector<TSymbolCharset>{{kUnicodeCharset, "Unicode"}};

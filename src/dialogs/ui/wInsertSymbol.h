@@ -12,6 +12,7 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QPushButton;
+class QTableView;
 class TSymbolGrid;
 class TSymbolModel;
 
@@ -45,7 +46,7 @@ public:
         QFontComboBox* font = nullptr;
         QComboBox* charset = nullptr;
         QLabel* charsetLabel = nullptr;
-        TSymbolGrid* grid = nullptr;
+        QTableView* grid = nullptr;
         QLabel* code = nullptr;
         QPushButton* insert = nullptr;
         QPushButton* cancel = nullptr;
@@ -58,6 +59,7 @@ private:
     void cellChanged();
 
     Controls m_c;
+    TSymbolGrid* m_grid = nullptr;
     TSymbolModel* m_model = nullptr;
     std::vector<TSymbolCharset> m_charsets;
     bool m_showCharsets;
