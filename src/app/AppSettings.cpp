@@ -121,6 +121,14 @@ void SetHintWanted(const QString& configFile, HintIndex hint, bool wanted) {
     ini.save(configFile);
 }
 
+bool ShowHintOnce(const QString& configFile, HintIndex hint,
+                  const std::function<bool(const QString& text)>& show) {
+    const bool wanted = HintWanted(configFile, hint);
+    if (wanted && show && show(HintText(hint)))
+        SetHintWanted(configFile, hint, false);
+    return wanted;
+}
+
 QString HintText(HintIndex) {
     const QStringList lines = {
         "",

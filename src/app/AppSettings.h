@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct AppSettings {
     // [Path]
     QString OpenPath;
@@ -55,6 +57,11 @@ enum class HintIndex { HtmlCode = 0 };
 bool HintWanted(const QString& configFile, HintIndex hint);
 void SetHintWanted(const QString& configFile, HintIndex hint, bool wanted);
 QString HintText(HintIndex hint);
+// Shows the hint through show (which answers whether "Don't show this
+// message again" was ticked) when its key reads true, and writes the key as
+// 0 at once when it was ticked. Returns the value read.
+bool ShowHintOnce(const QString& configFile, HintIndex hint,
+                  const std::function<bool(const QString& text)>& show);
 
 // The settings and folders that the document model and the writers read.
 struct AppContext {

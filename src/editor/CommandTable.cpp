@@ -2,6 +2,7 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EditorSession.h"
+#include "editor/InsertCommands.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -44,9 +45,9 @@ bool CanRedo(const TEditorSession& s) {
     return s.CurrentPage() && s.CurrentPage()->History().CanRedo();
 }
 
-// Components on the clipboard (pasting text is not a command yet).
+// Components on the clipboard, or text from another program.
 bool CanPaste(const TEditorSession& s) {
-    return s.CurrentPage() && s.ClipboardFilled();
+    return s.CurrentPage() && s.PasteAvailable();
 }
 
 bool HasComponents(const TEditorSession& s) {
@@ -272,6 +273,62 @@ void RunDrawShape(TEditorSession& s) {
     DrawToolCommand(s, ctShape);
 }
 
+void RunInsertText(TEditorSession& s) {
+    InsertTextCommand(s);
+}
+void RunInsertPictures(TEditorSession& s) {
+    InsertPicturesCommand(s);
+}
+void RunInsertRectangle(TEditorSession& s) {
+    InsertRectangleCommand(s);
+}
+void RunInsertRoundRect(TEditorSession& s) {
+    InsertRoundRectCommand(s);
+}
+void RunInsertEllipse(TEditorSession& s) {
+    InsertEllipseCommand(s);
+}
+void RunInsertNavBar(TEditorSession& s) {
+    InsertNavigationBarCommand(s);
+}
+void RunInsertHorizontalLine(TEditorSession& s) {
+    InsertHorizontalLineCommand(s, s.View().ScreenWidth());
+}
+void RunInsertTable(TEditorSession& s) {
+    InsertTableCommand(s);
+}
+template <int formType> void RunInsertFormItem(TEditorSession& s) {
+    InsertFormItemCommand(s, formType);
+}
+void RunInsertSampleForm(TEditorSession& s) {
+    InsertSampleFormCommand(s);
+}
+template <MediaKind kind> void RunInsertMedia(TEditorSession& s) {
+    InsertMediaCommand(s, kind);
+}
+void RunInsertFlash(TEditorSession& s) {
+    InsertFlashCommand(s);
+}
+void RunInsertMarquee(TEditorSession& s) {
+    InsertMarqueeCommand(s);
+}
+void RunInsertRollover(TEditorSession& s) {
+    InsertRolloverCommand(s);
+}
+void RunInsertHtmlCode(TEditorSession& s) {
+    InsertHtmlCodeCommand(s);
+}
+void RunInsertFrame(TEditorSession& s) {
+    InsertFrameCommand(s);
+}
+void RunInsertBookmark(TEditorSession& s) {
+    InsertBookmarkCommand(s);
+}
+
+bool Never(const TEditorSession&) {
+    return false;
+}
+
 using C = CommandId;
 
 // clang-format off
@@ -327,7 +384,37 @@ const std::vector<CommandRow> kTable = {
     {C::EditComponent, "&Edit", "", "", "", "Edit the content of the component", false, OneSelected, nullptr, EditVisible, EditCaption, RunEditComponent},
     {C::Thumbnail, "T&humbnail", "", "", "", "Publish the picture as a thumbnail linked to the full picture", true, OneImage, ThumbnailOn, OneImage, nullptr, RunThumbnail},
     {C::DrawText, "Text", "", "", "", "Draw a text block on the page", true, HasPage, DrawingText, nullptr, nullptr, RunDrawText},
-    {C::DrawShape, "Shape", "", "", "", "Draw a rectangle on the page", true, HasPage, DrawingShape, nullptr, nullptr, RunDrawShape},
+    {C::DrawShape, "&Shape", "", "", "", "Draw a rectangle on the page", true, HasPage, DrawingShape, nullptr, nullptr, RunDrawShape},
+    {C::InsertText, "&Text", "", "", "", "Insert a text block", false, HasPage, nullptr, nullptr, nullptr, RunInsertText},
+    {C::InsertPictures, "From files...", "", "", "", "Insert pictures from files", false, HasPage, nullptr, nullptr, nullptr, RunInsertPictures},
+    {C::ImageButton, "Image", "", "", "", "Insert pictures from files", false, HasPage, nullptr, nullptr, nullptr, RunInsertPictures},
+    {C::InsertRectangle, "&Rectangle", "", "", "", "Insert a rectangle", false, HasPage, nullptr, nullptr, nullptr, RunInsertRectangle},
+    {C::InsertRoundRect, "&Round Rectangle", "", "", "", "Insert a rectangle with round corners", false, HasPage, nullptr, nullptr, nullptr, RunInsertRoundRect},
+    {C::InsertEllipse, "&Ellipse", "", "", "", "Insert an ellipse", false, HasPage, nullptr, nullptr, nullptr, RunInsertEllipse},
+    {C::InsertNavBar, "&Navigation Bar...", "", "", "", "Insert a navigation bar linking the site's pages", false, HasPage, nullptr, nullptr, nullptr, RunInsertNavBar},
+    {C::NavBarButton, "&Navigation Bar", "", "", "", "Insert a navigation bar linking the site's pages", false, HasPage, nullptr, nullptr, nullptr, RunInsertNavBar},
+    {C::InsertHorizontalLine, "Hori&zontal Line", "", "", "", "Insert a horizontal line", false, HasPage, nullptr, nullptr, nullptr, RunInsertHorizontalLine},
+    {C::InsertTable, "T&able...", "", "", "", "Insert a table", false, HasPage, nullptr, nullptr, nullptr, RunInsertTable},
+    {C::InsertForm, "Form", "", "", "", "Insert a form that sends the fields after it", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<1>},
+    {C::InsertFormTextBox, "One-Line Text Box", "", "", "", "Insert a one-line text field", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<3>},
+    {C::InsertFormTextArea, "Multi-Line Text Box", "", "", "", "Insert a text field of several lines", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<4>},
+    {C::InsertFormCheckBox, "Check Box", "", "", "", "Insert a check box", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<5>},
+    {C::InsertFormRadio, "Radio Button", "", "", "", "Insert a radio button", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<6>},
+    {C::InsertFormDropDown, "Drop-Down List", "", "", "", "Insert a drop-down list", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<9>},
+    {C::InsertFormButton, "Push Button", "", "", "", "Insert a push button", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<2>},
+    {C::InsertFormImageButton, "Image Button", "", "", "", "Insert a picture that sends the form", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<7>},
+    {C::InsertFormHidden, "Hidden Form Field", "", "", "", "Insert a field the visitor does not see", false, HasPage, nullptr, nullptr, nullptr, RunInsertFormItem<8>},
+    {C::InsertSampleForm, "Example - Email Form", "", "", "", "Insert a ready-made form that sends a message by e-mail", false, HasPage, nullptr, nullptr, nullptr, RunInsertSampleForm},
+    {C::InsertAudio, "&Audio...", "", "", "", "Insert a sound player", false, HasPage, nullptr, nullptr, nullptr, RunInsertMedia<MediaKind::Audio>},
+    {C::InsertWindowsMedia, "&Windows Media Video...", "", "", "", "Insert a Windows Media video", false, HasPage, nullptr, nullptr, nullptr, RunInsertMedia<MediaKind::WindowsMedia>},
+    {C::InsertRealMedia, "&Real Media Video...", "", "", "", "Insert a Real Media video", false, HasPage, nullptr, nullptr, nullptr, RunInsertMedia<MediaKind::RealMedia>},
+    {C::InsertPublishingFile, "&Publishing File...", "", "", "", "Insert a file published with the site", false, HasPage, nullptr, Never, nullptr, RunInsertMedia<MediaKind::PublishingFile>},
+    {C::InsertFlash, "&Flash Movie...", "", "", "", "Insert a Flash movie", false, HasPage, nullptr, nullptr, nullptr, RunInsertFlash},
+    {C::InsertMarquee, "&Marquee", "", "", "", "Insert a scrolling text", false, HasPage, nullptr, nullptr, nullptr, RunInsertMarquee},
+    {C::InsertRollover, "R&ollover Image...", "", "", "", "Insert a picture that changes under the mouse", false, HasPage, nullptr, nullptr, nullptr, RunInsertRollover},
+    {C::InsertHtmlCode, "&Html code or Script code...", "", "", "", "Insert HTML or script code of your own", false, HasPage, nullptr, nullptr, nullptr, RunInsertHtmlCode},
+    {C::InsertFrame, "iFrame...", "", "", "", "Insert an inline frame showing another page", false, HasPage, nullptr, nullptr, nullptr, RunInsertFrame},
+    {C::InsertBookmark, "&Bookmark", "", "", "", "Insert a bookmark that links can jump to", false, HasPage, nullptr, nullptr, nullptr, RunInsertBookmark},
 };
 // clang-format on
 
@@ -404,6 +491,24 @@ const std::vector<MenuLayout>& MainMenus() {
          {E::Item(C::AddPage), E::Item(C::ClonePage), E::Item(C::RemovePage),
           E::Item(C::SiteContents), E::Separator(), E::Pages(), E::Separator(),
           E::Item(C::PhonePreview), E::Item(C::PageProperties)}},
+        {"&Insert",
+         {E::Item(C::InsertText), E::Sub("&Image", {E::Item(C::InsertPictures)}),
+          E::Sub("&Shape", {E::Item(C::InsertRectangle), E::Item(C::InsertRoundRect),
+                            E::Item(C::InsertEllipse)}),
+          E::Item(C::InsertNavBar), E::Item(C::InsertHorizontalLine), E::Separator(),
+          E::Item(C::InsertTable),
+          E::Sub("&Form",
+                 {E::Item(C::InsertForm), E::Separator(), E::Item(C::InsertFormTextBox),
+                  E::Item(C::InsertFormTextArea), E::Item(C::InsertFormCheckBox),
+                  E::Item(C::InsertFormRadio), E::Item(C::InsertFormDropDown),
+                  E::Item(C::InsertFormButton), E::Item(C::InsertFormImageButton),
+                  E::Item(C::InsertFormHidden), E::Separator(), E::Item(C::InsertSampleForm)}),
+          E::Sub("&Object",
+                 {E::Item(C::InsertAudio), E::Separator(), E::Item(C::InsertWindowsMedia),
+                  E::Item(C::InsertRealMedia), E::Item(C::InsertPublishingFile)}),
+          E::Separator(), E::Item(C::InsertFlash), E::Item(C::InsertMarquee),
+          E::Item(C::InsertRollover), E::Item(C::InsertHtmlCode), E::Item(C::InsertFrame),
+          E::Separator(), E::Item(C::InsertBookmark)}},
         {"For&mat",
          {E::Item(C::LinkStyles), E::Separator(), E::Item(C::Properties),
           E::Item(C::PageProperties)}},
@@ -418,10 +523,21 @@ const std::vector<MenuLayout>& MainMenus() {
 
 const std::vector<MenuEntry>& MainToolbar() {
     static const std::vector<MenuEntry> toolbar = {
-        E::Item(C::NewSite),  E::Item(C::Open),      E::Item(C::Save),
-        E::Separator(),       E::Item(C::Undo),      E::Item(C::Redo),
-        E::Separator(),       E::Item(C::DrawText),  E::Item(C::DrawShape),
-        E::Separator(),       E::Item(C::Preview),   E::Item(C::Publish)};
+        E::Item(C::NewSite),
+        E::Item(C::Open),
+        E::Item(C::Save),
+        E::Separator(),
+        E::Item(C::Undo),
+        E::Item(C::Redo),
+        E::Separator(),
+        E::Item(C::DrawText),
+        E::DropDown(C::ImageButton, {E::Item(C::InsertPictures)}),
+        E::Item(C::NavBarButton),
+        E::DropDown(C::DrawShape, {E::Item(C::InsertRectangle), E::Item(C::InsertRoundRect),
+                                   E::Item(C::InsertEllipse)}),
+        E::Separator(),
+        E::Item(C::Preview),
+        E::Item(C::Publish)};
     return toolbar;
 }
 

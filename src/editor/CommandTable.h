@@ -70,6 +70,37 @@ enum class CommandId {
     Thumbnail,
     DrawText,
     DrawShape,
+    // Insert
+    InsertText,
+    InsertPictures,
+    ImageButton, // the toolbar's "Image": pictures from files
+    InsertRectangle,
+    InsertRoundRect,
+    InsertEllipse,
+    InsertNavBar,
+    NavBarButton, // the toolbar's "Navigation Bar"
+    InsertHorizontalLine,
+    InsertTable,
+    InsertForm,
+    InsertFormTextBox,
+    InsertFormTextArea,
+    InsertFormCheckBox,
+    InsertFormRadio,
+    InsertFormDropDown,
+    InsertFormButton,
+    InsertFormImageButton,
+    InsertFormHidden,
+    InsertSampleForm,
+    InsertAudio,
+    InsertWindowsMedia,
+    InsertRealMedia,
+    InsertPublishingFile,
+    InsertFlash,
+    InsertMarquee,
+    InsertRollover,
+    InsertHtmlCode,
+    InsertFrame,
+    InsertBookmark,
 };
 
 struct CommandRow {
@@ -105,7 +136,8 @@ bool CommandOfCtrlKey(QChar letter, CommandId& id);
 
 // The layout of a menu: commands, separators and submenus in order.
 struct MenuEntry {
-    enum class Kind { Command, Separator, Submenu, PageItems };
+    // DropDown: a toolbar button running id, with entries behind its arrow.
+    enum class Kind { Command, Separator, Submenu, PageItems, DropDown };
     Kind kind;
     CommandId id{};
     const char* title = ""; // a submenu's caption
@@ -115,6 +147,9 @@ struct MenuEntry {
     static MenuEntry Separator() { return {Kind::Separator, {}, "", {}}; }
     static MenuEntry Sub(const char* title, std::vector<MenuEntry> entries) {
         return {Kind::Submenu, {}, title, std::move(entries)};
+    }
+    static MenuEntry DropDown(CommandId id, std::vector<MenuEntry> entries) {
+        return {Kind::DropDown, id, "", std::move(entries)};
     }
     // The place of the one-item-per-page list of the Page menu.
     static MenuEntry Pages() { return {Kind::PageItems, {}, "", {}}; }

@@ -5,6 +5,7 @@
 #include "common/gwMessages.h"
 #include "common/UserError.h"
 #include "editor/EditorSession.h"
+#include "editor/InsertCommands.h"
 #include "html/cwSiteExport.h"
 #include "model/cwClipBoard.h"
 #include "model/dwWebPage.h"
@@ -305,8 +306,10 @@ bool CutCommand(TEditorSession& session) {
 
 bool PasteCommand(TEditorSession& session) {
     TXMLWebPage* page = session.CurrentPage();
-    if (!page || session.Clipboard().IsEmpty() || session.Busy())
+    if (!page || session.Busy())
         return false;
+    if (session.Clipboard().IsEmpty())
+        return PasteTextCommand(session) != nullptr;
     QSet<QString> before;
     for (int i = 0; i < page->ComponentCount(); ++i)
         before.insert(page->ComponentAt(i)->Id());

@@ -52,7 +52,9 @@ void RedoCommand(TEditorSession& session);
 bool DeleteSelectionCommand(TEditorSession& session, const QString& caption = "Delete");
 bool CopyCommand(TEditorSession& session);
 bool CutCommand(TEditorSession& session);
-// Pastes the clipboard's components, selected; false when nothing came.
+// Pastes the clipboard's components, selected, or, when it holds none, the
+// text another program put there as a new text block; false when nothing
+// came.
 bool PasteCommand(TEditorSession& session);
 void SelectAllCommand(TEditorSession& session);
 

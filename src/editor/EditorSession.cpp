@@ -1,5 +1,6 @@
 #include "editor/EditorSession.h"
 
+#include "common/gwChoices.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
@@ -49,6 +50,15 @@ void TEditorSession::SetClipboardBackend(ClipboardBackend* backend) {
 
 bool TEditorSession::PasteAvailable() const {
     return ClipboardFilled() || m_clipBackend->hasText();
+}
+
+QString TEditorSession::ClipboardText() const {
+    return m_clipBackend->hasText() ? m_clipBackend->text() : QString();
+}
+
+QString TEditorDialogs::ChooseFlashMovie(const QString& folder) {
+    return ChooseOpenFile(
+        FileChoiceIn(QString(), folder, QStringLiteral("Flash Movies (*.swf);;All Files (*)")));
 }
 
 bool TEditorSession::Busy() const {

@@ -13,6 +13,7 @@
 #include "editor/GridSettings.h"
 #include "model/cwClipBoard.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -86,6 +87,8 @@ public:
     virtual void OpenInBrowser(const QString& path) { Q_UNUSED(path); }
     // The pages list shows each page's name anew.
     virtual void PageNamesChanged() {}
+    // The width of the screen the editor shows on, in pixels.
+    virtual int ScreenWidth() const { return 1024; }
 };
 
 // The dialogs the commands open. The window answers with the real dialogs,
@@ -126,6 +129,51 @@ public:
         Q_UNUSED(vertical);
         return false;
     }
+
+    // ---- inserting: each works on a new component that is not placed yet
+    // and answers false when cancelled.
+    // The style chooser, then the bar editor on the chosen style (its style
+    // button reads "&Back"); on OK the bar is written into component.
+    virtual bool InsertNavigationBar(TXMLWebComponent& component, TXMLWebSite& site) {
+        Q_UNUSED(component);
+        Q_UNUSED(site);
+        return false;
+    }
+    // The new-table dialog, then the table editor; on OK component holds
+    // the table and its size.
+    virtual bool InsertTable(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return false;
+    }
+    // The Flash movie dialog starting in folder: the chosen file, or empty.
+    // The default asks through the file choice interface.
+    virtual QString ChooseFlashMovie(const QString& folder);
+    // The rollover editor; on OK the component holds its pictures, link,
+    // text and sound, and secondPicture is the size of its mouse-over
+    // picture.
+    virtual bool InsertRollover(TXMLWebComponent& component, QSize& secondPicture) {
+        Q_UNUSED(component);
+        Q_UNUSED(secondPicture);
+        return false;
+    }
+    // The HTML code editor; on OK "script" holds the code.
+    virtual bool InsertHtmlCode(TXMLWebComponent& component) {
+        Q_UNUSED(component);
+        return false;
+    }
+    // The inline frame editor of page.
+    virtual bool InsertFrame(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return false;
+    }
+    // The hint window with text; true when "Don't show this message again"
+    // was ticked when it closed.
+    virtual bool Hint(const QString& text) {
+        Q_UNUSED(text);
+        return false;
+    }
 };
 
 class TEditorSession : private TSurfaceListener, private TManipulationHost {
@@ -157,6 +205,8 @@ public:
     const TManipulation& Manipulation() const { return m_manip; }
     TQuillonClipBoard& Clipboard() { return *m_clip; }
     bool ClipboardFilled() const { return m_clip && !m_clip->IsEmpty(); }
+    // Plain text another program put on the clipboard ('' when none).
+    QString ClipboardText() const;
     // Something can be pasted: the component clipboard, or text on the
     // clipboard's backend.
     bool PasteAvailable() const override;

@@ -128,9 +128,12 @@ public:
     int DownX() const { return m_downX; }
     int DownY() const { return m_downY; }
 
-    // Adds a new component to the page and the surface, selects it alone and
-    // records "Insert Component".
-    TXMLWebComponent* PlaceComponent(std::unique_ptr<TXMLWebComponent> component);
+    // Adds a new component to the page and the surface (its previews made)
+    // and selects it; a drawing in progress is given up. Unless batch, the
+    // selection is cleared first and "Insert Component" recorded; a batch
+    // adds to the selection and leaves the recording to its caller.
+    TXMLWebComponent* PlaceComponent(std::unique_ptr<TXMLWebComponent> component,
+                                     bool batch = false);
 
 private:
     void mouseDown(const TSurfaceEvent& e);

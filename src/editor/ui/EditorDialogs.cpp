@@ -1,6 +1,8 @@
 #include "editor/ui/EditorDialogs.h"
 
+#include "app/ui/wHint.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 #include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
 #include "dialogs/ui/wEditorFrame.h"
@@ -10,9 +12,12 @@
 #include "dialogs/ui/wEditorTable.h"
 #include "dialogs/ui/wEditorText.h"
 #include "editor/ui/wAlignment.h"
+#include "editor/ui/wFlashOpen.h"
 #include "editor/ui/wPhonePreview.h"
 #include "editor/ui/wSettingGrid.h"
+#include "graphics/cwNavLibrary.h"
 #include "graphics/ui/wCssEditor.h"
+#include "graphics/ui/wNavbarTemplate.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "publish/ui/wPublish.h"
@@ -99,4 +104,58 @@ bool TWindowDialogs::Alignment(int& horizontal, int& vertical) {
 void TWindowDialogs::PhonePreview(const QString& path) {
     TfrmPhonePreview dialog(path, m_parent);
     dialog.exec();
+}
+
+bool TWindowDialogs::InsertNavigationBar(TXMLWebComponent& component, TXMLWebSite& site) {
+    TfrmSelectNav chooser(NavLibraryFile(m_context.folders.componentFolder), m_parent);
+    if (chooser.exec() != QDialog::Accepted || chooser.ChosenVariant().isNull())
+        return false;
+    TfrmEditorNavBar editor(site, m_context, m_parent);
+    editor.SetInserting(true);
+    try {
+        editor.ApplyVariant(chooser.ChosenVariant());
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
+        return false;
+    }
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    editor.Bar().SaveToComponent(component);
+    component.SetAttr(
+        QStringLiteral("preview"),
+        editor.Bar().RenderButtons(m_context.folders.workFolder, GifWriter::Mode::Scratch));
+    return true;
+}
+
+bool TWindowDialogs::InsertTable(TXMLWebComponent& component, TXMLWebPage& page) {
+    return NewTableComponent(m_parent, component, page, m_context);
+}
+
+QString TWindowDialogs::ChooseFlashMovie(const QString& folder) {
+    return ChooseFlashMovieFile(m_parent, folder);
+}
+
+bool TWindowDialogs::InsertRollover(TXMLWebComponent& component, QSize& secondPicture) {
+    TfrmEditorRollover dialog(m_context.settings, m_parent);
+    dialog.LoadComponent(component);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    secondPicture = dialog.MouseOverPicture().size();
+    return true;
+}
+
+bool TWindowDialogs::InsertHtmlCode(TXMLWebComponent& component) {
+    TfrmEditorHtmlCode dialog(m_parent);
+    dialog.LoadComponent(component);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TWindowDialogs::InsertFrame(TXMLWebComponent& component, TXMLWebPage& page) {
+    TfrmEditorFrame dialog(page, m_parent);
+    dialog.LoadComponent(component);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TWindowDialogs::Hint(const QString& text) {
+    return ShowHintWindow(m_parent, text);
 }

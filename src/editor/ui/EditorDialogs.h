@@ -23,6 +23,13 @@ public:
     bool LinkStyles(TXMLWebSite& site) override;
     void PhonePreview(const QString& path) override;
     bool Alignment(int& horizontal, int& vertical) override;
+    bool InsertNavigationBar(TXMLWebComponent& component, TXMLWebSite& site) override;
+    bool InsertTable(TXMLWebComponent& component, TXMLWebPage& page) override;
+    QString ChooseFlashMovie(const QString& folder) override;
+    bool InsertRollover(TXMLWebComponent& component, QSize& secondPicture) override;
+    bool InsertHtmlCode(TXMLWebComponent& component) override;
+    bool InsertFrame(TXMLWebComponent& component, TXMLWebPage& page) override;
+    bool Hint(const QString& text) override;
 
     // Shows a component the site check points at (page index, component id;
     // an empty id means the page itself).

@@ -1,5 +1,7 @@
 #include "editor/ui/SurfaceView.h"
 
+#include "editor/InsertCommands.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
@@ -17,6 +19,16 @@
 #include <QWebEngineSettings>
 
 namespace {
+
+// The local files a drag carries.
+QStringList LocalPaths(const QMimeData* data) {
+    QStringList paths;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
 
 void Pump(int ms) {
     QEventLoop loop;
@@ -224,8 +236,11 @@ bool TSurfaceView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData() && e->mimeData()->hasUrls()) {
-                e->acceptProposedAction();
+            // Files come in; a single file that is no picture is refused.
+            const QStringList paths = LocalPaths(e->mimeData());
+            if (!paths.isEmpty() && DropAccepted(paths)) {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
                 return true;
             }
             e->ignore();
@@ -233,12 +248,9 @@ bool TSurfaceView::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
-            QStringList paths;
-            if (e->mimeData())
-                for (const QUrl& url : e->mimeData()->urls())
-                    if (url.isLocalFile())
-                        paths << url.toLocalFile();
-            e->acceptProposedAction();
+            const QStringList paths = LocalPaths(e->mimeData());
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
             if (!paths.isEmpty())
                 Q_EMIT filesDropped(paths, e->position().toPoint());
             return true;

@@ -3,6 +3,7 @@
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
 #include "editor/EditorCommands.h"
+#include "editor/InsertCommands.h"
 #include "editor/ui/SurfaceView.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -26,6 +27,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -111,6 +113,12 @@ TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
         m_status[i]->setFrameShadow(QFrame::Sunken);
         statusBar()->addWidget(m_status[i]);
     }
+
+    connect(m_view, &TSurfaceView::filesDropped, this,
+            [this](const QStringList& paths, const QPoint& at) {
+                DropFilesCommand(*m_session, paths, at.x(), at.y());
+                UpdateCommandStates();
+            });
 
     buildDock();
     buildMenus();
@@ -259,8 +267,14 @@ void TfrmEditMain::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries
             sub->setEnabled(std::any_of(items.begin(), items.end(), [](const QAction* a) {
                 return !a->isSeparator() && a->isEnabled() && a->isVisible();
             }));
+            if (!contextMenu)
+                m_submenus.push_back(sub);
             break;
         }
+        case MenuEntry::Kind::DropDown:
+            if (!contextMenu)
+                menu->addAction(commandAction(entry.id));
+            break;
         case MenuEntry::Kind::PageItems:
             m_pageMenu = menu;
             m_pageItemsStart = menu->addSeparator();
@@ -308,6 +322,17 @@ void TfrmEditMain::buildToolbar() {
             m_toolbar->addSeparator();
         else if (entry.kind == MenuEntry::Kind::Command)
             m_toolbar->addAction(commandAction(entry.id));
+        else if (entry.kind == MenuEntry::Kind::DropDown) {
+            // The button runs its command; its arrow offers the others.
+            QAction* action = commandAction(entry.id);
+            m_toolbar->addAction(action);
+            auto* menu = new QMenu(m_toolbar);
+            addEntries(menu, entry.entries, false);
+            if (auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(action))) {
+                button->setMenu(menu);
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        }
     }
 }
 
@@ -336,6 +361,17 @@ void TfrmEditMain::UpdateCommandStates() {
             action->setChecked(CommandChecked(row, *m_session));
         }
     }
+    for (QMenu* sub : m_submenus) {
+        const QList<QAction*> items = sub->actions();
+        sub->setEnabled(std::any_of(items.begin(), items.end(), [](const QAction* a) {
+            return !a->isSeparator() && (a->menu() || (a->isEnabled() && a->isVisible()));
+        }));
+    }
+}
+
+int TfrmEditMain::ScreenWidth() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->geometry().width() : 1024;
 }
 
 void TfrmEditMain::fillPageItems() {

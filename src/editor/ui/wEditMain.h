@@ -111,6 +111,7 @@ private:
     void ProgressDone() override;
     void OpenInBrowser(const QString& path) override;
     void PageNamesChanged() override;
+    int ScreenWidth() const override;
 
     void buildDock();
     void buildMenus();
@@ -145,6 +146,9 @@ private:
     QLabel* m_status[3] = {nullptr, nullptr, nullptr};
     std::map<CommandId, QAction*> m_actions;
     QMenu* m_pageMenu = nullptr;
+    // Submenus of the menu bar with their commands: a submenu is enabled
+    // while one of them is.
+    std::vector<QMenu*> m_submenus;
     QAction* m_pageItemsStart = nullptr;
     QAction* m_pageItemsEnd = nullptr;
     QMenu* m_surfaceMenu = nullptr;
