@@ -37,6 +37,14 @@ QSize LibraryThumbnailSize(const QString& relativePath);
 // library, in lower case, contains "background".
 bool IsBackgroundFolder(const QString& relativePath);
 
+// A picture taken from the library: its path and size, and whether it came
+// from a background folder.
+struct TLibraryPicture {
+    QString path;
+    QSize size;
+    bool background = false;
+};
+
 // The private drag format that marks a picture dragged from the library, and
 // its three bytes: 1, the background flag, 0.
 inline constexpr char kLibraryDragFormat[] = "application/x-quillon-zori";

@@ -73,6 +73,7 @@ enum class CommandId {
     // Insert
     InsertText,
     InsertPictures,
+    InsertFromLibrary, // opens the picture library window
     ImageButton, // the toolbar's "Image": pictures from files
     InsertRectangle,
     InsertRoundRect,

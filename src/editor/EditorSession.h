@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "dialogs/ImageLibrary.h"
 #include "editor/cwDesignSurface.h"
 #include "editor/cwManipulation.h"
 #include "editor/cwSurfaceDocument.h"
@@ -89,6 +90,14 @@ public:
     virtual void PageNamesChanged() {}
     // The width of the screen the editor shows on, in pixels.
     virtual int ScreenWidth() const { return 1024; }
+    // Shows the picture library window, made on first use.
+    virtual void ShowImageLibrary() {}
+    // The picture last double-clicked or dragged in the library window;
+    // false when there is no such window or nothing was picked yet.
+    virtual bool LibraryPicture(TLibraryPicture& picture) const {
+        Q_UNUSED(picture);
+        return false;
+    }
 };
 
 // The dialogs the commands open. The window answers with the real dialogs,

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -81,9 +82,17 @@ protected:
         return data;
     }
     void startDrag(Qt::DropActions) override {
-        if (QListWidgetItem* item = currentItem())
-            m_owner->pick(item);
-        QListWidget::startDrag(Qt::CopyAction);
+        QListWidgetItem* item = currentItem();
+        if (!item)
+            return;
+        m_owner->pick(item);
+        // the thumbnail itself is what the pointer carries
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mimeData({item}));
+        const QPixmap thumb = item->icon().pixmap(iconSize());
+        drag->setPixmap(thumb);
+        drag->setHotSpot(QPoint(thumb.width() / 2, thumb.height() / 2));
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
     }
 
 private:
@@ -258,6 +267,14 @@ void TfrmBrowseImage::pick(QListWidgetItem* item) {
     int w = 100, h = 100;
     GetImageSize(m_picked.path, w, h);
     m_picked.size = QSize(w, h);
+}
+
+QMimeData* TfrmBrowseImage::DragData(int index) {
+    QListWidgetItem* item = m_c.thumbnails->item(index);
+    if (!item)
+        return nullptr;
+    pick(item);
+    return m_c.thumbnails->model()->mimeData({m_c.thumbnails->model()->index(index, 0)});
 }
 
 void TfrmBrowseImage::ActivatePicture(int index) {

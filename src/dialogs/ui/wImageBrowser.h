@@ -18,17 +18,11 @@
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QMimeData;
 class QThreadPool;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TThumbnailView;
-
-// The picture last double-clicked or dragged.
-struct TLibraryPicture {
-    QString path;
-    QSize size;
-    bool background = false;
-};
 
 class TfrmBrowseImage : public QWidget {
     Q_OBJECT
@@ -54,6 +48,10 @@ public:
     // Double-click on the thumbnail at index.
     void ActivatePicture(int index);
     const TLibraryPicture& PickedPicture() const { return m_picked; }
+    // Starting a drag of the thumbnail at index: picks the picture and gives
+    // what the drag carries (the file and the library's drag data); null for
+    // no thumbnail. The caller owns the result.
+    QMimeData* DragData(int index);
     // Waits until every thumbnail of the current folder is drawn (tests,
     // screenshots).
     void WaitForThumbnails();

@@ -26,6 +26,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QToolBar;
 class TSurfaceView;
+class TfrmBrowseImage;
 
 class TfrmEditMain : public QMainWindow, private TEditorView {
     Q_OBJECT
@@ -55,6 +56,8 @@ public:
     QToolBar* MainToolbar() const { return m_toolbar; }
     TSurfaceView* SurfaceView() const { return m_view; }
     QTreeWidget* PagesList() const { return m_pagesList; }
+    // The picture library window; null until it is first shown.
+    TfrmBrowseImage* ImageLibrary() const { return m_library; }
     QTreeWidget* ComponentsList() const { return m_componentsList; }
     QDockWidget* SiteContents() const { return m_dock; }
     QToolBar* PagesToolbar() const { return m_pagesToolbar; }
@@ -112,6 +115,8 @@ private:
     void OpenInBrowser(const QString& path) override;
     void PageNamesChanged() override;
     int ScreenWidth() const override;
+    void ShowImageLibrary() override;
+    bool LibraryPicture(TLibraryPicture& picture) const override;
 
     void buildDock();
     void buildMenus();
@@ -156,4 +161,5 @@ private:
     QProgressDialog* m_progress = nullptr;
     QToolBar* m_pagesToolbar = nullptr;
     QToolBar* m_componentsToolbar = nullptr;
+    TfrmBrowseImage* m_library = nullptr;
 };
