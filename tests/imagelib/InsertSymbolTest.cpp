@@ -40,6 +40,13 @@ TEST(InsertSymbolTest, OpensOnTheFirstFontAtCode183) {
     EXPECT_EQ(d.controls().charset->itemText(0), "Default");
     EXPECT_EQ(d.controls().charset->itemText(d.controls().charset->count() - 1), "Unicode");
     EXPECT_EQ(d.controls().code->text(), d.CodeCaption());
+    // the font's symbol set when it has one, else the first entry
+    bool symbolSet = false;
+    for (const TSymbolCharset& c : FontCharsets(d.FontName(), true))
+        symbolSet = symbolSet || c.number == kSymbolCharset;
+    EXPECT_EQ(d.Charset(), symbolSet ? kSymbolCharset : kDefaultCharset);
+    EXPECT_EQ(d.controls().grid->model()->rowCount(), 8);
+    EXPECT_EQ(d.controls().code->text(), "Character code : 183");
 }
 
 TEST(InsertSymbolTest, OneByteSetShowsTheCodeOfRowFiveColumnThree) {

@@ -125,7 +125,7 @@ TfrmBrowseImage::TfrmBrowseImage(const QString& libraryFolder, const QString& ca
     splitter->addWidget(m_c.tree);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({170, 560});
+    splitter->setSizes({160, 760});
     layout->addWidget(splitter);
 
     connect(m_c.tree, &QTreeWidget::currentItemChanged, this,
@@ -134,7 +134,9 @@ TfrmBrowseImage::TfrmBrowseImage(const QString& libraryFolder, const QString& ca
             [this](QListWidgetItem* item) { ActivatePicture(m_c.thumbnails->row(item)); });
 
     fillTree();
-    resize(760, 460);
+    if (QTreeWidgetItem* first = m_c.tree->topLevelItem(0))
+        m_c.tree->setCurrentItem(first);
+    resize(940, 500);
 }
 
 TfrmBrowseImage::~TfrmBrowseImage() {
@@ -144,6 +146,12 @@ TfrmBrowseImage::~TfrmBrowseImage() {
 }
 
 void TfrmBrowseImage::ShowLibrary() {
+    if (!m_placed && parentWidget()) {
+        // the first time beside the right edge of the editor, below its bars
+        const QRect editor = parentWidget()->frameGeometry();
+        move(std::max(editor.left(), editor.right() - width() - 40), editor.top() + 90);
+        m_placed = true;
+    }
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     raise();
@@ -245,8 +253,19 @@ void TfrmBrowseImage::loadThumbnails() {
 void TfrmBrowseImage::thumbnailReady(int generation, int row, const QImage& image) {
     if (generation != *m_generation || image.isNull())
         return;
-    if (QListWidgetItem* item = m_c.thumbnails->item(row))
-        item->setIcon(QIcon(QPixmap::fromImage(image)));
+    if (QListWidgetItem* item = m_c.thumbnails->item(row)) {
+        // the selected thumbnail shows the picture as it is, not tinted
+        QPixmap pixmap = QPixmap::fromImage(image);
+        {
+            // a faint frame shows the box of pictures with clear edges
+            QPainter p(&pixmap);
+            p.setPen(QColor(0xdd, 0xdd, 0xdd));
+            p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+        }
+        QIcon icon(pixmap);
+        icon.addPixmap(pixmap, QIcon::Selected);
+        item->setIcon(icon);
+    }
 }
 
 void TfrmBrowseImage::WaitForThumbnails() {

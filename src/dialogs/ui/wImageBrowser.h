@@ -95,5 +95,6 @@ private:
     std::unique_ptr<QThreadPool> m_pool;
     std::shared_ptr<std::atomic<int>> m_generation;
     bool m_rolledUp = false;
+    bool m_placed = false;
     int m_unrolledHeight = 0;
 };

@@ -149,8 +149,10 @@ TfrmInsertSymbol::TfrmInsertSymbol(QWidget* parent, bool showCharsets, bool with
     setWindowTitle("Insert Symbol");
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("&Font:", this));
+    auto* fontLabel = new QLabel("&Font:", this);
+    row->addWidget(fontLabel);
     m_c.font = new QFontComboBox(this);
+    fontLabel->setBuddy(m_c.font);
     m_c.font->setEditable(false);
     row->addWidget(m_c.font, 1);
     m_c.charsetLabel = new QLabel("Character &set:", this);
@@ -202,7 +204,7 @@ TfrmInsertSymbol::TfrmInsertSymbol(QWidget* parent, bool showCharsets, bool with
         const QSignalBlocker block(m_c.font);
         m_c.font->setCurrentFont(QFont(family));
     }
-    fontChanged();
+    fontChanged(); // the first entry of the list, unless:
     if (showCharsets)
         SetCharset(kSymbolCharset);
     const int cell = kInitialCode - kFirstSymbolCode;
@@ -213,6 +215,8 @@ TfrmInsertSymbol::TfrmInsertSymbol(QWidget* parent, bool showCharsets, bool with
 void TfrmInsertSymbol::fontChanged() {
     const QString family = m_c.font->currentFont().family();
     m_grid->SetSymbolFont(QFont(family));
+    // the set chosen before stays when the new font has it too
+    const bool hadList = m_c.charset->count() > 0;
     const int previous = m_model->Charset();
     m_charsets = m_showCharsets ? FontCharsets(family, m_withDefault)
                                 : std::vector<TSymbolCharset>{{kUnicodeCharset, "Unicode"}};
@@ -222,7 +226,7 @@ void TfrmInsertSymbol::fontChanged() {
         int keep = 0;
         for (size_t i = 0; i < m_charsets.size(); ++i) {
             m_c.charset->addItem(m_charsets[i].name, m_charsets[i].number);
-            if (m_charsets[i].number == previous)
+            if (hadList && m_charsets[i].number == previous)
                 keep = int(i);
         }
         m_c.charset->setCurrentIndex(keep);
