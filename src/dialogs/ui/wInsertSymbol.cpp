@@ -106,7 +106,10 @@ protected:
         p.fillRect(box, palette().base());
         p.setPen(palette().highlight().color());
         p.drawRect(box.adjusted(0, 0, -1, -1));
-        p.setFont(CellFont(std::max(GlyphPixels() * 2, box.height() * 3 / 4)));
+        QFont font = CellFont(std::max(GlyphPixels() * 2, box.height() * 3 / 4));
+        if (!QFontMetrics(font).inFontUcs4(text.at(0).unicode()))
+            font.setStyleStrategy(QFont::PreferDefault); // drawn by another font
+        p.setFont(font);
         p.setPen(palette().text().color());
         p.drawText(box, Qt::AlignCenter, text);
     }
@@ -129,9 +132,17 @@ private:
                 return;
             p->save();
             p->setClipRect(option.rect);
-            p->setFont(m_grid->CellFont(m_grid->GlyphPixels()));
-            p->setPen(selected ? option.palette.highlightedText().color()
-                               : option.palette.text().color());
+            QFont font = m_grid->CellFont(m_grid->GlyphPixels());
+            QColor ink =
+                selected ? option.palette.highlightedText().color() : option.palette.text().color();
+            if (!QFontMetrics(font).inFontUcs4(text.at(0).unicode())) {
+                // not in this font: shown lighter, as another font draws it
+                font.setStyleStrategy(QFont::PreferDefault);
+                if (!selected)
+                    ink = option.palette.color(QPalette::Disabled, QPalette::Text);
+            }
+            p->setFont(font);
+            p->setPen(ink);
             p->drawText(option.rect, Qt::AlignCenter, text);
             p->restore();
         }
