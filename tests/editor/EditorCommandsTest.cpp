@@ -6,14 +6,20 @@
 #include "app/ui/ColorButton.h"
 #include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
+#include "dialogs/ui/wEditorFrame.h"
+#include "dialogs/ui/wEditorHtmlCode.h"
+#include "dialogs/ui/wEditorRollover.h"
 #include "dialogs/ui/wEditorText.h"
 #include "dialogs/ui/wImageBrowser.h"
+#include "dialogs/ui/wTableNew.h"
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wAlignment.h"
 #include "editor/ui/wEditMain.h"
+#include "editor/ui/wFlashOpen.h"
 #include "editor/ui/wPhonePreview.h"
 #include "editor/ui/wSettingGrid.h"
 #include "graphics/ui/wCssEditor.h"
+#include "graphics/ui/wNavbarTemplate.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "publish/ui/wPublish.h"
@@ -214,7 +220,10 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
         ASSERT_FALSE(actions.empty());
         for (const auto& [action, id] : actions) {
             const CommandRow& row = Command(id);
-            EXPECT_EQ(action->isEnabled(), CommandEnabled(row, window.Session())) << row.caption;
+            // Qt reports a hidden action as disabled.
+            EXPECT_EQ(action->isEnabled(), CommandEnabled(row, window.Session()) &&
+                                               CommandVisible(row, window.Session()))
+                << row.caption;
             EXPECT_EQ(action->isVisible(), CommandVisible(row, window.Session())) << row.caption;
             EXPECT_EQ(action->isChecked(), CommandChecked(row, window.Session())) << row.caption;
             EXPECT_EQ(action->text(), CommandCaption(row, window.Session(), false));
@@ -259,6 +268,10 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
         return [kind](CommandTableWindowTest& t) {
             return t.choices.count() == t.choicesBefore + 1 && t.choices.last().kind == kind;
         };
+    };
+    // The page holds n components afterwards (one more was inserted).
+    auto count = [](int n) {
+        return [n](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == n; };
     };
     const std::vector<Case> cases = {
         {CommandId::NewSite, -1,
@@ -393,6 +406,54 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
         {CommandId::ListProperties, 1, opened,
          expectDialog([reject] { return OnNextModal<TfrmComponentProperty>(reject); })},
+        {CommandId::InsertText, -1, count(4)},
+        {CommandId::InsertPictures, -1, chose(ChoiceKind::OpenFiles),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFiles({}); }},
+        {CommandId::ImageButton, -1, chose(ChoiceKind::OpenFiles),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFiles({}); }},
+        {CommandId::InsertRectangle, -1, count(4)},
+        {CommandId::InsertRoundRect, -1, count(4)},
+        {CommandId::InsertEllipse, -1, count(4)},
+        {CommandId::InsertNavBar, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmSelectNav>(reject); })},
+        {CommandId::NavBarButton, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmSelectNav>(reject); })},
+        {CommandId::InsertHorizontalLine, -1, count(4)},
+        {CommandId::InsertTable, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmTableNew>(reject); })},
+        {CommandId::InsertForm, -1, count(4)},
+        {CommandId::InsertFormTextBox, -1, count(4)},
+        {CommandId::InsertFormTextArea, -1, count(4)},
+        {CommandId::InsertFormCheckBox, -1, count(4)},
+        {CommandId::InsertFormRadio, -1, count(4)},
+        {CommandId::InsertFormDropDown, -1, count(4)},
+        {CommandId::InsertFormButton, -1, count(4)},
+        {CommandId::InsertFormImageButton, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        {CommandId::InsertFormHidden, -1, count(4)},
+        {CommandId::InsertSampleForm, -1, count(9)},
+        {CommandId::InsertAudio, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        {CommandId::InsertWindowsMedia, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        {CommandId::InsertRealMedia, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        // Hidden in the menu: its action does nothing.
+        {CommandId::InsertPublishingFile, -1,
+         [](CommandTableWindowTest& t) {
+             return !t.window.Action(CommandId::InsertPublishingFile)->isVisible() &&
+                    t.choices.count() == t.choicesBefore && t.Page()->ComponentCount() == 3;
+         }},
+        {CommandId::InsertFlash, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmFlashOpen>(reject); })},
+        {CommandId::InsertMarquee, -1, count(4)},
+        {CommandId::InsertRollover, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorRollover>(reject); })},
+        {CommandId::InsertHtmlCode, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorHtmlCode>(reject); })},
+        {CommandId::InsertFrame, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorFrame>(reject); })},
+        {CommandId::InsertBookmark, -1, count(4)},
         {CommandId::Exit, -1, [](CommandTableWindowTest& t) { return !t.window.isVisible(); }},
     };
     QSet<int> covered;
@@ -439,7 +500,8 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
                     action = a;
         }
         ASSERT_NE(action, nullptr) << row.caption;
-        ASSERT_TRUE(action->isEnabled()) << row.caption;
+        // A hidden action counts as disabled; the case says what it does.
+        ASSERT_TRUE(action->isEnabled() || !CommandVisible(row, window.Session())) << row.caption;
         action->trigger();
         PumpUntil([&] { return c.ran(*this); }, 5000);
         EXPECT_TRUE(c.ran(*this)) << row.caption;
