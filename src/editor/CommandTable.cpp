@@ -3,6 +3,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/EditorSession.h"
 #include "editor/InsertCommands.h"
+#include "editor/LibraryCommands.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -297,6 +298,9 @@ void RunInsertText(TEditorSession& s) {
 void RunInsertPictures(TEditorSession& s) {
     InsertPicturesCommand(s);
 }
+void RunShowImageLibrary(TEditorSession& s) {
+    ShowImageLibraryCommand(s);
+}
 void RunInsertRectangle(TEditorSession& s) {
     InsertRectangleCommand(s);
 }
@@ -411,6 +415,7 @@ const std::vector<CommandRow> kTable = {
     {C::DrawShape, "&Shape", "", "", "", "Draw a rectangle on the page", true, HasPage, DrawingShape, nullptr, nullptr, RunDrawShape},
     {C::InsertText, "&Text", "", "", "", "Insert a text block", false, HasPage, nullptr, nullptr, nullptr, RunInsertText},
     {C::InsertPictures, "From files...", "", "", "", "Insert pictures from files", false, HasPage, nullptr, nullptr, nullptr, RunInsertPictures},
+    {C::InsertFromLibrary, "From library...", "", "", "", "Show the picture library: double-click a picture or drag it onto the page", false, nullptr, nullptr, nullptr, nullptr, RunShowImageLibrary},
     {C::ImageButton, "Image", "", "", "", "Insert pictures from files", false, HasPage, nullptr, nullptr, nullptr, RunInsertPictures},
     {C::InsertRectangle, "&Rectangle", "", "", "", "Insert a rectangle", false, HasPage, nullptr, nullptr, nullptr, RunInsertRectangle},
     {C::InsertRoundRect, "&Round Rectangle", "", "", "", "Insert a rectangle with round corners", false, HasPage, nullptr, nullptr, nullptr, RunInsertRoundRect},
@@ -521,7 +526,7 @@ const std::vector<MenuLayout>& MainMenus() {
           E::Item(C::SiteContents), E::Separator(), E::Pages(), E::Separator(),
           E::Item(C::PhonePreview), E::Item(C::PageProperties)}},
         {"&Insert",
-         {E::Item(C::InsertText), E::Sub("&Image", {E::Item(C::InsertPictures)}),
+         {E::Item(C::InsertText), E::Sub("&Image", {E::Item(C::InsertPictures), E::Item(C::InsertFromLibrary)}),
           E::Sub("&Shape", {E::Item(C::InsertRectangle), E::Item(C::InsertRoundRect),
                             E::Item(C::InsertEllipse)}),
           E::Item(C::InsertNavBar), E::Item(C::InsertHorizontalLine), E::Separator(),
@@ -561,7 +566,8 @@ const std::vector<MenuEntry>& MainToolbar() {
         E::Item(C::Redo),
         E::Separator(),
         E::Tool(C::DrawText, "Text"),
-        E::DropDown(C::ImageButton, {E::Item(C::InsertPictures)}, "Image"),
+        E::DropDown(C::ImageButton, {E::Item(C::InsertPictures), E::Item(C::InsertFromLibrary)},
+                    "Image"),
         E::Tool(C::NavBarButton, "&Navigation Bar"),
         E::DropDown(C::DrawShape,
                     {E::Item(C::InsertRectangle), E::Item(C::InsertRoundRect),

@@ -76,6 +76,7 @@ enum class CommandId {
     // Insert
     InsertText,
     InsertPictures,
+    InsertFromLibrary, // opens the picture library window
     ImageButton, // the toolbar's "Image": pictures from files
     InsertRectangle,
     InsertRoundRect,

@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/cwMruManager.h"
 #include "common/gwChoices.h"
+#include "dialogs/ImageLibrary.h"
 #include "editor/cwDesignSurface.h"
 #include "editor/cwManipulation.h"
 #include "editor/cwSurfaceDocument.h"
@@ -99,6 +100,14 @@ public:
     // The current page's whole content drawn into a picture (the hidden
     // second view); a null picture when it cannot be drawn.
     virtual QImage PageSnapshot() { return QImage(); }
+    // Shows the picture library window, made on first use.
+    virtual void ShowImageLibrary() {}
+    // The picture last double-clicked or dragged in the library window;
+    // false when there is no such window or nothing was picked yet.
+    virtual bool LibraryPicture(TLibraryPicture& picture) const {
+        Q_UNUSED(picture);
+        return false;
+    }
 };
 
 // The dialogs the commands open. The window answers with the real dialogs,

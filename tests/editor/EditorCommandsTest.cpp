@@ -11,6 +11,7 @@
 #include "dialogs/ui/wEditorJavaScript.h"
 #include "dialogs/ui/wEditorRollover.h"
 #include "dialogs/ui/wEditorText.h"
+#include "dialogs/ui/wImageBrowser.h"
 #include "dialogs/ui/wTableNew.h"
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wAlignment.h"
@@ -299,6 +300,10 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          expectDialog([reject] { return OnNextModal<TfrmPublish>(reject); })},
         {CommandId::PhonePreview, -1, opened,
          expectDialog([reject] { return OnNextModal<TfrmPhonePreview>(reject); })},
+        {CommandId::InsertFromLibrary, -1,
+         [](CommandTableWindowTest& t) {
+             return t.window.ImageLibrary() && t.window.ImageLibrary()->isVisible();
+         }},
         {CommandId::LinkStyles, -1, opened,
          expectDialog([reject] { return OnNextModal<TfrmCssEditor>(reject); })},
         {CommandId::Copy, 0,

@@ -1,6 +1,7 @@
 #include "dialogs/ui/wEditorText.h"
 
 #include "app/ui/ColorButton.h"
+#include "dialogs/ui/wInsertSymbol.h"
 #include "dialogs/ui/wTextLink.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
@@ -13,14 +14,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
-#include <QFontDatabase>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
@@ -30,87 +28,6 @@ namespace {
 
 const char* const kSizes[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16",
                               "18", "20", "22", "24", "26", "28", "36", "48", "72"};
-
-// Symbol and character-set numbers as stored with inserted symbols.
-constexpr int kDefaultCharset = 1;
-constexpr int kSymbolCharset = 2;
-constexpr int kFirstSymbolCode = 32;
-constexpr int kSymbolColumns = 16;
-constexpr int kInitialSymbolCode = 183;
-
-// Picks one character of a font for the text editor.
-class TSymbolPicker : public QDialog {
-public:
-    explicit TSymbolPicker(QWidget* parent) : QDialog(parent) {
-        setWindowTitle("Insert Symbol");
-        auto* layout = new QVBoxLayout(this);
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel("Font:", this));
-        m_font = new QFontComboBox(this);
-        m_font->setEditable(false);
-        row->addWidget(m_font, 1);
-        layout->addLayout(row);
-        m_grid = new QTableWidget(this);
-        m_grid->setColumnCount(kSymbolColumns);
-        m_grid->setRowCount((256 - kFirstSymbolCode) / kSymbolColumns);
-        m_grid->horizontalHeader()->hide();
-        m_grid->verticalHeader()->hide();
-        m_grid->horizontalHeader()->setDefaultSectionSize(26);
-        m_grid->verticalHeader()->setDefaultSectionSize(26);
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_grid->setMinimumSize(26 * kSymbolColumns + 24, 26 * 8);
-        layout->addWidget(m_grid, 1);
-        auto* buttons = new QDialogButtonBox(this);
-        QPushButton* insert = buttons->addButton("&Insert", QDialogButtonBox::AcceptRole);
-        QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-        insert->setDefault(true);
-        connect(insert, &QPushButton::clicked, this, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        connect(m_grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
-        layout->addWidget(buttons);
-        connect(m_font, &QFontComboBox::currentFontChanged, this, [this] { fillGrid(); });
-
-        const QStringList families = QFontDatabase::families();
-        const QString symbol = QStringLiteral("Symbol");
-        if (families.contains(symbol, Qt::CaseInsensitive))
-            m_font->setCurrentFont(QFont(symbol));
-        fillGrid();
-        const int cell = kInitialSymbolCode - kFirstSymbolCode;
-        m_grid->setCurrentCell(cell / kSymbolColumns, cell % kSymbolColumns);
-    }
-
-    QChar symbol() const {
-        const int row = std::max(m_grid->currentRow(), 0);
-        const int column = std::max(m_grid->currentColumn(), 0);
-        return QChar(kFirstSymbolCode + row * kSymbolColumns + column);
-    }
-    QString fontName() const { return m_font->currentFont().family(); }
-    int charset() const {
-        return fontName().compare("Symbol", Qt::CaseInsensitive) == 0 ? kSymbolCharset
-                                                                      : kDefaultCharset;
-    }
-
-private:
-    void fillGrid() {
-        QFont font = m_font->currentFont();
-        font.setPointSize(12);
-        for (int code = kFirstSymbolCode; code < 256; ++code) {
-            // the control characters 127 to 159 have no picture to pick
-            const bool control = code >= 0x7F && code <= 0x9F;
-            auto* item = new QTableWidgetItem(control ? QString() : QString(QChar(code)));
-            if (control)
-                item->setFlags(Qt::NoItemFlags);
-            item->setFont(font);
-            item->setTextAlignment(Qt::AlignCenter);
-            const int cell = code - kFirstSymbolCode;
-            m_grid->setItem(cell / kSymbolColumns, cell % kSymbolColumns, item);
-        }
-    }
-
-    QFontComboBox* m_font;
-    QTableWidget* m_grid;
-};
 
 QColor ToQColor(TColor c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
@@ -151,12 +68,13 @@ TfrmEditorText::TfrmEditorText(QWidget* parent) : QDialog(parent) {
         return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);
     };
     m_askSymbol = [this](QChar& symbol, QString& font, int& charset) {
-        TSymbolPicker picker(this);
-        if (picker.exec() != QDialog::Accepted)
+        TfrmInsertSymbol dialog(this);
+        if (dialog.exec() != QDialog::Accepted || dialog.Text().isEmpty())
             return false;
-        symbol = picker.symbol();
-        font = picker.fontName();
-        charset = picker.charset();
+        symbol = dialog.Text().at(0);
+        font = dialog.FontName();
+        // a Unicode character keeps the default set of its font
+        charset = dialog.Charset() == kUnicodeCharset ? kDefaultCharset : dialog.Charset();
         return true;
     };
     resize(640, 420);

@@ -1,5 +1,6 @@
 #include "editor/ui/SurfaceView.h"
 
+#include "dialogs/ImageLibrary.h"
 #include "editor/InsertCommands.h"
 
 #include <QApplication>
@@ -251,7 +252,11 @@ bool TSurfaceView::eventFilter(QObject* watched, QEvent* event) {
             const QStringList paths = LocalPaths(e->mimeData());
             e->setDropAction(Qt::CopyAction);
             e->accept();
-            if (!paths.isEmpty())
+            const QString library = QString::fromLatin1(kLibraryDragFormat);
+            if (e->mimeData() && e->mimeData()->hasFormat(library))
+                Q_EMIT libraryPictureDropped(e->mimeData()->data(library),
+                                             e->position().toPoint());
+            else if (!paths.isEmpty())
                 Q_EMIT filesDropped(paths, e->position().toPoint());
             return true;
         }

@@ -84,6 +84,9 @@ Q_SIGNALS:
     void surfaceRestored();
     // Files dropped on the view, at the client point of the drop.
     void filesDropped(const QStringList& paths, const QPoint& clientPos);
+    // A picture dragged from the picture library, with the library's drag
+    // data, dropped at the client point.
+    void libraryPictureDropped(const QByteArray& dragData, const QPoint& clientPos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,8 +2,10 @@
 
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "dialogs/ui/wImageBrowser.h"
 #include "editor/EditorCommands.h"
 #include "editor/InsertCommands.h"
+#include "editor/LibraryCommands.h"
 #include "editor/ui/SurfaceView.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -124,6 +126,11 @@ TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
     connect(m_view, &TSurfaceView::filesDropped, this,
             [this](const QStringList& paths, const QPoint& at) {
                 DropFilesCommand(*m_session, paths, at.x(), at.y());
+                UpdateCommandStates();
+            });
+    connect(m_view, &TSurfaceView::libraryPictureDropped, this,
+            [this](const QByteArray& data, const QPoint& at) {
+                DropLibraryPictureCommand(*m_session, data, at.x(), at.y());
                 UpdateCommandStates();
             });
 
@@ -402,6 +409,27 @@ void TfrmEditMain::UpdateCommandStates() {
 int TfrmEditMain::ScreenWidth() const {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     return shown ? shown->geometry().width() : 1024;
+}
+
+void TfrmEditMain::ShowImageLibrary() {
+    if (!m_library) {
+        // It floats beside the window and lives as long as the window does.
+        m_library = new TfrmBrowseImage(m_context->folders.resourceFolder,
+                                        m_context->folders.userFolder + "Thumbnails/", this);
+        connect(m_library, &TfrmBrowseImage::pictureActivated, this,
+                [this](const QString& path, const QSize& size, bool background) {
+                    LibraryPictureCommand(*m_session, TLibraryPicture{path, size, background});
+                    UpdateCommandStates();
+                });
+    }
+    m_library->ShowLibrary();
+}
+
+bool TfrmEditMain::LibraryPicture(TLibraryPicture& picture) const {
+    if (!m_library || m_library->PickedPicture().path.isEmpty())
+        return false;
+    picture = m_library->PickedPicture();
+    return true;
 }
 
 void TfrmEditMain::fillPageItems() {

@@ -30,6 +30,7 @@ class QTimer;
 class QToolBar;
 class TSurfaceSnapshotView;
 class TSurfaceView;
+class TfrmBrowseImage;
 
 class TfrmEditMain : public QMainWindow, private TEditorView {
     Q_OBJECT
@@ -70,6 +71,8 @@ public:
     QToolBar* MainToolbar() const { return m_toolbar; }
     TSurfaceView* SurfaceView() const { return m_view; }
     QTreeWidget* PagesList() const { return m_pagesList; }
+    // The picture library window; null until it is first shown.
+    TfrmBrowseImage* ImageLibrary() const { return m_library; }
     QTreeWidget* ComponentsList() const { return m_componentsList; }
     QDockWidget* SiteContents() const { return m_dock; }
     QToolBar* PagesToolbar() const { return m_pagesToolbar; }
@@ -129,6 +132,8 @@ private:
     int ScreenWidth() const override;
     void RecentFilesChanged() override;
     QImage PageSnapshot() override;
+    void ShowImageLibrary() override;
+    bool LibraryPicture(TLibraryPicture& picture) const override;
 
     void buildDock();
     void buildMenus();
@@ -179,4 +184,5 @@ private:
     QMenu* m_recentMenu = nullptr;
     QTimer* m_autoSave = nullptr;
     TSurfaceSnapshotView* m_snapshots = nullptr;
+    TfrmBrowseImage* m_library = nullptr;
 };
