@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     context.folders.CreateMissing();
     context.settings = LoadSettings(context.folders.configFile(), context.folders);
     context.settings.IEVersion = IEMajorVersion();
+    context.recentUrls.LoadFromFile(context.folders.recentUrlsFile());
     context.folders.BeginWork();
 
     int rc = 0;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         rc = app.exec();
     }
     SaveSettings(context.folders.configFile(), context.settings);
+    context.recentUrls.SaveToFile(context.folders.recentUrlsFile());
     context.folders.EndWork();
     SetChoiceHandler(nullptr);
     SetMessageHandler(nullptr);

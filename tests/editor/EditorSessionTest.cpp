@@ -80,7 +80,7 @@ public:
     std::deque<std::function<Outcome(TXMLWebPage&)>> pages;
     QStringList opened;
 
-    Outcome EditComponent(TXMLWebComponent& c, TXMLWebPage&, TXMLWebSite&) override {
+    Outcome EditText(TXMLWebComponent& c, TXMLWebPage&) override {
         opened << "edit " + c.Id();
         return take(edits, c);
     }

@@ -1,4 +1,4 @@
-#include "dialogs/ui/wTextLink.h"
+#include "dialogs/ui/wBrowseLink.h"
 
 #include "DialogShots.h"
 #include "model/dwWebPage.h"
@@ -15,38 +15,37 @@ namespace {
 
 const LinkPageList kPages = {{"P1", "Home"}, {"P2", "About"}};
 
-TEST(TextLinkDialogTest, OpensOnAStoredWebLink) {
-    TfrmTextLink dialog(kPages, {"nav"});
+TEST(BrowseLinkDialogTest, OpensOnAStoredWebLink) {
+    TfrmBrowseLink dialog(kPages, {"nav"});
     dialog.SetLink(TextLink{"http://x.org/a.html#top", "_blank", "nav", "T"});
     const auto& c = dialog.controls();
     EXPECT_EQ(dialog.windowTitle(), "Hyperlink");
     EXPECT_EQ(c.kind->currentIndex(), int(LinkKind::Web));
     EXPECT_EQ(c.address->currentText(), "http://x.org/a.html#top");
-    EXPECT_EQ(c.bookmark->text(), "top");
+    EXPECT_EQ(c.bookmark->currentText(), "top");
     EXPECT_EQ(c.target->currentText(), "_blank");
     EXPECT_EQ(c.style->currentText(), "nav");
     EXPECT_EQ(c.title->text(), "T");
     EXPECT_EQ(dialog.Link(), (TextLink{"http://x.org/a.html#top", "_blank", "nav", "T"}));
 }
 
-TEST(TextLinkDialogTest, PageLinkIsComposedFromThePageName) {
-    TfrmTextLink dialog(kPages, {});
+TEST(BrowseLinkDialogTest, PageLinkIsComposedFromThePageName) {
+    TfrmBrowseLink dialog(kPages, {});
     dialog.SetLink(TextLink());
     const auto& c = dialog.controls();
     EXPECT_EQ(c.kind->currentIndex(), int(LinkKind::Page));
     EXPECT_FALSE(c.address->isEditable());
     EXPECT_EQ(c.address->count(), 2);
     c.address->setCurrentIndex(1);
-    c.bookmark->setText("part");
-    Q_EMIT c.bookmark->textEdited("part");
+    c.bookmark->setEditText("part");
     EXPECT_EQ(dialog.Link().url, "page://P2#part");
     // a removed page's link shows no page and gives an empty address
     dialog.SetLink(TextLink{"page://GONE", "", "", ""});
     EXPECT_EQ(c.address->currentIndex(), -1);
 }
 
-TEST(TextLinkDialogTest, ChoosingAKindAdaptsTheAddress) {
-    TfrmTextLink dialog(kPages, {});
+TEST(BrowseLinkDialogTest, ChoosingAKindAdaptsTheAddress) {
+    TfrmBrowseLink dialog(kPages, {});
     dialog.SetLink(TextLink{"http://x.org/", "", "", ""});
     const auto& c = dialog.controls();
     c.kind->setCurrentIndex(int(LinkKind::Email));
@@ -61,14 +60,14 @@ TEST(TextLinkDialogTest, ChoosingAKindAdaptsTheAddress) {
     EXPECT_EQ(dialog.Link().style, "gone");
 }
 
-TEST(TextLinkDialogTest, Picture) {
-    TfrmTextLink dialog(kPages, {"nav"});
+TEST(BrowseLinkDialogTest, Picture) {
+    TfrmBrowseLink dialog(kPages, {"nav"});
     dialog.SetLink(TextLink{"http://x.org/", "_top", "nav", "Title"});
     dialog.show();
     EXPECT_GT(DistinctColors(GrabDialog(dialog, "text_link")), 4);
 }
 
-TEST(TextLinkDialogTest, ChoicesComeFromThePagesSite) {
+TEST(BrowseLinkDialogTest, ChoicesComeFromThePagesSite) {
     TestEnvironment env;
     TXMLWebSite site(env.context());
     site.NewSite();
