@@ -4,6 +4,7 @@
 #include "common/gwMessages.h"
 #include "editor/EditorCommands.h"
 #include "editor/ui/SurfaceView.h"
+#include "editor/ui/wColorTools.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 
@@ -26,8 +27,10 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -76,6 +79,7 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
         {"remove", QStyle::SP_DialogDiscardButton},
         {"properties", QStyle::SP_FileDialogInfoView},
         {"import", QStyle::SP_DirOpenIcon},
+        {"link", QStyle::SP_FileLinkIcon},
     };
     const auto it = standard.constFind(name);
     return it == standard.constEnd() ? QIcon() : style->standardIcon(*it);
@@ -306,9 +310,46 @@ void TfrmEditMain::buildToolbar() {
     for (const MenuEntry& entry : ::MainToolbar()) {
         if (entry.kind == MenuEntry::Kind::Separator)
             m_toolbar->addSeparator();
+        else if (entry.kind == MenuEntry::Kind::Command && entry.id == CommandId::ColorPicker)
+            buildColorButton();
         else if (entry.kind == MenuEntry::Kind::Command)
             m_toolbar->addAction(commandAction(entry.id));
     }
+}
+
+// The colour button applies the current colour; its drop-down holds the
+// palette, then the other colour tools.
+void TfrmEditMain::buildColorButton() {
+    m_colorButton = new QToolButton(m_toolbar);
+    m_colorButton->setDefaultAction(commandAction(CommandId::ColorPicker));
+    m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_colorButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* menu = new QMenu(m_colorButton);
+    m_palette = new TColorPalette(menu);
+    auto* paletteItem = new QWidgetAction(menu);
+    paletteItem->setDefaultWidget(m_palette);
+    menu->addAction(paletteItem);
+    menu->addSeparator();
+    addEntries(menu, ColorPickerMenu(), false);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        UpdateCommandStates();
+        m_palette->SetCurrent(m_session->CurrentColor());
+    });
+    connect(m_palette, &TColorPalette::colorPicked, this, [this, menu](const QString& color) {
+        menu->close();
+        ApplyColourCommand(*m_session, color);
+        UpdateCommandStates();
+    });
+    m_colorButton->setMenu(menu);
+    m_toolbar->addWidget(m_colorButton);
+}
+
+bool TfrmEditMain::ScreenPickerAvailable() const {
+    return ScreenCanBeRead();
+}
+
+bool TfrmEditMain::RunScreenPicker(const std::function<void(const QString& color)>& pointed) {
+    return TfrmScreenPicker::Run(this, pointed);
 }
 
 QAction* TfrmEditMain::Action(CommandId id) const {
@@ -325,6 +366,8 @@ bool TfrmEditMain::CommandOf(const QAction* action, CommandId& id) {
 }
 
 void TfrmEditMain::UpdateCommandStates() {
+    if (QAction* color = Action(CommandId::ColorPicker))
+        color->setIcon(CurrentColorIcon(m_session->CurrentColor()));
     for (const auto& [id, action] : m_actions) {
         const CommandRow& row = Command(id);
         action->setEnabled(CommandEnabled(row, *m_session));
