@@ -1,11 +1,14 @@
 #include "dialogs/ui/wBrowseLink.h"
 
+#include "app/cwMruManager.h"
 #include "DialogShots.h"
+#include "graphics/ui/fwCssPreview.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -96,6 +99,68 @@ TEST(BrowseLinkDialogTest, ChoicesComeFromThePagesSite) {
     LinkChoicesOf(loose, pages, styles);
     EXPECT_TRUE(pages.isEmpty());
     EXPECT_TRUE(styles.isEmpty());
+}
+
+// The bookmark box lists the chosen page's bookmarks (the page the link is
+// made on for other kinds); typed addresses join the recent ones on closing
+// with either button, page links do not.
+TEST(BrowseLinkDialogTest, BookmarksOfTheChosenPageAndRecentAddresses) {
+    TMRUManager recent(20);
+    recent.Add("http://older.example/");
+    LinkChoices choices{kPages, {{"top", "menu"}, {"hours"}}, 0, {"nav"}, nullptr, &recent};
+    auto bookmarks = [](const TfrmBrowseLink& d) {
+        QStringList items;
+        for (int i = 0; i < d.controls().bookmark->count(); ++i)
+            items << d.controls().bookmark->itemText(i);
+        return items;
+    };
+    {
+        TfrmBrowseLink dialog(choices, false);
+        dialog.SetLink(TextLink{"page://P2", "", "", ""});
+        const auto& c = dialog.controls();
+        EXPECT_EQ(bookmarks(dialog), (QStringList{"", "hours"}));
+        c.address->setCurrentIndex(0);
+        EXPECT_EQ(bookmarks(dialog), (QStringList{"", "top", "menu"}));
+        c.bookmark->setCurrentIndex(2);
+        EXPECT_EQ(dialog.Link().url, "page://P1#menu");
+        // the component version has no style group and gives no style
+        EXPECT_TRUE(c.styleGroup->isHidden());
+        EXPECT_EQ(dialog.Link().style, "");
+        c.ok->click();
+        EXPECT_EQ(recent.Items(), QStringList{"http://older.example/"});
+    }
+    {
+        TfrmBrowseLink dialog(choices, true);
+        dialog.SetLink(TextLink{"http://new.example/", "", "", ""});
+        const auto& c = dialog.controls();
+        // a web address offers the recent ones; the bookmarks are this page's
+        EXPECT_TRUE(c.address->isEditable());
+        EXPECT_GE(c.address->findText("http://older.example/"), 0);
+        EXPECT_EQ(bookmarks(dialog), (QStringList{"", "top", "menu"}));
+        EXPECT_FALSE(c.styleGroup->isHidden());
+        c.cancel->click();
+        EXPECT_EQ(recent.Items(), (QStringList{"http://new.example/", "http://older.example/"}));
+    }
+}
+
+TEST(BrowseLinkDialogTest, StylePreviewFollowsTheChosenClass) {
+    TestEnvironment env;
+    TXMLWebSite site(env.context());
+    site.NewSite();
+    auto style = site.CssStyle().NewStyle();
+    style->SetName("menu");
+    site.CssStyle().AddStyle(std::move(style));
+    auto added = site.NewPage();
+    added->SetName("Home");
+    site.AddPage(std::move(added));
+    TfrmBrowseLink dialog(LinkChoicesOf(*site.PageAt(0), nullptr), true);
+    dialog.SetLink(TextLink{"http://x.org/", "", "", ""});
+    dialog.show();
+    const auto& c = dialog.controls();
+    EXPECT_FALSE(c.preview->isVisible());
+    c.style->setCurrentIndex(c.style->findText("menu"));
+    EXPECT_TRUE(c.preview->isVisible());
+    EXPECT_EQ(dialog.Link().style, "menu");
 }
 
 } // namespace
