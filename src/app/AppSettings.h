@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/AppFolders.h"
+#include "app/cwMruManager.h"
 #include "common/gwCommonFunc.h"
 
 #include <QString>
@@ -69,4 +70,7 @@ bool ShowHintOnce(const QString& configFile, HintIndex hint,
 struct AppContext {
     AppFolders folders;
     AppSettings settings;
+    // The recent link addresses (RecentUrl.Dat): loaded at start-up, saved
+    // at exit, offered by the hyperlink dialog and the navigation bar editor.
+    TMRUManager recentUrls{20};
 };

@@ -107,6 +107,22 @@ bool ThumbnailOn(const TEditorSession& s) {
     return c && c->GetIntAttr("thumbnail") > 0;
 }
 
+bool LinkPossible(const TEditorSession& s) {
+    return HasSelection(s) && s.LinkEnabled();
+}
+
+bool NoCurrentColor(const TEditorSession& s) {
+    return s.CurrentColor().isEmpty();
+}
+
+bool CanFillEffects(const TEditorSession& s) {
+    return FillEffectsAvailable(s);
+}
+
+bool CanPickFromScreen(const TEditorSession& s) {
+    return ScreenPickerAvailable(s);
+}
+
 bool DrawingText(const TEditorSession& s) {
     return s.PendingDrawTool() == ctText;
 }
@@ -245,6 +261,27 @@ void RunPageProperties(TEditorSession& s) {
 }
 void RunProperties(TEditorSession& s) {
     ComponentPropertiesCommand(s);
+}
+void RunColorsAndBorders(TEditorSession& s) {
+    ColorsAndBordersCommand(s);
+}
+void RunLinkTo(TEditorSession& s) {
+    LinkToCommand(s);
+}
+void RunColorPicker(TEditorSession& s) {
+    ApplyColourCommand(s, s.CurrentColor());
+}
+void RunDefaultColor(TEditorSession& s) {
+    DefaultColorCommand(s);
+}
+void RunMoreColors(TEditorSession& s) {
+    MoreColorsCommand(s);
+}
+void RunFillEffects(TEditorSession& s) {
+    FillEffectsCommand(s);
+}
+void RunScreenColorPicker(TEditorSession& s) {
+    ScreenPickerCommand(s);
 }
 void RunBringForward(TEditorSession& s) {
     BringForwardCommand(s);
@@ -394,6 +431,13 @@ const std::vector<CommandRow> kTable = {
     {C::PageProperties, "&Page Properties...", "", "", "", "Title, colours and background of the page", false, HasPage, nullptr, nullptr, nullptr, RunPageProperties},
     {C::LinkStyles, "Text Link &Style Sheet...", "", "", "", "Colours and decoration of the site's text links", false, HasSite, nullptr, nullptr, nullptr, RunLinkStyles},
     {C::Properties, "&Properties...", "P&roperties", "", "", "Properties of the selected component", false, HasPage, nullptr, nullptr, nullptr, RunProperties},
+    {C::ColorsAndBorders, "&Colors and Borders...", "", "", "", "Colours and borders of the selected component", false, HasSelection, nullptr, nullptr, nullptr, RunColorsAndBorders},
+    {C::LinkTo, "Link to...", "", "", "link", "Link the selected component to a page or an address", false, LinkPossible, nullptr, nullptr, nullptr, RunLinkTo},
+    {C::ColorPicker, "Color &Picker", "", "", "color", "Change Color", false, HasPage, nullptr, nullptr, nullptr, RunColorPicker},
+    {C::DefaultColor, "Default Color", "", "", "", "No colour of its own: the selection shows what lies behind it", true, HasPage, NoCurrentColor, nullptr, nullptr, RunDefaultColor},
+    {C::MoreColors, "More Colors...", "", "", "", "Choose any colour", false, HasPage, nullptr, nullptr, nullptr, RunMoreColors},
+    {C::FillEffects, "Fill Effects...  ", "", "", "", "Gradient or picture fill of the selected shape", false, CanFillEffects, nullptr, CanFillEffects, nullptr, RunFillEffects},
+    {C::ScreenColorPicker, "Color Picker    ", "", "", "", "Take a colour from anywhere on the screen", false, HasPage, nullptr, CanPickFromScreen, nullptr, RunScreenColorPicker},
     {C::BringForward, "Bring to &Front", "", "", "", "Bring the component one step forward", false, OneSelected, nullptr, nullptr, nullptr, RunBringForward},
     {C::SendBackward, "Send to &Back", "", "", "", "Send the component one step back", false, OneSelected, nullptr, nullptr, nullptr, RunSendBackward},
     {C::BringToFront, "Bring to All Front", "Bring to &All Front", "", "", "Bring the component in front of all others", false, OneSelected, nullptr, nullptr, nullptr, RunBringToFront},
@@ -545,7 +589,7 @@ const std::vector<MenuLayout>& MainMenus() {
           E::Separator(), E::Item(C::InsertBookmark)}},
         {"For&mat",
          {E::Item(C::LinkStyles), E::Separator(), E::Item(C::Properties),
-          E::Item(C::PageProperties)}},
+          E::Item(C::ColorsAndBorders), E::Item(C::PageProperties)}},
         {"&Arrange",
          {E::Item(C::BringForward), E::Item(C::SendBackward), E::Item(C::BringToFront),
           E::Item(C::SendToBack), E::Separator(), E::Item(C::AlignLeft), E::Item(C::AlignRight),
@@ -574,9 +618,19 @@ const std::vector<MenuEntry>& MainToolbar() {
                      E::Item(C::InsertEllipse)},
                     "&Shape"),
         E::Separator(),
+        E::Item(C::LinkTo),
+        E::Item(C::ColorPicker),
+        E::Separator(),
         E::Tool(C::Preview, "&Preview "),
         E::Item(C::Publish)};
     return toolbar;
+}
+
+const std::vector<MenuEntry>& ColorPickerMenu() {
+    static const std::vector<MenuEntry> menu = {E::Item(C::DefaultColor), E::Separator(),
+                                                E::Item(C::MoreColors), E::Item(C::FillEffects),
+                                                E::Item(C::ScreenColorPicker)};
+    return menu;
 }
 
 const std::vector<MenuEntry>& SurfaceContextMenu() {
@@ -592,6 +646,7 @@ const std::vector<MenuEntry>& SurfaceContextMenu() {
         E::Sub("La&yer", {E::Item(C::BringForward), E::Item(C::SendBackward),
                           E::Item(C::BringToFront), E::Item(C::SendToBack)}),
         E::Separator(),
+        E::Item(C::LinkTo),
         E::Item(C::Thumbnail),
         E::Item(C::EditComponent),
         E::Item(C::Properties),

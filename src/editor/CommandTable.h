@@ -51,6 +51,14 @@ enum class CommandId {
     // Format
     LinkStyles,
     Properties,
+    ColorsAndBorders,
+    // Components
+    LinkTo,
+    ColorPicker,
+    DefaultColor,
+    MoreColors,
+    FillEffects,
+    ScreenColorPicker,
     // Arrange
     BringForward,
     SendBackward,
@@ -182,6 +190,8 @@ const std::vector<MenuLayout>& MainMenus();
 const std::vector<MenuEntry>& MainToolbar();
 // The surface's context menu.
 const std::vector<MenuEntry>& SurfaceContextMenu();
+// The drop-down of the toolbar's "Color &Picker" button, after its palette.
+const std::vector<MenuEntry>& ColorPickerMenu();
 // The Site Contents panel: the toolbars and context menus of the pages list
 // and of the components list.
 const std::vector<MenuEntry>& PagesToolbar();

@@ -100,6 +100,13 @@ bool EditComponentCommand(TEditorSession& session, const QString& id);
 // The property dialog on the first selected component ("Edit Component
 // Property"), or the page properties without a selection.
 bool ComponentPropertiesCommand(TEditorSession& session);
+// The property dialog with its colours tab in front on the first selected
+// component ("Edit Colors and Borders").
+bool ColorsAndBordersCommand(TEditorSession& session);
+// "Link to...": the hyperlink dialog on the first selected component; its
+// address, target and title are written ("linkstyle" emptied) and "Edit
+// Link" recorded when they changed.
+bool LinkToCommand(TEditorSession& session);
 // The page properties: the body is redrawn, "Edit Body Property" recorded
 // when anything changed.
 bool PagePropertiesCommand(TEditorSession& session);
@@ -169,3 +176,31 @@ bool AdvancedAlignCommand(TEditorSession& session);
 void ToggleShowGridCommand(TEditorSession& session);
 void ToggleSnapToGridCommand(TEditorSession& session);
 void ToggleShowGuideCommand(TEditorSession& session);
+
+// ---- colour tools
+// The current colour becomes color ("#rrggbb", '' for none) and goes on the
+// selection by type (the page's background without one); "Change Bg Color"
+// is recorded when something changed (not while the screen picker runs).
+bool ApplyColourCommand(TEditorSession& session, const QString& color);
+// "Default Color": no colour.
+bool DefaultColorCommand(TEditorSession& session);
+// "More Colors...": the colour dialog on the current colour, then applied.
+bool MoreColorsCommand(TEditorSession& session);
+// Exactly one rectangle, round rectangle or ellipse is selected.
+bool FillEffectsAvailable(const TEditorSession& session);
+// The fill effects dialog on the one selected shape: its new picture, "Edit
+// Component", and no current colour.
+bool FillEffectsCommand(TEditorSession& session);
+// The screen can be read and the selection is not one round rectangle or
+// ellipse (they are not coloured while picking).
+bool ScreenPickerAvailable(const TEditorSession& session);
+// The screen colour picker: colours apply live without undo steps; a pick
+// records one "Change Bg Color" when anything changed; Escape puts the page
+// and the selection back as they were.
+bool ScreenPickerCommand(TEditorSession& session);
+// Its steps, for the view that runs it: start (false when not possible),
+// each colour under the pointer, end (picked, or cancelled). EndScreenPick
+// returns true when a step was recorded.
+bool BeginScreenPick(TEditorSession& session);
+void ScreenPickColour(TEditorSession& session, const QString& color);
+bool EndScreenPick(TEditorSession& session, bool picked);

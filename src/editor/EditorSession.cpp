@@ -501,6 +501,11 @@ void TEditorSession::ToolStates(bool linkEnabled, const QString& color) {
     statesChanged();
 }
 
+void TEditorSession::SetCurrentColor(const QString& color) {
+    m_currentColor = color;
+    statesChanged();
+}
+
 void TEditorSession::DrawToolsChecked(int type) {
     Q_UNUSED(type);
     statesChanged();

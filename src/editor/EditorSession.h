@@ -14,14 +14,18 @@
 #include "editor/cwManipulation.h"
 #include "editor/cwSurfaceDocument.h"
 #include "editor/GridSettings.h"
+#include "graphics/ShapeFill.h"
 #include "model/cwClipBoard.h"
 
 #include <QImage>
+#include <QMap>
 #include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TXMLWebComponent;
 class TXMLWebPage;
@@ -108,6 +112,24 @@ public:
         Q_UNUSED(picture);
         return false;
     }
+    // The screen colour picker can run here (the screen can be read).
+    virtual bool ScreenPickerAvailable() const { return false; }
+    // Runs the screen colour picker: pointed reports each colour ("#rrggbb")
+    // under the pointer as it moves. True when the user picked (clicked),
+    // false when cancelled (Escape) or the screen could not be read.
+    virtual bool RunScreenPicker(const std::function<void(const QString& color)>& pointed) {
+        Q_UNUSED(pointed);
+        return false;
+    }
+};
+
+// What the hyperlink dialog edits: a component's link or a text link.
+struct HyperlinkValues {
+    QString address; // stored form ("page://id#bookmark", "http://...")
+    QString target;
+    QString style; // link style class; '' for components
+    QString title;
+    bool operator==(const HyperlinkValues&) const = default;
 };
 
 // The dialogs the commands open. The window answers with the real dialogs,
@@ -116,11 +138,66 @@ class TEditorDialogs {
 public:
     virtual ~TEditorDialogs() = default;
     enum class Outcome { Cancelled, Unchanged, Changed };
-    // The content editor of the component's type (the property dialog for
-    // the types without one).
-    virtual Outcome EditComponent(TXMLWebComponent& component, TXMLWebPage& page,
-                                  TXMLWebSite& site) = 0;
+    // The content editors of the types that have one; EditComponentCommand
+    // chooses by type. Each writes the component on OK only.
+    // Text blocks and marquees.
+    virtual Outcome EditText(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
+    // Tables: on OK the stored forms are written and size is the table's
+    // laid-out size (the command sizes the component from it).
+    virtual bool EditTable(TXMLWebComponent& component, TXMLWebPage& page, QSize& size) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        Q_UNUSED(size);
+        return false;
+    }
+    virtual Outcome EditNavBar(TXMLWebComponent& component, TXMLWebSite& site) {
+        Q_UNUSED(component);
+        Q_UNUSED(site);
+        return Outcome::Cancelled;
+    }
+    // Scripts: the property dialog until the script dialog takes them.
+    virtual Outcome EditScript(TXMLWebComponent& component, TXMLWebPage& page, TXMLWebSite& site) {
+        Q_UNUSED(site);
+        return ComponentProperties(component, page);
+    }
+    virtual Outcome EditHtmlCode(TXMLWebComponent& component) {
+        Q_UNUSED(component);
+        return Outcome::Cancelled;
+    }
+    virtual Outcome EditRollover(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
+    virtual Outcome EditFrame(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
     virtual Outcome ComponentProperties(TXMLWebComponent& component, TXMLWebPage& page) = 0;
+    // The property dialog with its "Colors and Borders" tab in front.
+    virtual Outcome ColorsAndBorders(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
+    // The hyperlink dialog on page's site, without its text-link style group
+    // (a component's link); false when cancelled.
+    virtual bool Hyperlink(HyperlinkValues& link, TXMLWebPage& page) {
+        Q_UNUSED(link);
+        Q_UNUSED(page);
+        return false;
+    }
+    // The fill effects dialog on a shape; false when cancelled.
+    virtual bool FillEffects(const TXMLWebComponent& component, ShapeFill& fill) {
+        Q_UNUSED(component);
+        Q_UNUSED(fill);
+        return false;
+    }
     virtual Outcome PageProperties(TXMLWebPage& page) = 0;
     // The grid and guide settings; false when cancelled. On OK the settings
     // are already written and result says what the surface must follow.
@@ -397,10 +474,20 @@ public:
     // the colour tools start from.
     bool LinkEnabled() const { return m_linkEnabled; }
     QString CurrentColor() const { return m_currentColor; }
+    // The colour tools set it ('' for none).
+    void SetCurrentColor(const QString& color);
+    // While the screen colour picker runs: the page's colour and the
+    // selected components' attributes as they were before it started.
+    struct PickBefore {
+        QString pageColor;
+        std::vector<std::pair<QString, QMap<QString, QString>>> components;
+    };
+    PickBefore& ScreenPickBefore() { return m_pickBefore; }
     // The draw tool waiting for its mouse down (ctText, ctShape), or 0.
     int PendingDrawTool() const { return m_manip.PendingType(); }
 
 private:
     bool m_linkEnabled = false;
     QString m_currentColor;
+    PickBefore m_pickBefore;
 };

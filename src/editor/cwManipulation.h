@@ -123,6 +123,7 @@ public:
     void CancelDrawing();
     int PendingType() const { return m_pendingType; }
     void SetPicking(bool picking) { m_picking = picking; }
+    bool Picking() const { return m_picking; }
     bool ButtonDown() const { return m_buttonDown; }
     QString ResizeZone() const { return m_zone; }
     int DownX() const { return m_downX; }

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     context.settings = LoadSettings(context.folders.configFile(), context.folders);
     choices.SetCustomColors(LoadCustomColors(context.folders.configFile()));
     context.settings.IEVersion = IEMajorVersion();
+    context.recentUrls.LoadFromFile(context.folders.recentUrlsFile());
     context.folders.BeginWork();
 
     int rc = 0;
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     }
     SaveSettings(context.folders.configFile(), context.settings);
     SaveCustomColors(context.folders.configFile(), choices.CustomColors());
+    context.recentUrls.SaveToFile(context.folders.recentUrlsFile());
     context.folders.EndWork();
     SetChoiceHandler(nullptr);
     SetMessageHandler(nullptr);

@@ -4,6 +4,7 @@
 // the surface and the history follow.
 #include "editor/EditorCommands.h"
 #include "app/ui/ColorButton.h"
+#include "dialogs/ui/wBrowseLink.h"
 #include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
 #include "dialogs/ui/wEditorFrame.h"
@@ -15,6 +16,7 @@
 #include "dialogs/ui/wTableNew.h"
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wAlignment.h"
+#include "editor/ui/wColorTools.h"
 #include "editor/ui/wEditMain.h"
 #include "editor/ui/wFlashOpen.h"
 #include "editor/ui/wPhonePreview.h"
@@ -22,6 +24,8 @@
 #include "graphics/ui/wCssEditor.h"
 #include "graphics/ui/wNavbarTemplate.h"
 #include "model/cwTemplates.h"
+#include "graphics/ui/wShapeFillEffect.h"
+#include "html/cwSiteExport.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "model/ui/wTemplateSave.h"
@@ -35,8 +39,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -484,6 +490,29 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
                  box.accept();
              });
          })},
+        {CommandId::ColorsAndBorders, 1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmComponentProperty>(reject); })},
+        {CommandId::LinkTo, 2, opened,
+         expectDialog([reject] { return OnNextModal<TfrmBrowseLink>(reject); })},
+        {CommandId::ColorPicker, -1,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->GetBodyAttr("backgroundcolor") == "#ff0000";
+         },
+         [](CommandTableWindowTest& t) { t.window.Session().SetCurrentColor("#ff0000"); }},
+        {CommandId::DefaultColor, 0,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[0])->GetAttr("bgcolor").isEmpty() &&
+                    t.Page()->History().UndoCaption() == "Change Bg Color";
+         },
+         [](CommandTableWindowTest& t) {
+             t.Page()->FindComponent(t.ids[0])->SetAttr("bgcolor", "#00ff00");
+         }},
+        {CommandId::MoreColors, 0, chose(ChoiceKind::Color),
+         [](CommandTableWindowTest& t) { t.choices.prepareColorCancel(); }},
+        {CommandId::FillEffects, 1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmShapeFillEffect>(reject); })},
+        {CommandId::ScreenColorPicker, 0, opened,
+         expectDialog([reject] { return OnNextModal<TfrmScreenPicker>(reject); })},
         {CommandId::Exit, -1, [](CommandTableWindowTest& t) { return !t.window.isVisible(); }},
     };
     QSet<int> covered;
@@ -912,4 +941,37 @@ TEST_F(CommandTableWindowTest, TheWindowKeepsARecoveryCopyOfAChangedSiteUntilItI
     EXPECT_EQ(copy.PageAt(0)->ComponentCount(), 3);
     window.Action(CommandId::Save)->trigger();
     EXPECT_FALSE(window.Recovery().HasCopy());
+// A picture linked to another page through "Link to...": the exported page
+// links to that page's file.
+TEST_F(CommandTableWindowTest, LinkToLinksAPictureToAnotherPage) {
+    Fresh(2);
+    ASSERT_TRUE(AddNewPageCommand(window.Session()));
+    const QString other = window.CurrentPage()->Name();
+    window.Session().ShowPage(window.CurrentSite()->PageAt(0));
+    ASSERT_TRUE(window.SurfaceView()->waitUntilApplied());
+    manipSelect(ids[2]);
+    window.UpdateCommandStates();
+    QAction* link = window.Action(CommandId::LinkTo);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isEnabled());
+    ASSERT_TRUE(RunWithDialog<TfrmBrowseLink>(link, [&other](TfrmBrowseLink& d) {
+        // a component's link has no text link style
+        EXPECT_FALSE(d.controls().styleGroup->isVisible());
+        EXPECT_EQ(d.controls().kind->currentIndex(), int(LinkKind::Page));
+        d.controls().address->setCurrentIndex(d.controls().address->findText(other));
+        d.controls().title->setText("More");
+        d.controls().ok->click();
+    }));
+    TXMLWebComponent* picture = Page()->FindComponent(ids[2]);
+    EXPECT_TRUE(picture->GetAttr("linkurl").startsWith("page://"));
+    EXPECT_EQ(Page()->History().UndoCaption(), "Edit Link");
+
+    const QString out = env.tempPath("out");
+    QDir().mkpath(out);
+    QStringList pairs;
+    ASSERT_TRUE(ExportSite(*window.CurrentSite(), out, "images", pairs, false, {}));
+    const QString html = QString::fromLatin1(ReadAll(out + "/" + Page()->PageFileName()));
+    const QString target = window.CurrentSite()->PageAt(1)->PageFileName();
+    EXPECT_TRUE(html.contains("href=\"" + target + "\"")) << html.toStdString();
+    EXPECT_TRUE(html.contains("title=\"More\"")) << html.toStdString();
 }

@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QImage>
 
 #include <deque>
 #include <functional>
@@ -37,6 +40,17 @@ public:
     void ComponentListRemove(const QString& id) override { lines.removeAll(id); }
     void ComponentListOrder(const QStringList& ids) override { lines = ids; }
     void CaptionChanged(const QString& text) override { caption = text; }
+    // The screen colour picker: the colours the pointer passes over, then a
+    // click (or Escape).
+    bool screenReadable = true;
+    QStringList pointedColours;
+    bool pickClicked = true;
+    bool ScreenPickerAvailable() const override { return screenReadable; }
+    bool RunScreenPicker(const std::function<void(const QString&)>& pointed) override {
+        for (const QString& color : pointedColours)
+            pointed(color);
+        return pickClicked;
+    }
     void PageLineAdded(TXMLWebPage* page) override { pageLines << page->Name(); }
     void PageLineRemoved(const QString& id) override { removedLines << id; }
     void PageLineRenamed(TXMLWebPage* page) override { renamedLines << page->Name(); }
@@ -86,13 +100,50 @@ public:
     std::deque<std::function<Outcome(TXMLWebPage&)>> pages;
     QStringList opened;
 
-    Outcome EditComponent(TXMLWebComponent& c, TXMLWebPage&, TXMLWebSite&) override {
+    Outcome EditText(TXMLWebComponent& c, TXMLWebPage&) override {
         opened << "edit " + c.Id();
         return take(edits, c);
     }
     Outcome ComponentProperties(TXMLWebComponent& c, TXMLWebPage&) override {
         opened << "properties " + c.Id();
         return take(properties, c);
+    }
+    // The table editor's answers: the laid-out size on OK, none for Cancel.
+    std::deque<std::optional<QSize>> tables;
+    bool EditTable(TXMLWebComponent& c, TXMLWebPage&, QSize& size) override {
+        opened << "table " + c.Id();
+        if (tables.empty()) {
+            ADD_FAILURE() << "unexpected table editor";
+            return false;
+        }
+        const std::optional<QSize> answer = tables.front();
+        tables.pop_front();
+        if (!answer)
+            return false;
+        c.SetAttr("editcode", "edited");
+        size = *answer;
+        return true;
+    }
+    // The hyperlink dialog's answers; none left means Cancel.
+    std::deque<HyperlinkValues> links;
+    HyperlinkValues linkShown;
+    bool Hyperlink(HyperlinkValues& link, TXMLWebPage&) override {
+        opened << "hyperlink";
+        linkShown = link;
+        if (links.empty())
+            return false;
+        link = links.front();
+        links.pop_front();
+        return true;
+    }
+    std::deque<ShapeFill> fills;
+    bool FillEffects(const TXMLWebComponent& c, ShapeFill& fill) override {
+        opened << "fill " + c.Id();
+        if (fills.empty())
+            return false;
+        fill = fills.front();
+        fills.pop_front();
+        return true;
     }
     Outcome PageProperties(TXMLWebPage& page) override {
         opened << "page " + page.Name();
@@ -1307,4 +1358,260 @@ TEST_F(EditorSessionTest, BackupsAndTemplatesAskBeforeTakingFilesFromOutsideTheS
     ASSERT_TRUE(SaveAsTemplateCommand(session));
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(QFileInfo::exists(mine + "MyTemplate/images/key.jpg"));
+// ---- component editing and the colour tools
+
+TEST_F(EditorSessionTest, ColourOnAnEmptySelectionRecordsOnceThenNothing) {
+    Redraw();
+    const int steps = page->History().Count();
+    EXPECT_TRUE(ApplyColourCommand(session, "#FF0000"));
+    EXPECT_EQ(page->GetBodyAttr("backgroundcolor"), "#ff0000");
+    EXPECT_EQ(doc.body().getAttribute("bgColor"), "#ff0000");
+    EXPECT_EQ(session.CurrentColor(), "#ff0000");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(LastStep(), "Change Bg Color");
+    EXPECT_FALSE(ApplyColourCommand(session, "#ff0000"));
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    // The button itself applies the current colour: nothing new either.
+    ASSERT_TRUE(RunCommand(CommandId::ColorPicker, session));
+    EXPECT_EQ(page->History().Count(), steps + 1);
+}
+
+TEST_F(EditorSessionTest, ColourGoesOnTheSelectionByType) {
+    const QString rect = Add(ctShape, 10, 10, 80, 60);
+    const QString text = Add(ctText, 100, 10, 80, 60);
+    const QString nav = Add(ctNav, 200, 10, 80, 60);
+    const QString round = Add(ctRoundRect, 300, 10, 80, 60);
+    C(rect)->SetIntAttr("fillstyle", 5);
+    C(rect)->SetAttr("fromcolor", "#000000");
+    C(text)->SetAttr("bgcolor", "#00ff00");
+    C(nav)->SetAttr("bgcolor", "#123456");
+    Redraw();
+
+    // A gradient rectangle becomes a plain fill of the colour.
+    Click(rect, 20, 20);
+    const int steps = page->History().Count();
+    EXPECT_TRUE(ApplyColourCommand(session, "#0000ff"));
+    EXPECT_EQ(C(rect)->GetIntAttr("fillstyle"), 0);
+    EXPECT_EQ(C(rect)->GetAttr("bgcolor"), "#0000ff");
+    EXPECT_EQ(doc.item(rect).backgroundColor(), "#0000ff");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+
+    // A navigation bar and a text: only the text changes.
+    Click(nav, 210, 20);
+    Click(text, 110, 20, true);
+    EXPECT_TRUE(ApplyColourCommand(session, "#ff0000"));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#ff0000");
+    EXPECT_EQ(C(nav)->GetAttr("bgcolor"), "#123456");
+
+    // "Default Color" on the text: no colour, the box transparent.
+    Click(text, 110, 20);
+    ASSERT_TRUE(RunCommand(CommandId::DefaultColor, session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "");
+    EXPECT_EQ(doc.item(text).backgroundColor(), "");
+    EXPECT_TRUE(CommandChecked(Command(CommandId::DefaultColor), session));
+    EXPECT_EQ(LastStep(), "Change Bg Color");
+
+    // A round rectangle keeps its colour in "fromcolor" with a new picture.
+    Click(round, 310, 20);
+    const QString before = C(round)->GetAttr("previewfile");
+    EXPECT_TRUE(ApplyColourCommand(session, "#808000"));
+    EXPECT_EQ(C(round)->GetAttr("fromcolor"), "#808000");
+    EXPECT_EQ(C(round)->GetIntAttr("fillstyle"), 0);
+    EXPECT_NE(C(round)->GetAttr("previewfile"), before);
+    EXPECT_TRUE(QFileInfo::exists(C(round)->GetAttr("previewfile")));
+}
+
+TEST_F(EditorSessionTest, MoreColorsAndFillEffects) {
+    const QString rect = Add(ctShape, 10, 10, 80, 60);
+    const QString text = Add(ctText, 100, 10, 80, 60);
+    Redraw();
+    Click(text, 110, 20);
+    choices.prepareColor(RGBColor(0x11, 0x22, 0x33));
+    ASSERT_TRUE(RunCommand(CommandId::MoreColors, session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#112233");
+    choices.prepareColorCancel();
+    ASSERT_TRUE(RunCommand(CommandId::MoreColors, session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#112233");
+
+    // Fill effects only for one shape.
+    EXPECT_FALSE(CommandVisible(Command(CommandId::FillEffects), session));
+    Click(rect, 20, 20);
+    EXPECT_TRUE(CommandVisible(Command(CommandId::FillEffects), session));
+    ShapeFill fill;
+    fill.fromColor = RGBColor(255, 0, 0);
+    fill.toColor = RGBColor(0, 0, 255);
+    dialogs.fills.push_back(fill);
+    const int steps = page->History().Count();
+    ASSERT_TRUE(RunCommand(CommandId::FillEffects, session));
+    EXPECT_EQ(C(rect)->GetIntAttr("fillstyle"), fill.FillStyle());
+    EXPECT_EQ(C(rect)->GetAttr("fromcolor"), "#ff0000");
+    EXPECT_TRUE(QFileInfo::exists(C(rect)->GetAttr("previewfile")));
+    EXPECT_EQ(LastStep(), "Edit Component");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(session.CurrentColor(), "");
+    // Cancelled: nothing.
+    ASSERT_TRUE(RunCommand(CommandId::FillEffects, session));
+    EXPECT_EQ(page->History().Count(), steps + 1);
+}
+
+TEST_F(EditorSessionTest, ScreenPickerAppliesLiveAndRecordsOneStepAtTheEnd) {
+    const QString text = Add(ctText, 100, 10, 80, 60);
+    const QString round = Add(ctRoundRect, 300, 10, 80, 60);
+    C(round)->SetAttr("fromcolor", "#ffffff");
+    Redraw();
+    Click(text, 110, 20);
+    Click(round, 310, 20, true);
+    const int steps = page->History().Count();
+    view.pointedColours = {"#100000", "#200000", "#300000"};
+    // Each colour shows while the pointer moves; none is a step.
+    EXPECT_TRUE(BeginScreenPick(session));
+    for (const QString& color : view.pointedColours) {
+        ScreenPickColour(session, color);
+        EXPECT_EQ(doc.item(text).backgroundColor(), color);
+        EXPECT_EQ(page->History().Count(), steps);
+    }
+    EXPECT_TRUE(EndScreenPick(session, true));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#300000");
+    // Round rectangles are not coloured while picking.
+    EXPECT_EQ(C(round)->GetAttr("fromcolor"), "#ffffff");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(LastStep(), "Change Bg Color");
+
+    // Escape puts everything back and records nothing.
+    view.pointedColours = {"#00ff00"};
+    view.pickClicked = false;
+    EXPECT_FALSE(ScreenPickerCommand(session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#300000");
+    EXPECT_EQ(doc.item(text).backgroundColor(), "#300000");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_FALSE(session.Manipulation().Picking());
+
+    // Hidden for one round rectangle, and where the screen cannot be read.
+    session.Manipulation().ClearSelection();
+    Click(round, 310, 20);
+    EXPECT_FALSE(CommandVisible(Command(CommandId::ScreenColorPicker), session));
+    Click(text, 110, 20);
+    EXPECT_TRUE(CommandVisible(Command(CommandId::ScreenColorPicker), session));
+    view.screenReadable = false;
+    EXPECT_FALSE(CommandVisible(Command(CommandId::ScreenColorPicker), session));
+}
+
+TEST_F(EditorSessionTest, ThumbnailTwiceLeavesTheHistoryAlone) {
+    const QString image = Add(ctImage, 10, 10, 80, 60);
+    Redraw();
+    Click(image, 20, 20);
+    const int steps = page->History().Count();
+    const bool changed = session.Changed();
+    ASSERT_TRUE(RunCommand(CommandId::Thumbnail, session));
+    EXPECT_EQ(C(image)->GetIntAttr("thumbnail"), 1);
+    EXPECT_TRUE(CommandChecked(Command(CommandId::Thumbnail), session));
+    ASSERT_TRUE(RunCommand(CommandId::Thumbnail, session));
+    EXPECT_EQ(C(image)->GetIntAttr("thumbnail"), 0);
+    EXPECT_EQ(page->History().Count(), steps);
+    EXPECT_EQ(session.Changed(), changed);
+}
+
+TEST_F(EditorSessionTest, EditingAPictureTakesTheChosenFileOrNothing) {
+    const QString image = Add(ctImage, 10, 10, 80, 60);
+    C(image)->SetAttr("src", "/gone/old.png");
+    Redraw();
+    Click(image, 20, 20);
+    const int steps = page->History().Count();
+
+    const QString bad = env.tempPath("bad.png");
+    WriteAll(bad, "not a picture");
+    choices.prepareOpenFile(bad);
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_EQ(messages.texts().last(), "Invalid image file type or with wrong extension.");
+    EXPECT_EQ(C(image)->GetAttr("src"), "/gone/old.png");
+    EXPECT_EQ(page->History().Count(), steps);
+
+    const QString good = env.tempPath("good.png");
+    QImage picture(33, 21, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(good));
+    choices.prepareOpenFile(good);
+    EXPECT_TRUE(EditComponentCommand(session));
+    EXPECT_EQ(C(image)->GetAttr("src"), good);
+    EXPECT_EQ(C(image)->GetAttr("previewfile"), good);
+    EXPECT_EQ(C(image)->Width(), 33);
+    EXPECT_EQ(C(image)->Height(), 21);
+    EXPECT_EQ(C(image)->GetIntAttr("originwidth"), 33);
+    EXPECT_EQ(doc.item(image).posWidth(), 33);
+    EXPECT_EQ(LastStep(), "Edit Component");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    // The dialog starts at the stored picture.
+    choices.prepareOpenFile(QString());
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_EQ(choices.last().file.fileName, good);
+}
+
+TEST_F(EditorSessionTest, EditingByTypeTableMediaFlashAndErrors) {
+    const QString table = Add(ctTable, 10, 10, 80, 60);
+    const QString media = Add(ctEmbed, 100, 10, 80, 60);
+    const QString flash = Add(ctFlash, 200, 10, 80, 60);
+    const QString odd = Add(ctText, 300, 10, 80, 60);
+    C(media)->SetIntAttr("embedtype", 2);
+    C(odd)->SetIntAttr("type", 1);
+    Redraw();
+
+    // A table is 10 wider and 12 taller than its laid-out table.
+    Click(table, 20, 20);
+    dialogs.tables.push_back(QSize(200, 80));
+    dialogs.tables.push_back(std::nullopt);
+    EXPECT_TRUE(EditComponentCommand(session));
+    EXPECT_EQ(C(table)->Width(), 210);
+    EXPECT_EQ(C(table)->Height(), 92);
+    EXPECT_EQ(LastStep(), "Edit Component");
+    const int steps = page->History().Count();
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_EQ(page->History().Count(), steps);
+
+    // Media: the file dialog with the filter of its kind.
+    const QString movie = env.tempPath("clip.wmv");
+    WriteAll(movie, "x");
+    choices.prepareOpenFile(movie);
+    EXPECT_TRUE(EditComponentCommand(session, media));
+    EXPECT_TRUE(choices.last().file.filter.startsWith("Windows Media Files"))
+        << choices.last().file.filter;
+    EXPECT_EQ(C(media)->GetAttr("src"), movie);
+
+    // A file that is no Flash movie: the message, nothing changed.
+    choices.prepareOpenFile(movie);
+    EXPECT_FALSE(EditComponentCommand(session, flash));
+    EXPECT_EQ(messages.texts().last(), "Invalid Flash File!");
+    EXPECT_EQ(C(flash)->GetAttr("src"), "");
+
+    // A type without an editor.
+    EXPECT_FALSE(EditComponentCommand(session, odd));
+    EXPECT_EQ(messages.texts().last(), "Error");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+}
+
+TEST_F(EditorSessionTest, LinkToWritesTheComponentLinkWithoutAStyle) {
+    const QString image = Add(ctImage, 10, 10, 80, 60);
+    const QString nav = Add(ctNav, 200, 10, 80, 60);
+    C(image)->SetAttr("linkurl", "http://old.example/");
+    C(image)->SetAttr("linkstyle", "menu");
+    Redraw();
+    Click(nav, 210, 20);
+    EXPECT_FALSE(CommandEnabled(Command(CommandId::LinkTo), session));
+    Click(image, 20, 20);
+    ASSERT_TRUE(CommandEnabled(Command(CommandId::LinkTo), session));
+
+    dialogs.links.push_back({"page://p9#top", "_blank", "ignored", "Go"});
+    const int steps = page->History().Count();
+    ASSERT_TRUE(RunCommand(CommandId::LinkTo, session));
+    EXPECT_EQ(dialogs.linkShown.address, "http://old.example/");
+    EXPECT_EQ(C(image)->GetAttr("linkurl"), "page://p9#top");
+    EXPECT_EQ(C(image)->GetAttr("linktype"), "_blank");
+    EXPECT_EQ(C(image)->GetAttr("linkstyle"), "");
+    EXPECT_EQ(C(image)->GetAttr("linktitle"), "Go");
+    EXPECT_EQ(LastStep(), "Edit Link");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    // OK without a change, and Cancel, record nothing.
+    dialogs.links.push_back({"page://p9#top", "_blank", "", "Go"});
+    ASSERT_TRUE(RunCommand(CommandId::LinkTo, session));
+    ASSERT_TRUE(RunCommand(CommandId::LinkTo, session));
+    EXPECT_EQ(page->History().Count(), steps + 1);
 }

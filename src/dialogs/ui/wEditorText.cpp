@@ -2,7 +2,7 @@
 
 #include "app/ui/ColorButton.h"
 #include "dialogs/ui/wInsertSymbol.h"
-#include "dialogs/ui/wTextLink.h"
+#include "dialogs/ui/wBrowseLink.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -14,7 +14,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -65,7 +69,7 @@ TfrmEditorText::TfrmEditorText(QWidget* parent) : QDialog(parent) {
     connect(m_c.edit, &QTextEdit::selectionChanged, this, &TfrmEditorText::updateLinkActions);
 
     m_askLink = [this](TextLink& link) {
-        return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);
+        return TfrmBrowseLink::Ask(m_pages, m_linkStyles, this, link);
     };
     m_askSymbol = [this](QChar& symbol, QString& font, int& charset) {
         TfrmInsertSymbol dialog(this);
@@ -266,11 +270,43 @@ void TfrmEditorText::buildToolbar() {
     connect(m_c.size, &QComboBox::textActivated, this, [this](const QString& text) {
         applyToCaret([&text](QTextCursor& c) { ApplyFontSize(c, text); });
     });
+    // Enter in the font and size boxes applies what was typed and stays in
+    // the editor instead of reaching the dialog's OK button.
+    for (QComboBox* box : {static_cast<QComboBox*>(m_c.font), m_c.size}) {
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
     // "Default Color" is black.
     connect(m_c.color, &TColorButton::colorChanged, this, [this](TColor color) {
         applyToCaret(
             [color](QTextCursor& c) { ApplyTextColor(c, color == clNone ? clBlack : color); });
     });
+}
+
+bool TfrmEditorText::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const auto in = [watched](QComboBox* box) {
+                return watched == box || watched == box->lineEdit();
+            };
+            if (in(m_c.size)) {
+                const QString text = m_c.size->currentText();
+                applyToCaret([&text](QTextCursor& c) { ApplyFontSize(c, text); });
+                m_c.edit->setFocus();
+                return true;
+            }
+            if (in(m_c.font)) {
+                const QString name = m_c.font->currentText().trimmed();
+                if (!name.isEmpty())
+                    applyToCaret([&name](QTextCursor& c) { ApplyFontName(c, name); });
+                m_c.edit->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmEditorText::updateToolbar() {
@@ -385,9 +421,11 @@ void TfrmEditorText::btnOkClick() {
 }
 
 bool EditTextComponent(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
-                       const AppContext& context) {
-    Q_UNUSED(context);
+                       AppContext& context) {
     TfrmEditorText editor(parent);
     editor.LoadComponent(component, page);
+    editor.setLinkAsker([&](TextLink& link) {
+        return TfrmBrowseLink::Ask(LinkChoicesOf(page, &context.recentUrls), true, &editor, link);
+    });
     return editor.exec() == QDialog::Accepted && editor.ComponentChanged();
 }

@@ -3,6 +3,7 @@
 #include "app/ui/wHint.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
+#include "dialogs/ui/wBrowseLink.h"
 #include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
 #include "dialogs/ui/wEditorFrame.h"
@@ -19,6 +20,7 @@
 #include "graphics/cwNavLibrary.h"
 #include "graphics/ui/wCssEditor.h"
 #include "graphics/ui/wNavbarTemplate.h"
+#include "graphics/ui/wShapeFillEffect.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "model/ui/wTemplateSave.h"
@@ -36,43 +38,68 @@ TEditorDialogs::Outcome Of(bool changed) {
 
 } // namespace
 
-TEditorDialogs::Outcome TWindowDialogs::EditComponent(TXMLWebComponent& c, TXMLWebPage& page,
-                                                      TXMLWebSite& site) {
-    switch (c.Type()) {
-    case ctText:
-    case ctMarquee:
-        return Of(EditTextComponent(m_parent, c, page, m_context));
-    case ctTable:
-        return Of(EditTableComponent(m_parent, c, page, m_context));
-    case ctRollImg:
-        return Of(EditRolloverComponent(m_parent, c, m_context));
-    case ctHtml:
-        return Of(EditHtmlCodeComponent(m_parent, c));
-    case ctIFrame:
-        return Of(EditFrameComponent(m_parent, c, page));
-    case ctNav:
-        return Of(EditNavigationBar(m_parent, c, site, m_context));
-    case ctJs:
-        return Of(EditScriptComponent(m_parent, c, page, m_context));
-    case ctImage:
-    case ctShape:
-    case ctFlash:
-    case ctHr:
-    case ctRoundRect:
-    case ctEllipse:
-    case ctForm:
-    case ctBookmark:
-    case ctEmbed:
-        return Of(EditComponentProperties(m_parent, c, page, m_context));
-    default:
-        ShowInfo("Error");
-        return Outcome::Cancelled;
-    }
+TEditorDialogs::Outcome TWindowDialogs::EditText(TXMLWebComponent& c, TXMLWebPage& page) {
+    return Of(EditTextComponent(m_parent, c, page, m_context));
+}
+
+bool TWindowDialogs::EditTable(TXMLWebComponent& c, TXMLWebPage& page, QSize& size) {
+    return RunTableEditor(m_parent, c, page, m_context, size);
+}
+
+TEditorDialogs::Outcome TWindowDialogs::EditNavBar(TXMLWebComponent& c, TXMLWebSite& site) {
+    return Of(EditNavigationBar(m_parent, c, site, m_context));
+}
+
+TEditorDialogs::Outcome TWindowDialogs::EditHtmlCode(TXMLWebComponent& c) {
+    return Of(EditHtmlCodeComponent(m_parent, c));
+}
+
+TEditorDialogs::Outcome TWindowDialogs::EditRollover(TXMLWebComponent& c, TXMLWebPage& page) {
+    // The rollover's link through the hyperlink dialog, without its style.
+    auto linkEditor = [this, &page](QWidget* parent, RolloverLink& link) {
+        TextLink text{link.url, link.target, QString(), link.title};
+        if (!TfrmBrowseLink::Ask(LinkChoicesOf(page, &m_context.recentUrls), false, parent, text))
+            return false;
+        link = RolloverLink{text.url, text.target, text.title};
+        return true;
+    };
+    return Of(EditRolloverComponent(m_parent, c, m_context, linkEditor));
+}
+
+TEditorDialogs::Outcome TWindowDialogs::EditFrame(TXMLWebComponent& c, TXMLWebPage& page) {
+    return Of(EditFrameComponent(m_parent, c, page));
+}
+
+TEditorDialogs::Outcome TWindowDialogs::EditScript(TXMLWebComponent& c, TXMLWebPage& page,
+                                                   TXMLWebSite&) {
+    return Of(EditScriptComponent(m_parent, c, page, m_context));
 }
 
 TEditorDialogs::Outcome TWindowDialogs::ComponentProperties(TXMLWebComponent& c,
                                                             TXMLWebPage& page) {
     return Of(EditComponentProperties(m_parent, c, page, m_context));
+}
+
+TEditorDialogs::Outcome TWindowDialogs::ColorsAndBorders(TXMLWebComponent& c, TXMLWebPage& page) {
+    return Of(EditComponentProperties(m_parent, c, page, m_context, true));
+}
+
+bool TWindowDialogs::Hyperlink(HyperlinkValues& link, TXMLWebPage& page) {
+    TextLink text{link.address, link.target, QString(), link.title};
+    if (!TfrmBrowseLink::Ask(LinkChoicesOf(page, &m_context.recentUrls), false, m_parent, text))
+        return false;
+    link = HyperlinkValues{text.url, text.target, QString(), text.title};
+    return true;
+}
+
+bool TWindowDialogs::FillEffects(const TXMLWebComponent& c, ShapeFill& fill) {
+    TfrmShapeFillEffect dialog(m_parent);
+    dialog.LoadComponent(c);
+    dialog.SetValues(fill);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    fill = dialog.Values();
+    return true;
 }
 
 TEditorDialogs::Outcome TWindowDialogs::PageProperties(TXMLWebPage& page) {

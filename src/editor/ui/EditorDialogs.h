@@ -14,9 +14,17 @@ public:
     // this object.
     TWindowDialogs(QWidget* parent, AppContext& context) : m_parent(parent), m_context(context) {}
 
-    Outcome EditComponent(TXMLWebComponent& component, TXMLWebPage& page,
-                          TXMLWebSite& site) override;
+    Outcome EditText(TXMLWebComponent& component, TXMLWebPage& page) override;
+    bool EditTable(TXMLWebComponent& component, TXMLWebPage& page, QSize& size) override;
+    Outcome EditNavBar(TXMLWebComponent& component, TXMLWebSite& site) override;
+    Outcome EditHtmlCode(TXMLWebComponent& component) override;
+    Outcome EditRollover(TXMLWebComponent& component, TXMLWebPage& page) override;
+    Outcome EditFrame(TXMLWebComponent& component, TXMLWebPage& page) override;
+    Outcome EditScript(TXMLWebComponent& component, TXMLWebPage& page, TXMLWebSite& site) override;
     Outcome ComponentProperties(TXMLWebComponent& component, TXMLWebPage& page) override;
+    Outcome ColorsAndBorders(TXMLWebComponent& component, TXMLWebPage& page) override;
+    bool Hyperlink(HyperlinkValues& link, TXMLWebPage& page) override;
+    bool FillEffects(const TXMLWebComponent& component, ShapeFill& fill) override;
     Outcome PageProperties(TXMLWebPage& page) override;
     bool GridSettings(GridSettingsResult& result) override;
     bool Publish(TXMLWebSite& site, int currentPage, const QString& siteFile) override;

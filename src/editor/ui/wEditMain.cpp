@@ -7,6 +7,7 @@
 #include "editor/InsertCommands.h"
 #include "editor/LibraryCommands.h"
 #include "editor/ui/SurfaceView.h"
+#include "editor/ui/wColorTools.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -83,6 +85,7 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
         {"import", QStyle::SP_DirOpenIcon},
         {"preview", QStyle::SP_DesktopIcon},
         {"publish", QStyle::SP_DriveNetIcon},
+        {"link", QStyle::SP_FileLinkIcon},
     };
     const auto it = standard.constFind(name);
     return it == standard.constEnd() ? QIcon() : style->standardIcon(*it);
@@ -351,6 +354,10 @@ void TfrmEditMain::buildToolbar() {
         }
         if (entry.kind != MenuEntry::Kind::Command && entry.kind != MenuEntry::Kind::DropDown)
             continue;
+        if (entry.kind == MenuEntry::Kind::Command && entry.id == CommandId::ColorPicker) {
+            buildColorButton();
+            continue;
+        }
         QAction* action = commandAction(entry.id);
         m_toolbar->addAction(action);
         auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(action));
@@ -373,6 +380,41 @@ void TfrmEditMain::buildToolbar() {
     }
 }
 
+// The colour button applies the current colour; its drop-down holds the
+// palette, then the other colour tools.
+void TfrmEditMain::buildColorButton() {
+    m_colorButton = new QToolButton(m_toolbar);
+    m_colorButton->setDefaultAction(commandAction(CommandId::ColorPicker));
+    m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_colorButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* menu = new QMenu(m_colorButton);
+    m_palette = new TColorPalette(menu);
+    auto* paletteItem = new QWidgetAction(menu);
+    paletteItem->setDefaultWidget(m_palette);
+    menu->addAction(paletteItem);
+    menu->addSeparator();
+    addEntries(menu, ColorPickerMenu(), false);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        UpdateCommandStates();
+        m_palette->SetCurrent(m_session->CurrentColor());
+    });
+    connect(m_palette, &TColorPalette::colorPicked, this, [this, menu](const QString& color) {
+        menu->close();
+        ApplyColourCommand(*m_session, color);
+        UpdateCommandStates();
+    });
+    m_colorButton->setMenu(menu);
+    m_toolbar->addWidget(m_colorButton);
+}
+
+bool TfrmEditMain::ScreenPickerAvailable() const {
+    return ScreenCanBeRead();
+}
+
+bool TfrmEditMain::RunScreenPicker(const std::function<void(const QString& color)>& pointed) {
+    return TfrmScreenPicker::Run(this, pointed);
+}
+
 QAction* TfrmEditMain::Action(CommandId id) const {
     const auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
@@ -387,6 +429,8 @@ bool TfrmEditMain::CommandOf(const QAction* action, CommandId& id) {
 }
 
 void TfrmEditMain::UpdateCommandStates() {
+    if (QAction* color = Action(CommandId::ColorPicker))
+        color->setIcon(CurrentColorIcon(m_session->CurrentColor()));
     for (const auto& [id, action] : m_actions) {
         const CommandRow& row = Command(id);
         action->setEnabled(CommandEnabled(row, *m_session));

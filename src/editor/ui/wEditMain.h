@@ -32,6 +32,9 @@ class TSurfaceSnapshotView;
 class TSurfaceView;
 class TfrmBrowseImage;
 
+class QToolButton;
+class TColorPalette;
+
 class TfrmEditMain : public QMainWindow, private TEditorView {
     Q_OBJECT
 public:
@@ -69,6 +72,9 @@ public:
     QMenu* SurfaceMenu() const { return m_surfaceMenu; }
     static bool CommandOf(const QAction* action, CommandId& id);
     QToolBar* MainToolbar() const { return m_toolbar; }
+    // The "Color &Picker" button with its drop-down and the palette in it.
+    QToolButton* ColorButton() const { return m_colorButton; }
+    TColorPalette* Palette() const { return m_palette; }
     TSurfaceView* SurfaceView() const { return m_view; }
     QTreeWidget* PagesList() const { return m_pagesList; }
     // The picture library window; null until it is first shown.
@@ -134,10 +140,13 @@ private:
     QImage PageSnapshot() override;
     void ShowImageLibrary() override;
     bool LibraryPicture(TLibraryPicture& picture) const override;
+    bool ScreenPickerAvailable() const override;
+    bool RunScreenPicker(const std::function<void(const QString& color)>& pointed) override;
 
     void buildDock();
     void buildMenus();
     void buildToolbar();
+    void buildColorButton();
     QWidget* panelTab(QTreeWidget* tree, QToolBar*& toolbar, const std::vector<MenuEntry>& tools,
                       const std::vector<MenuEntry>& menu);
     QTreeWidgetItem* pageLine(const QString& pageId) const;
@@ -178,6 +187,8 @@ private:
     QAction* m_pageItemsEnd = nullptr;
     QMenu* m_surfaceMenu = nullptr;
     QToolBar* m_toolbar = nullptr;
+    QToolButton* m_colorButton = nullptr;
+    TColorPalette* m_palette = nullptr;
     QProgressDialog* m_progress = nullptr;
     QToolBar* m_pagesToolbar = nullptr;
     QToolBar* m_componentsToolbar = nullptr;
