@@ -6,7 +6,7 @@
 #include "common/gwMessages.h"
 #include "common/UserError.h"
 #include "dialogs/RolloverProperties.h"
-#include "dialogs/ui/wTextLink.h"
+#include "dialogs/ui/wBrowseLink.h"
 #include "model/dwWebPage.h"
 
 #include <QButtonGroup>
@@ -432,17 +432,12 @@ namespace {
 
 TfrmEditorJavaScript::LinkEditor PageLinkEditor(TXMLWebPage& page) {
     return [&page](QWidget* parent, QString& url, QString& target) {
-        LinkPageList pages;
-        QStringList styles;
-        LinkChoicesOf(page, pages, styles);
         // A picture link has an address and a target only: no text-link
         // style and no title.
-        TfrmTextLink dialog(pages, styles, parent);
+        TfrmBrowseLink dialog(LinkChoicesOf(page, nullptr), false, parent);
         dialog.SetLink(TextLink{url, target, QString(), QString()});
-        if (auto* form = dialog.findChild<QFormLayout*>()) {
-            form->setRowVisible(dialog.controls().style, false);
+        if (auto* form = dialog.findChild<QFormLayout*>())
             form->setRowVisible(dialog.controls().title, false);
-        }
         if (dialog.exec() != QDialog::Accepted)
             return false;
         const TextLink link = dialog.Link();
