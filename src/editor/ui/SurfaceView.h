@@ -90,8 +90,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The drag and drop events of the view and its input widget; true when
+    // the event was one of them.
+    bool takeDrag(QEvent* event);
     void onReady();
     void onRendererGone();
     void sendBatch(const QJsonArray& operations, quint64 seq);
