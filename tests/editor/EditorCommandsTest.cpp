@@ -941,6 +941,8 @@ TEST_F(CommandTableWindowTest, TheWindowKeepsARecoveryCopyOfAChangedSiteUntilItI
     EXPECT_EQ(copy.PageAt(0)->ComponentCount(), 3);
     window.Action(CommandId::Save)->trigger();
     EXPECT_FALSE(window.Recovery().HasCopy());
+}
+
 // A picture linked to another page through "Link to...": the exported page
 // links to that page's file.
 TEST_F(CommandTableWindowTest, LinkToLinksAPictureToAnotherPage) {

@@ -1358,6 +1358,8 @@ TEST_F(EditorSessionTest, BackupsAndTemplatesAskBeforeTakingFilesFromOutsideTheS
     ASSERT_TRUE(SaveAsTemplateCommand(session));
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(QFileInfo::exists(mine + "MyTemplate/images/key.jpg"));
+}
+
 // ---- component editing and the colour tools
 
 TEST_F(EditorSessionTest, ColourOnAnEmptySelectionRecordsOnceThenNothing) {
