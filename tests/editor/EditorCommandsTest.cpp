@@ -977,3 +977,16 @@ TEST_F(CommandTableWindowTest, LinkToLinksAPictureToAnotherPage) {
     EXPECT_TRUE(html.contains("href=\"" + target + "\"")) << html.toStdString();
     EXPECT_TRUE(html.contains("title=\"More\"")) << html.toStdString();
 }
+
+// The colour bar under the pot moves one pixel up and left while the button
+// is hovered or pressed (the Active picture), as a pressed key would.
+TEST(ColorButtonIconTest, TheBarMovesUpAndLeftWhenTheButtonIsActive) {
+    const QIcon icon = CurrentColorIcon("#ff0000");
+    const QImage normal = icon.pixmap(QSize(28, 24), 1.0, QIcon::Normal).toImage();
+    const QImage active = icon.pixmap(QSize(28, 24), 1.0, QIcon::Active).toImage();
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(normal.pixelColor(6, 23), red);
+    EXPECT_NE(normal.pixelColor(5, 18), red);
+    EXPECT_EQ(active.pixelColor(5, 18), red);
+    EXPECT_NE(active.pixelColor(25, 23), red);
+}

@@ -11,7 +11,11 @@
 #include <QScreen>
 #include <QToolButton>
 
-QIcon CurrentColorIcon(const QString& color) {
+namespace {
+
+// The pot and, under it, the bar of the current colour, the bar moved by
+// shift (a hovered or pressed button shows it one pixel up and left).
+QPixmap ColorIconPixmap(const QString& color, QPoint shift) {
     // The bar spans x 6 .. 25 and the last five rows of the picture.
     QPixmap pixmap(28, 24);
     pixmap.fill(Qt::transparent);
@@ -30,7 +34,7 @@ QIcon CurrentColorIcon(const QString& color) {
     p.setBrush(color.isEmpty() ? QColor(160, 160, 160) : QColor(color));
     p.drawEllipse(QRectF(21.5, 10, 4, 5));
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRect bar(6, 19, 20, 5);
+    const QRect bar = QRect(6, 19, 20, 5).translated(shift);
     if (color.isEmpty()) {
         p.setPen(QColor(96, 96, 96));
         p.setBrush(Qt::NoBrush);
@@ -39,7 +43,16 @@ QIcon CurrentColorIcon(const QString& color) {
         p.fillRect(bar, QColor(color));
     }
     p.end();
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon CurrentColorIcon(const QString& color) {
+    QIcon icon(ColorIconPixmap(color, QPoint(0, 0)));
+    // A tool button draws its Active picture while hovered and pressed.
+    icon.addPixmap(ColorIconPixmap(color, QPoint(-1, -1)), QIcon::Active);
+    return icon;
 }
 
 QStringList PaletteColors() {

@@ -15,6 +15,7 @@ class QToolButton;
 
 // The toolbar button's picture: a paint pot with the current colour as a bar
 // under it ('' draws an empty frame instead).
+// Hovered or pressed, the button shows the bar one pixel up and left.
 QIcon CurrentColorIcon(const QString& color);
 
 // The colours of the drop-down, as "#rrggbb".
