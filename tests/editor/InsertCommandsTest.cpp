@@ -34,7 +34,7 @@ public:
     QStringList opened;
     QSize secondPicture{80, 30};
 
-    Outcome EditComponent(TXMLWebComponent&, TXMLWebPage&, TXMLWebSite&) override {
+    Outcome EditText(TXMLWebComponent&, TXMLWebPage&) override {
         ADD_FAILURE() << "unexpected component editor";
         return Outcome::Cancelled;
     }

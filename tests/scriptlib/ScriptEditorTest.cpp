@@ -25,7 +25,7 @@ public:
     std::deque<std::function<bool(TXMLWebComponent&)>> answers;
     int runs = 0;
 
-    Outcome EditComponent(TXMLWebComponent& c, TXMLWebPage&, TXMLWebSite&) override {
+    Outcome EditScript(TXMLWebComponent& c, TXMLWebPage&, TXMLWebSite&) override {
         return take(c) ? Outcome::Changed : Outcome::Cancelled;
     }
     Outcome ComponentProperties(TXMLWebComponent&, TXMLWebPage&) override {
