@@ -784,15 +784,16 @@ TEST_F(CommandTableWindowTest, TheFileAndHelpMenusAndTheToolbarReadAsDesigned) {
               (QStringList{"&Quillon Help\tF1", "-", "Quillon &Home Page", "&About..."}));
     EXPECT_EQ(window.menuBar()->actions().last()->text(), "&Help");
 
-    // The toolbar: "New", "Text", "Shape" and "Preview" with their own text
-    // beside the icon, the others as icons.
+    // The toolbar: "New", the insert buttons and "Preview" with their own
+    // text beside the icon, the others as icons.
     QStringList withText;
     for (QAction* a : window.MainToolbar()->actions()) {
         auto* button = qobject_cast<QToolButton*>(window.MainToolbar()->widgetForAction(a));
         if (button && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
             withText << a->iconText();
     }
-    EXPECT_EQ(withText, (QStringList{"&New ", "Text", "&Shape", "&Preview "}));
+    EXPECT_EQ(withText, (QStringList{"&New ", "Text", "Image", "&Navigation Bar", "&Shape",
+                                     "&Preview "}));
 }
 
 TEST_F(CommandTableWindowTest, ExportPreviewBackupAndTemplatesThroughTheMenusWriteTheirFiles) {
