@@ -1,5 +1,6 @@
 #include "dialogs/RolloverProperties.h"
 
+#include "dialogs/AttrWriter.h"
 #include "model/dwWebComponent.h"
 
 const char* const kRolloverBlankMessage = "Original image and mouseover image can not be blank.";
@@ -10,26 +11,6 @@ const char* const kRolloverSoundFilter =
     "(*.mid;*.midi;*.rmi)|*.mid;*.midi;*.rmi|Real Audio Sounds (*.ra;*.ram)|*.ra;*.ram|Audio "
     "Sounds (*.au;*.snd)|*.au;*.snd|Aiff Sounds (*.aif;*.aiff)|*.aif;*.aiff|Mp3 Sounds "
     "(*.mp3)|*.mp3|All Files(*.*)|*.*";
-
-namespace {
-
-// Sets an attribute and notes whether its text changed (missing reads as '').
-class AttrWriter {
-public:
-    explicit AttrWriter(TXMLWebComponent& c) : m_c(c) {}
-    void set(const QString& name, const QString& value) {
-        if (m_c.GetAttr(name) != value)
-            m_changed = true;
-        m_c.SetAttr(name, value);
-    }
-    bool changed() const { return m_changed; }
-
-private:
-    TXMLWebComponent& m_c;
-    bool m_changed = false;
-};
-
-} // namespace
 
 RolloverProperties ReadRolloverProperties(const TXMLWebComponent& c) {
     RolloverProperties p;

@@ -3,6 +3,7 @@
 #include "common/gwBase64.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
+#include "dialogs/AttrWriter.h"
 #include "html/gwHtmlText.h"
 #include "model/dwWebComponent.h"
 
@@ -26,22 +27,6 @@ namespace {
 const char* const kFontPlaceholders[][3] = {{"%fontname%", "jsfontname", "name="},
                                             {"%fontsize%", "jsfontsize", "size="},
                                             {"%fontcolor%", "jsfontcolor", "color="}};
-
-// Sets an attribute and notes whether its text changed (missing reads as '').
-class AttrWriter {
-public:
-    explicit AttrWriter(TXMLWebComponent& c) : m_c(c) {}
-    void set(const QString& name, const QString& value) {
-        if (m_c.GetAttr(name) != value)
-            m_changed = true;
-        m_c.SetAttr(name, value);
-    }
-    bool changed() const { return m_changed; }
-
-private:
-    TXMLWebComponent& m_c;
-    bool m_changed = false;
-};
 
 QString SlotName(int i) {
     return QStringLiteral("color") + QString::number(i + 1);
