@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,7 +29,7 @@
 namespace {
 
 // Runs in a page that holds the exported page in a frame; after the effects
-// had time to run (virtual time), it tries them and writes what it found.
+// had time to run, it tries them and writes what it found.
 const char* const kProbe = R"JS(
 function text(doc, sel) { var e = doc.querySelector(sel); return e ? e.textContent.trim() : null; }
 function press(doc, keys) {
@@ -90,13 +91,10 @@ frame.addEventListener('load', function () {
       r.shareOut = text(doc, '.qlv-share .qlv-out');
       r.errors = (win.qlvErrors || []).join(' | ');
       document.getElementById('result').textContent = JSON.stringify(r);
-      // Served over HTTP (Firefox cannot print the page), the result goes
-      // back to the server.
-      if (location.protocol.indexOf('http') == 0) {
-        var post = new XMLHttpRequest();
-        post.open('POST', '/result');
-        post.send(JSON.stringify(r));
-      }
+      // The result goes back to the server the page came from.
+      var post = new XMLHttpRequest();
+      post.open('POST', '/result');
+      post.send(JSON.stringify(r));
     })();
   }, 7000);
 });
@@ -142,6 +140,19 @@ void CheckEffects(const QJsonObject& r) {
     EXPECT_EQ(s("topAfter"), "fixed") << s("scrolled").toStdString();
 
     EXPECT_EQ(s("errors"), "");
+}
+
+// The probe page over a page of the export folder.
+QString WriteHarness(const QString& folder, const QString& page) {
+    const QString harness = folder + "probe.html";
+    WriteAll(harness, QString("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                              "<body><iframe id=\"page\" src=\"" +
+                              page +
+                              "\" width=\"1200\" "
+                              "height=\"700\"></iframe><pre id=\"result\"></pre><script>" +
+                              QString::fromLatin1(kProbe) + "</script></body></html>")
+                          .toUtf8());
+    return harness;
 }
 
 class ScriptLibraryBrowserTest : public ::testing::Test {
@@ -195,6 +206,9 @@ protected:
         return p;
     }
 
+    QJsonObject RunProbe(const QString& browser, const QStringList& args, const QString& page,
+                         QString* log);
+
     TestEnvironment env;
     TScriptLibrary library;
     QString chromium;
@@ -202,39 +216,53 @@ protected:
     QString pagePath;
 };
 
-// The probe page over a page of the export folder.
-QString WriteHarness(const QString& folder, const QString& page) {
-    const QString harness = folder + "probe.html";
-    WriteAll(harness, QString("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                              "<body><iframe id=\"page\" src=\"" +
-                              page +
-                              "\" width=\"1200\" "
-                              "height=\"700\"></iframe><pre id=\"result\"></pre><script>" +
-                              QString::fromLatin1(kProbe) + "</script></body></html>")
-                          .toUtf8());
-    return harness;
+
+// Runs a browser on the probe page served from the export folder, in real
+// time: the effects run on timers and on the frames the browser draws, and
+// a browser's virtual time runs the timers ahead of the frames on a busy
+// machine. The probe posts its result back; the browser is closed then.
+QJsonObject ScriptLibraryBrowserTest::RunProbe(const QString& browser, const QStringList& args,
+                                               const QString& page, QString* log) {
+    WriteHarness(out, page);
+    const QString resultPath = env.tempPath("probe-result.json");
+    QFile::remove(resultPath);
+    QProcess server;
+    server.start("/usr/bin/python3",
+                 {SourceDir() + "/tests/browser/serve_utf8.py", out, resultPath});
+    if (!server.waitForReadyRead(20000)) {
+        ADD_FAILURE() << "the local server did not start";
+        return {};
+    }
+    const QString port = QString::fromUtf8(server.readLine()).trimmed();
+    QProcess process;
+    process.start(browser, args + QStringList{"http://127.0.0.1:" + port + "/probe.html"});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000 && QFileInfo(resultPath).size() == 0)
+        QThread::msleep(200);
+    process.kill();
+    process.waitForFinished();
+    server.kill();
+    server.waitForFinished();
+    if (log)
+        *log = QString::fromUtf8(process.readAllStandardError());
+    return QJsonDocument::fromJson(ReadAll(resultPath)).object();
 }
 
 TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsWithoutConsoleMessagesAndShowsItsResult) {
-    const QString harness = WriteHarness(out, "index.html");
-    std::unique_ptr<QProcess> p(Run({"--enable-logging=stderr", "--v=0", "--window-size=1300,900",
-                                     "--virtual-time-budget=20000", "--dump-dom"},
-                                    harness));
-    const QString dom = QString::fromUtf8(p->readAllStandardOutput());
-    const QString log = QString::fromUtf8(p->readAllStandardError());
+    QString log;
+    const QJsonObject r =
+        RunProbe(chromium,
+                 {"--headless", "--no-sandbox", "--disable-gpu", "--disable-extensions",
+                  "--mute-audio", "--no-first-run", "--enable-logging=stderr", "--v=0",
+                  "--window-size=1300,900", "--user-data-dir=" + env.tempPath("profile")},
+                 "index.html", &log);
     QStringList console;
     for (const QString& line : log.split('\n'))
         if (line.contains(":CONSOLE") || line.contains("Uncaught"))
             console << line;
     EXPECT_TRUE(console.isEmpty()) << console.join('\n').toStdString();
-
-    const qsizetype start = dom.indexOf("<pre id=\"result\">");
-    const qsizetype end = dom.indexOf("</pre>", start);
-    ASSERT_TRUE(start >= 0 && end > start) << log.toStdString();
-    QString json = dom.mid(start + 17, end - start - 17);
-    json.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-    const QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
-    ASSERT_FALSE(r.isEmpty()) << json.toStdString();
+    ASSERT_FALSE(r.isEmpty()) << "Chromium sent no result\n" << log.toStdString();
     CheckEffects(r);
 
     // Screenshots for a person to look at.
@@ -248,9 +276,9 @@ TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsWithoutConsoleMessagesAndShowsIt
                pagePath);
 }
 
-// The same in Firefox, from a local server. Firefox keeps its console to
-// itself: a copy of the page notes every script error and failed promise
-// before the effects run, and the probe hands them back.
+// The same in Firefox. Firefox keeps its console to itself: a copy of the
+// page notes every script error and failed promise before the effects run,
+// and the probe hands them back.
 TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsInFirefoxToo) {
     QString firefox = QStandardPaths::findExecutable("firefox-esr");
     if (firefox.isEmpty())
@@ -265,28 +293,11 @@ TEST_F(ScriptLibraryBrowserTest, EveryEffectRunsInFirefoxToo) {
                           "addEventListener('unhandledrejection', function (e) {"
                           " qlvErrors.push('unhandled: ' + e.reason); });</script>");
     WriteAll(out + "watched.html", page.toLatin1());
-    WriteHarness(out, "watched.html");
-
-    const QString resultPath = env.tempPath("firefox-result.json");
-    QProcess server;
-    server.start("/usr/bin/python3",
-                 {SourceDir() + "/tests/browser/serve_utf8.py", out, resultPath});
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << "the local server did not start";
-    const QString port = QString::fromUtf8(server.readLine()).trimmed();
     const QString profile = env.tempPath("firefox-profile");
     QDir().mkpath(profile);
-    QProcess browser;
-    browser.start(firefox, {"--headless", "--no-remote", "--profile", profile,
-                            "--window-size=1300,900", "http://127.0.0.1:" + port + "/probe.html"});
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 120000 && QFileInfo(resultPath).size() == 0)
-        QThread::msleep(200);
-    browser.kill();
-    browser.waitForFinished();
-    server.kill();
-    server.waitForFinished();
-    const QJsonObject r = QJsonDocument::fromJson(ReadAll(resultPath)).object();
+    const QJsonObject r = RunProbe(
+        firefox, {"--headless", "--no-remote", "--profile", profile, "--window-size=1300,900"},
+        "watched.html", nullptr);
     ASSERT_FALSE(r.isEmpty()) << "Firefox sent no result";
     CheckEffects(r);
 }
