@@ -18,6 +18,7 @@ struct AppFolders {
     QString tempRoot;            // system temporary folder + "ReviDurud/"
     QString workFolder;          // tempRoot until BeginWork, then its own "doc" subfolder
     QString gridImagePath;       // userFolder + "qlvbg.gif"
+    bool ownsTempRoot = false;   // tempRoot is this run's private fallback
 
     // Finds the folders: QUILLON_HOME names the user folder (default
     // $XDG_DATA_HOME/quillon), QUILLON_DATA the data folder (default: found
@@ -26,11 +27,17 @@ struct AppFolders {
     // Folders under explicit roots (tests, portable use).
     static AppFolders ForRoots(const QString& userFolder, const QString& dataFolder);
 
-    // Creates the folders the program writes into when missing.
+    // Creates the folders the program writes into when missing (tempRoot
+    // with mode 0700).
     void CreateMissing() const;
-    // Makes workFolder a new unique "doc" subfolder of tempRoot and creates it.
+    // Makes workFolder a new unique "doc" subfolder of tempRoot, created
+    // exclusively with mode 0700. A tempRoot that is a link or belongs to
+    // another user is not used: a private "ReviDurud-" folder of the system
+    // temporary folder takes its place for the run. Throws UserError when no
+    // folder can be made.
     void BeginWork();
-    // Deletes workFolder and everything in it; workFolder returns to tempRoot.
+    // Deletes workFolder and everything in it; workFolder returns to tempRoot
+    // (a private fallback tempRoot is deleted too).
     void EndWork();
 
     QString configFile() const { return userFolder + "Config.Dat"; }

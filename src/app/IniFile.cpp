@@ -1,14 +1,22 @@
 #include "app/IniFile.h"
 
 #include "common/gwCommonFunc.h"
+#include "common/gwMessages.h"
+#include "common/UserError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 IniFile IniFile::load(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return IniFile();
-    return parse(QString::fromUtf8(f.readAll()));
+    try {
+        return parse(QString::fromUtf8(ReadRegularFile(path, kMaxSettingsFileBytes)));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message() + QStringLiteral("\r\nIts settings are not used."));
+        return IniFile();
+    }
 }
 
 IniFile IniFile::parse(const QString& text) {
@@ -58,18 +66,30 @@ QString IniFile::toText() const {
 
 void IniFile::save(const QString& path) const { WriteFileAtomically(path, toText().toUtf8()); }
 
+int IniFile::indexOf(const QString& section) const {
+    if (!m_indexValid) {
+        m_index.clear();
+        for (int i = 0; i < int(m_sections.size()); ++i) {
+            const QString key = m_sections[size_t(i)].name.toCaseFolded();
+            if (!m_index.contains(key))
+                m_index.insert(key, i);
+        }
+        m_indexValid = true;
+    }
+    return m_index.value(section.toCaseFolded(), -1);
+}
+
 const IniFile::Section* IniFile::find(const QString& section) const {
-    for (const Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const int i = indexOf(section);
+    return i < 0 ? nullptr : &m_sections[size_t(i)];
 }
 
 IniFile::Section& IniFile::findOrAdd(const QString& section) {
-    for (Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return s;
+    const int i = indexOf(section);
+    if (i >= 0)
+        return m_sections[size_t(i)];
     m_sections.push_back(Section{section, {}});
+    m_index.insert(section.toCaseFolded(), int(m_sections.size()) - 1);
     return m_sections.back();
 }
 
@@ -141,6 +161,7 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 void IniFile::eraseSection(const QString& section) {
+    dropIndex();
     for (auto it = m_sections.begin(); it != m_sections.end();)
         it = it->name.compare(section, Qt::CaseInsensitive) == 0 ? m_sections.erase(it) : it + 1;
 }
@@ -155,6 +176,7 @@ void IniFile::eraseKey(const QString& section, const QString& key) {
 }
 
 bool IniFile::renameSection(const QString& from, const QString& to) {
+    dropIndex();
     for (Section& s : m_sections)
         if (s.name.compare(from, Qt::CaseInsensitive) == 0) {
             s.name = to;

@@ -3,6 +3,7 @@
 // values are taken verbatim, and a writer changes only what it sets.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,9 @@ class IniFile {
 public:
     IniFile() = default;
 
-    // Reads path; a missing or unreadable file gives an empty document.
+    // Reads path; a missing or unreadable file gives an empty document. A
+    // path that is no regular file or is larger than kMaxSettingsFileBytes
+    // is not read: a message says so and the document is empty.
     static IniFile load(const QString& path);
     static IniFile parse(const QString& text);
     // Written atomically with CR LF line ends; throws std::runtime_error.
@@ -49,7 +52,14 @@ private:
     };
     const Section* find(const QString& section) const;
     Section& findOrAdd(const QString& section);
+    // Index of the first section of a name (case folded), built on demand
+    // and dropped whenever sections are added, removed or renamed: a file of
+    // many sections is read and written in linear time.
+    int indexOf(const QString& section) const;
+    void dropIndex() { m_indexValid = false; }
 
     std::vector<Entry> m_preamble; // lines before the first section
     std::vector<Section> m_sections;
+    mutable QHash<QString, int> m_index;
+    mutable bool m_indexValid = false;
 };

@@ -1,9 +1,11 @@
 #include "app/cwMruManager.h"
 
 #include "common/gwCommonFunc.h"
+#include "common/gwMessages.h"
 #include "common/UserError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -40,10 +42,16 @@ QString TMRUManager::Item(int index) const {
 
 void TMRUManager::LoadFromFile(const QString& path) {
     m_fileName = path;
-    QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return;
-    QString text = QString::fromUtf8(f.readAll());
+    QString text;
+    try {
+        text = QString::fromUtf8(ReadRegularFile(path, kMaxSettingsFileBytes));
+    } catch (const UserError& e) {
+        ShowInfo(e.Message() + QStringLiteral("\r\nThe list starts empty."));
+        return;
+    }
     QStringList lines = text.split(QLatin1Char('\n'));
     // A final line break ends the last entry; it does not start a new one.
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -4,6 +4,7 @@
 #include "common/gwMessages.h"
 #include "html/cwSiteExport.h"
 #include "model/dwWebSite.h"
+#include "model/SiteFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,13 +23,20 @@ int RunInfo(const QStringList& args);
 // its own adds one line here with its run function (declared in
 // CliCommands.h).
 const CliCommand kCommands[] = {
-    {"export", "SITE.wss OUTDIR", "write the site's pages and copy its files into OUTDIR",
+    {"export", "SITE.wss OUTDIR [--allow-outside-files]",
+     "write the site's pages and copy its files into OUTDIR",
      "Writes every page of SITE.wss into OUTDIR as the editor's \"Export to Html\" does: the\n"
      "pages under their file names (page name + extension), and the pictures, sounds, movies\n"
      "and drawn shape and button pictures copied into the sub-folder named by the [Export]\n"
      "SubDir setting (default \"images\"; empty puts them beside the pages). OUTDIR is\n"
      "created when missing; files of the same names are replaced. The site file itself is\n"
-     "not changed.\n",
+     "not changed.\n"
+     "\n"
+     "A site that uses files from hidden folders or from outside the user's home, the\n"
+     "site's folder and the folders pictures were picked from is refused with the list of\n"
+     "those files unless --allow-outside-files is given. Named files that are no regular\n"
+     "file (a FIFO, a device) are skipped with a message. When a page or a file cannot be\n"
+     "written the command fails, naming it and listing what was written.\n",
      RunExport},
     {"preview", "SITE.wss OUTDIR", "write the preview pages (referring to the local files)",
      "Writes every page of SITE.wss into OUTDIR in preview mode, as \"Preview in Browser\"\n"
@@ -37,11 +45,13 @@ const CliCommand kCommands[] = {
      "OUTDIR/drawn. No browser is opened; the path of the first page is printed on\n"
      "standard output.\n",
      RunPreview},
-    {"pack", "SITE.wss OUT.wss", "save a packed copy with its files beside it",
+    {"pack", "SITE.wss OUT.wss [--allow-outside-files]",
+     "save a packed copy with its files beside it",
      "Saves the \"Save as Backup\" form of SITE.wss as OUT.wss: every file the site uses is\n"
      "copied into a folder beside OUT.wss, named by the [Export] SubDir setting (default\n"
      "\"images\"), and the copy refers to it as \"DOV://\" addresses, so the pair can be moved\n"
-     "anywhere. SITE.wss is not changed.\n",
+     "anywhere. SITE.wss is not changed. Files from outside the site's usual places are\n"
+     "refused as by export unless --allow-outside-files is given.\n",
      RunPack},
     {"info", "SITE.wss", "show the site name, its pages and their components",
      "Prints the site name, each page with its file name and id, and how many components\n"
@@ -155,13 +165,34 @@ std::unique_ptr<SiteRun> StartSiteRun(const char* command, const QStringList& ar
     return run;
 }
 
-int RunExport(const QStringList& args) {
+// Removes "--allow-outside-files" (before a "--") from args; true when it was there.
+bool TakeAllowOutsideFiles(QStringList& args) {
+    bool found = false;
+    for (int i = 0; i < args.size() && args[i] != QLatin1String("--");) {
+        if (args[i] == QLatin1String("--allow-outside-files")) {
+            args.removeAt(i);
+            found = true;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+QString SiteFolderOf(const QString& sitePath) {
+    return QFileInfo(Absolute(sitePath)).absolutePath();
+}
+
+int RunExport(const QStringList& arguments) {
+    QStringList args = arguments;
+    const bool allowOutside = TakeAllowOutsideFiles(args);
     const auto run = StartSiteRun("export", args, 2);
     if (!run)
         return kExitOk;
     const QStringList& names = run->names;
     TXMLWebSite& site = *run->site;
     CheckPageFileNames(site);
+    RequireOutsideFilesAllowed(site, SiteFolderOf(names[0]), allowOutside);
     const QString folder = OutputFolder(names[1]);
     const QString subDir = run->env.context().settings.ImagesSubDir;
     QStringList pairs;
@@ -194,12 +225,15 @@ int RunPreview(const QStringList& args) {
     return kExitOk;
 }
 
-int RunPack(const QStringList& args) {
+int RunPack(const QStringList& arguments) {
+    QStringList args = arguments;
+    const bool allowOutside = TakeAllowOutsideFiles(args);
     const auto run = StartSiteRun("pack", args, 2);
     if (!run)
         return kExitOk;
     const QStringList& names = run->names;
     TXMLWebSite& site = *run->site;
+    RequireOutsideFilesAllowed(site, SiteFolderOf(names[0]), allowOutside);
     const QString out = Absolute(names[1]);
     if (DirExists(out))
         throw CliFailure(QStringLiteral("\"%1\" is a folder, not a site file.").arg(names[1]));
@@ -229,7 +263,11 @@ int RunInfo(const QStringList& args) {
     if (!run)
         return kExitOk;
     TXMLWebSite& site = *run->site;
-    QString s = QStringLiteral("Site: %1\nPages: %2\n").arg(site.SiteName()).arg(site.PageCount());
+    // Names come from the site file: printed with their control characters
+    // escaped, so they cannot drive the terminal.
+    const auto shown = [](const QString& text) { return EscapeControlChars(text); };
+    QString s =
+        QStringLiteral("Site: %1\nPages: %2\n").arg(shown(site.SiteName())).arg(site.PageCount());
     std::map<int, int> total;
     int totalCount = 0;
     for (int i = 0; i < site.PageCount(); ++i) {
@@ -243,7 +281,7 @@ int RunInfo(const QStringList& args) {
         totalCount += page.ComponentCount();
         s += QStringLiteral("  %1. %2  file %3  id %4\n     %5 component(s): %6\n")
                  .arg(i + 1)
-                 .arg(page.Name(), page.PageFileName(), page.Id())
+                 .arg(shown(page.Name()), shown(page.PageFileName()), shown(page.Id()))
                  .arg(page.ComponentCount())
                  .arg(CountsText(counts));
     }
@@ -325,6 +363,8 @@ CliEnvironment::~CliEnvironment() {
 std::unique_ptr<TXMLWebSite> LoadCliSite(const AppContext& context, const QString& path) {
     if (DirExists(path))
         throw CliFailure(QStringLiteral("\"%1\" is a folder, not a site file.").arg(path));
+    if (IsSpecialFile(path))
+        throw CliFailure(QStringLiteral("\"%1\" is not a regular file, not a site file.").arg(path));
     if (!FileExists(path))
         throw CliFailure(QStringLiteral("The site file \"%1\" does not exist.").arg(path));
     auto site = std::make_unique<TXMLWebSite>(context);
@@ -342,7 +382,8 @@ std::unique_ptr<TXMLWebSite> LoadCliSite(const AppContext& context, const QStrin
 }
 
 void CliMessage(const QString& text) {
-    Print(stderr, QStringLiteral("quillon-cli: ") + text + QLatin1Char('\n'));
+    Print(stderr,
+          QStringLiteral("quillon-cli: ") + EscapeControlChars(text, true) + QLatin1Char('\n'));
 }
 
 int RunCli(const QStringList& arguments) {

@@ -58,7 +58,8 @@ QString Absolute(const QString& path) {
 std::unique_ptr<TXMLWebSite> OpenOrCreateSite(const AppContext& context, const QString& path) {
     if (DirExists(path))
         throw CliFailure(QStringLiteral("\"%1\" is a folder, not a site file.").arg(path));
-    if (FileExists(path))
+    // A FIFO or device is neither loaded nor replaced by a new site.
+    if (FileExists(path) || IsSpecialFile(path))
         return LoadCliSite(context, path);
     auto site = std::make_unique<TXMLWebSite>(context);
     site->NewSite();
@@ -88,7 +89,9 @@ int RunImport(const QStringList& args) {
     int failed = 0;
     for (const QString& file : parsed.files) {
         if (!FileExists(file)) {
-            CliMessage(QStringLiteral("\"%1\" does not exist.").arg(file));
+            CliMessage((IsSpecialFile(file) ? QStringLiteral("\"%1\" is not a regular file.")
+                                            : QStringLiteral("\"%1\" does not exist."))
+                           .arg(file));
             ++failed;
             continue;
         }

@@ -5,6 +5,7 @@
 #include "cli/CliCommands.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "model/SiteFiles.h"
 #include "publish/cwLocalPublish.h"
 #include "publish/cwPublishManifest.h"
 #include "publish/cwPublishRun.h"
@@ -16,7 +17,8 @@
 #include <cstdio>
 
 const char* const kPublishArguments =
-    "SITE.wss (--profile NAME | --to FOLDER) [--page N] [--html-only] [--no-backup] [--all]";
+    "SITE.wss (--profile NAME | --to FOLDER) [--page N] [--html-only] [--no-backup] [--all]\n"
+    "       [--allow-outside-files]";
 
 const char* const kPublishHelp =
     "Publishes SITE.wss as the editor's Publish command does.\n"
@@ -40,6 +42,9 @@ const char* const kPublishHelp =
     "                       SFTP: trust a server seen for the first time and store its\n"
     "                       key in known_hosts (in the user folder); without it such a\n"
     "                       server is refused. A changed key is always refused.\n"
+    "  --allow-outside-files  copy files the site uses from hidden folders or from outside\n"
+    "                       the user's home, the site's folder and the folders pictures\n"
+    "                       were picked from (refused with their list otherwise)\n"
     "\n"
     "A key file with a passphrase (SFTP) reads it from QUILLON_KEY_PASSPHRASE.\n"
     "The run ends with \"N files sent, M unchanged\" before its outcome.\n"
@@ -54,6 +59,7 @@ struct PublishArgs {
     QString page;
     bool htmlOnly = false;
     bool noBackup = false;
+    bool allowOutside = false;
     bool imageFolderGiven = false;
     QString imageFolder;
     int timeoutMs = 60000;
@@ -96,6 +102,8 @@ PublishArgs ParsePublishArgs(const QStringList& args) {
             out.htmlOnly = true;
         } else if (a == QLatin1String("--no-backup")) {
             out.noBackup = true;
+        } else if (a == QLatin1String("--allow-outside-files")) {
+            out.allowOutside = true;
         } else if (a == QLatin1String("--image-folder")) {
             out.imageFolder = value(i, a);
             out.imageFolderGiven = true;
@@ -237,6 +245,7 @@ int RunPublish(const QStringList& args) {
     const QString sitePath = QDir::cleanPath(QFileInfo(a.site).absoluteFilePath());
     if (!a.page.isEmpty())
         SelectPage(*site, a.page);
+    RequireOutsideFilesAllowed(*site, QFileInfo(sitePath).absolutePath(), a.allowOutside);
     const QString imageFolder =
         a.imageFolderGiven ? a.imageFolder : env.context().settings.ImagesSubDir;
     if (!a.profile.isEmpty())

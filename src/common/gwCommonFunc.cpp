@@ -2,6 +2,7 @@
 
 #include "common/FileWriteError.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -17,9 +18,13 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // ------------------------------------------------------------ attributes
 
@@ -190,10 +195,14 @@ QString ExcludeTrailingSlash(const QString& path) {
 }
 
 bool FileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool IsSpecialFile(const QString& path) {
     if (path.isEmpty())
         return false;
-    QFileInfo fi(path);
-    return fi.exists() && !fi.isDir();
+    const QFileInfo fi(path);
+    return (fi.exists() || fi.isSymLink()) && !fi.isFile() && !fi.isDir();
 }
 
 bool DirExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
@@ -243,12 +252,48 @@ QString ExtractFilePath(const QString& path) {
     return slash < 0 ? QString("") : path.left(slash + 1);
 }
 
+namespace {
+bool IsControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+} // namespace
+
+bool HasControlChars(const QString& text) {
+    for (QChar c : text)
+        if (IsControl(c.unicode()))
+            return true;
+    return false;
+}
+
+QString EscapeControlChars(const QString& text, bool keepLineBreaks) {
+    QString source = text;
+    if (keepLineBreaks)
+        source.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString out;
+    out.reserve(source.size());
+    for (QChar c : source) {
+        const char16_t u = c.unicode();
+        if (!IsControl(u) || (keepLineBreaks && u == u'\n')) {
+            out += c;
+        } else if (u == u'\r') {
+            out += QLatin1String("\\r");
+        } else if (u == u'\n') {
+            out += QLatin1String("\\n");
+        } else if (u == u'\t') {
+            out += QLatin1String("\\t");
+        } else {
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
 bool IsSafeFileName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (QChar c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-            c.unicode() == 0)
+            IsControl(c.unicode()))
             return false;
     return true;
 }
@@ -301,13 +346,79 @@ QString DocumentsFolder() {
 }
 
 QString ReadTextFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    try {
+        return QString::fromUtf8(ReadRegularFile(path, kMaxSiteFileBytes));
+    } catch (const UserError&) {
         return QString("");
-    return QString::fromUtf8(f.readAll());
+    }
+}
+
+namespace {
+
+QString CannotReadText(const QString& path) {
+    return QStringLiteral("The file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path));
+}
+
+QString MegaBytes(qint64 bytes) {
+    return QString::number(bytes >> 20) + QStringLiteral(" MB");
+}
+
+} // namespace
+
+void OpenRegularFile(QFile& file, const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO for reading waits for a writer otherwise.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw UserError(CannotReadText(path), QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw UserError(CannotReadText(path), QStringLiteral("It is not a regular file."));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw UserError(CannotReadText(path), file.errorString());
+    }
+}
+
+QByteArray ReadRegularFile(const QString& path, qint64 maxBytes) {
+    QFile f;
+    OpenRegularFile(f, path);
+    if (f.size() > maxBytes)
+        throw UserError(CannotReadText(path),
+                        QStringLiteral("It is larger than %1.").arg(MegaBytes(maxBytes)));
+    // Read in pieces up to one byte beyond the cap: a file that grows while
+    // it is read is still refused instead of read without end, and no buffer
+    // of the cap's size is taken for a small file.
+    QByteArray bytes;
+    bytes.reserve(f.size());
+    while (true) {
+        const QByteArray chunk = f.read(qMin<qint64>(qint64(1) << 20, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > maxBytes)
+            throw UserError(CannotReadText(path),
+                            QStringLiteral("It is larger than %1.").arg(MegaBytes(maxBytes)));
+    }
+    if (f.error() != QFileDevice::NoError)
+        throw UserError(CannotReadText(path), f.errorString());
+    return bytes;
+}
+
+bool RemoveLinkAt(const QString& path) {
+    const QFileInfo fi(path);
+    return !fi.isSymLink() || QFile::remove(path);
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (!RemoveLinkAt(path)) {
+        const QString reason = QStringLiteral("The link standing there could not be replaced.");
+        throw FileWriteError(QStringLiteral("Cannot write %1: %2").arg(path, reason),
+                             WriteFailure::Other, reason);
+    }
     QSaveFile f(path);
     errno = 0;
     // A failed flush must stop the commit, which would not notice it.
@@ -321,6 +432,52 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     errno = 0;
     if (!f.commit())
         throw FileWriteError::From(path, f, errno);
+}
+
+void CopyFileReplacing(const QString& source, const QString& target) {
+    const QString cannot =
+        QStringLiteral("The file \"%1\" could not be copied to \"%2\".")
+            .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target));
+    QFile in;
+    try {
+        OpenRegularFile(in, source);
+    } catch (const UserError& e) {
+        throw UserError(cannot, e.Detail());
+    }
+    if (!RemoveLinkAt(target))
+        throw UserError(cannot, QStringLiteral("The link standing there could not be replaced."));
+    if (QFileInfo(target).isFile() &&
+        QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw UserError(cannot, out.errorString());
+    // Never wider than the source: a file readable by its owner alone stays so.
+    const QFileDevice::Permissions narrowed = out.permissions() & in.permissions();
+    if (!out.setPermissions(narrowed)) {
+        out.cancelWriting();
+        throw UserError(cannot, out.errorString());
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(256 * 1024);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            throw UserError(cannot, in.errorString());
+        }
+        if (out.write(chunk) != chunk.size()) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            throw UserError(cannot, reason);
+        }
+    }
+    // commit() would not notice a failed flush of the last buffer.
+    if (!out.flush()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        throw UserError(cannot, reason);
+    }
+    if (!out.commit())
+        throw UserError(cannot, out.errorString());
 }
 
 // -------------------------------------------------------------- pictures

@@ -4,6 +4,7 @@
 
 #include "common/XmlDocument.h"
 
+#include <QFile>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -53,7 +54,12 @@ QString IncrementName(const QString& name);
 // ---- paths (native "/" paths; file-name helpers also cut at "\" and ":")
 QString IncludeTrailingSlash(const QString& path);
 QString ExcludeTrailingSlash(const QString& path);
+// A regular file, after following links: what the program reads and copies.
+// A folder, FIFO, socket or device is not a file here.
 bool FileExists(const QString& path);
+// Something other than a regular file or folder stands at path (a FIFO, a
+// device, a socket, a dangling link).
+bool IsSpecialFile(const QString& path);
 bool DirExists(const QString& path);
 bool PathExists(const QString& path);
 bool ForceDirectories(const QString& path);
@@ -73,14 +79,42 @@ QString ExtractFilePath(const QString& path);
 QString SafeFileName(const QString& name);
 bool IsSafeFileName(const QString& name);
 
+// Whether text holds a control character (C0, DEL or C1), which no page or
+// file name of ours may contain.
+bool HasControlChars(const QString& text);
+// text fit for a terminal: control characters become visible escapes (\r,
+// \t, \x1b ...), so names from a site file cannot move the cursor, ring the
+// bell or rewrite the screen. With keepLineBreaks, LF (and CR LF) stay line
+// breaks.
+QString EscapeControlChars(const QString& text, bool keepLineBreaks = false);
+
 qint64 FileSizeOf(const QString& path);
 QStringList SubFolderNames(const QString& folder);
 QStringList ListFiles(const QString& folder, const QString& extension, bool recursive);
 QString TempFolder();
 QString DocumentsFolder();
 QString ReadTextFile(const QString& path);
-// Writes text atomically (QSaveFile); throws FileWriteError on failure.
+// Size caps of the files the program reads whole.
+constexpr qint64 kMaxSettingsFileBytes = qint64(16) << 20; // settings, profiles, recent lists
+constexpr qint64 kMaxSiteFileBytes = qint64(256) << 20;    // site and V1 page files
+// Opens path for reading when it is a regular file; never blocks on a FIFO or
+// device (the open itself would). Throws UserError naming the file.
+void OpenRegularFile(QFile& file, const QString& path);
+// The whole of a regular file of at most maxBytes; throws UserError (not a
+// regular file, too large, unreadable) naming the file.
+QByteArray ReadRegularFile(const QString& path, qint64 maxBytes);
+// Writes text atomically (QSaveFile); throws FileWriteError on failure. A link
+// standing at path is replaced by the new file; its target is never written.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// Makes path ready to be replaced by a new file: a symbolic link standing
+// there is removed (QSaveFile would write through it). False when a link
+// could not be removed.
+bool RemoveLinkAt(const QString& path);
+// Copies the regular file source over target through a temporary file (a
+// failed copy leaves the old target whole; a link at target is replaced, not
+// written through). The copy never gets wider permission bits than source.
+// Throws UserError naming the file and the reason.
+void CopyFileReplacing(const QString& source, const QString& target);
 
 // ---- pictures
 // Width and height of a picture file; on failure shows "Invalid image file

@@ -1,5 +1,7 @@
 #include "common/gwMessages.h"
 
+#include "common/gwCommonFunc.h"
+
 #include <cstdio>
 
 const char* const kMessageCaption = "Quillon V2";
@@ -34,11 +36,13 @@ MsgAnswer AskUser(const QString& text, MsgButtons buttons, MsgIcon icon) {
 }
 
 void StderrMessageHandler::showInfo(const QString& caption, const QString& text) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text.trimmed()));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption),
+                 qPrintable(EscapeControlChars(text.trimmed(), true)));
 }
 
 MsgAnswer StderrMessageHandler::askUser(const QString& caption, const QString& text, MsgIcon,
                                         MsgButtons buttons) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text.trimmed()));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption),
+                 qPrintable(EscapeControlChars(text.trimmed(), true)));
     return firstButton(buttons);
 }

@@ -9,6 +9,7 @@
 #include "model/cwClipBoard.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "model/SiteFiles.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -154,6 +155,14 @@ void ExitCommand(TEditorSession& session) {
     session.View().CloseWindow();
 }
 
+namespace {
+// The folder of the open site's file, '' for a site never saved.
+QString SiteFolderOf(const TEditorSession& session) {
+    return session.SiteFileName().isEmpty() ? QString()
+                                            : QFileInfo(session.SiteFileName()).absolutePath();
+}
+} // namespace
+
 bool ExportCommand(TEditorSession& session) {
     TXMLWebSite* site = session.CurrentSite();
     if (!site)
@@ -163,6 +172,8 @@ bool ExportCommand(TEditorSession& session) {
     if (folder.isEmpty())
         return false;
     settings.ExportPath = IncludeTrailingSlash(folder);
+    if (!ConfirmOutsideFiles(*site, SiteFolderOf(session)))
+        return false;
     TEditorView& view = session.View();
     bool finished = false;
     try {
@@ -215,6 +226,8 @@ bool PhonePreviewCommand(TEditorSession& session) {
 void PublishCommand(TEditorSession& session) {
     TXMLWebSite* site = session.CurrentSite();
     if (!site || !session.Dialogs())
+        return;
+    if (!ConfirmOutsideFiles(*site, SiteFolderOf(session)))
         return;
     const int current = session.CurrentPage() ? site->IndexOfPage(session.CurrentPage()) : 0;
     if (session.Dialogs()->Publish(*site, current, session.SiteFileName()))

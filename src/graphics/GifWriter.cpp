@@ -4,6 +4,7 @@
 #include "common/gwCommonFunc.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <gif_lib.h>
@@ -270,12 +271,15 @@ namespace {
 }
 
 void saveScratch(const QByteArray& bytes, const QString& path) {
-    // A leftover of an interrupted run under the temporary name is simply
-    // overwritten: the work folder is ours alone.
+    // A leftover of an interrupted run under the temporary name is removed
+    // (a link itself, never its target) and the file made anew, exclusively:
+    // nothing planted there is ever written through.
     const QString temp = path + QStringLiteral(".part");
+    if (QFileInfo(temp).exists() || QFileInfo(temp).isSymLink())
+        QFile::remove(temp);
     QFile f(temp);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotWrite(path, f.errorString(), errno);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         const int error = errno;

@@ -5,6 +5,7 @@
 
 #include "common/FileWriteError.h"
 #include "common/gwBase64.h"
+#include "common/gwMessages.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/cwWebShape.h"
 #include "model/dwWebPage.h"
@@ -56,6 +57,12 @@ void BuildShapePreview(TXMLWebComponent& c, const QString& workFolder) {
 }
 
 void BuildNavBarPreview(TXMLWebComponent& c, const QString& workFolder) {
+    if (const int stored = c.GetIntAttr("navcount"); stored > MaxNavButtons())
+        ShowInfo(QStringLiteral("The navigation bar \"%1\" names %2 buttons; only the first %3 "
+                                "are drawn and published.")
+                     .arg(c.FileName().isEmpty() ? c.Id() : c.FileName())
+                     .arg(stored)
+                     .arg(MaxNavButtons()));
     TNavBar bar;
     bar.LoadFromComponent(c);
     c.SetAttr("preview", bar.RenderButtons(workFolder, GifWriter::Mode::Scratch));

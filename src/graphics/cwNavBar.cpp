@@ -1,6 +1,8 @@
 #include "graphics/cwNavBar.h"
 
+#include "common/UserError.h"
 #include "graphics/GifWriter.h"
+#include "graphics/PictureBudget.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -16,9 +18,9 @@
 namespace {
 
 constexpr TColor kMagenta = RGBColor(255, 0, 255);
-// More buttons than any bar can show; a damaged "navcount" must not make the
-// loader run for ever.
-constexpr int kMaxButtons = 10000;
+// More buttons than any bar on a page shows; a damaged "navcount" must not
+// make the loader, the drawing and the export run for minutes.
+constexpr int kMaxButtons = 100;
 // The size a button picture is drawn at when the font size is unusable.
 constexpr int kFallbackFontSize = 10;
 // 96 dots per inch, the screen resolution button fonts are measured at.
@@ -44,6 +46,10 @@ void RequireGuiApplication() {
 }
 
 } // namespace
+
+int MaxNavButtons() {
+    return kMaxButtons;
+}
 
 int NavButtonCount(const TXMLWebComponent& component) {
     return std::clamp(component.GetIntAttr("navcount"), 0, kMaxButtons);
@@ -226,8 +232,9 @@ void TNavBar::DrawButton(QPainter& canvas, int x, int y, int index, int state) c
 }
 
 QImage TNavBar::ButtonImage(int index, int state) const {
-    QImage image(std::max(1, ButtonWidth()), std::max(1, ButtonHeight()),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image =
+        NewPicture(std::max(1, ButtonWidth()), std::max(1, ButtonHeight()),
+                   QImage::Format_ARGB32_Premultiplied, QStringLiteral("The navigation button"));
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     image.fill(Qt::transparent);
@@ -241,6 +248,19 @@ TColor TNavBar::KeyColor() const {
 }
 
 QString TNavBar::RenderButtons(const QString& folder, GifWriter::Mode mode) const {
+    // Every button is drawn twice (normal and mouse-over): the whole bar
+    // keeps to the budget of one picture.
+    const qint64 w = std::max(1, ButtonWidth()), h = std::max(1, ButtonHeight());
+    CheckPictureSize(w, h, QStringLiteral("The navigation button"));
+    if (2 * Count() * w * h > kMaxPicturePixels)
+        throw UserError(QStringLiteral("The navigation bar is too large to draw (%1 buttons of "
+                                       "%2 x %3 pixels).")
+                            .arg(Count())
+                            .arg(w)
+                            .arg(h),
+                        QStringLiteral("Its button pictures may hold at most %1 million pixels "
+                                       "together.")
+                            .arg(kMaxPicturePixels / (1024 * 1024)));
     const QString base = GenerateName(folder, "Nav", QString());
     const TColor key = KeyColor();
     const QRgb keyRgb = qRgb(RedOf(key), GreenOf(key), BlueOf(key));

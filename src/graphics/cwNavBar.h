@@ -23,6 +23,8 @@ enum NavFontStyle : int { nfsBold = 1, nfsItalic = 2, nfsUnderline = 4, nfsStrik
 // a damaged count cannot make them run without end, and a page never refers
 // to a button picture that was not drawn.
 int NavButtonCount(const TXMLWebComponent& component);
+// The most buttons a bar holds; a larger "navcount" is read as this many.
+int MaxNavButtons();
 
 struct TNavBarRecord {
     QString Caption; // "navtext" + i

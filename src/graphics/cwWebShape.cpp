@@ -1,8 +1,11 @@
 #include "graphics/cwWebShape.h"
 
 #include "common/UserError.h"
+#include "common/gwCommonFunc.h"
 #include "graphics/GifWriter.h"
+#include "graphics/PictureBudget.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -325,14 +328,15 @@ void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, i
 // without crossing it (moving left, right, up or down) is outside. A byte
 // per pixel, non-zero inside.
 QImage OutlineRegion(int w, int h, bool ellipse, int radius) {
-    QImage outline(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage outline =
+        NewPicture(w, h, QImage::Format_ARGB32_Premultiplied, QStringLiteral("The shape"));
     outline.fill(Qt::transparent);
     {
         QPainter p(&outline);
         p.setRenderHint(QPainter::Antialiasing, false);
         StrokeRounded(p, ellipse, radius, 0, 0, w - 1, h - 1, 1, QColor(Qt::black));
     }
-    QImage inside(w, h, QImage::Format_Grayscale8);
+    QImage inside = NewPicture(w, h, QImage::Format_Grayscale8, QStringLiteral("The shape"));
     inside.fill(1);
     std::vector<QPoint> stack;
     auto visit = [&](int x, int y) {
@@ -374,7 +378,7 @@ void GradientFill(QPainter& canvas, int pattern, TColor a, TColor b, const QRect
     const int w = rect.width(), h = rect.height();
     if (w <= 0 || h <= 0)
         return;
-    QImage bands(w, h, QImage::Format_RGB32);
+    QImage bands = NewPicture(w, h, QImage::Format_RGB32, QStringLiteral("The gradient"));
     bands.fill(ToQRgb(a));
     {
         QPainter p(&bands);
@@ -440,18 +444,22 @@ TColor TWebShape::KeyColor() const {
 
 namespace {
 
-// Largest picture drawn: far beyond any page, small enough to allocate.
-constexpr qint64 kMaxShapePixels = 64LL * 1024 * 1024;
-
 QImage LoadFillPicture(const QString& path) {
-    QImageReader reader(path);
+    QFile file;
+    OpenRegularFile(file, path);
+    QImageReader reader(&file);
+    // The size the file claims is checked before anything is decoded.
+    const QSize claimed = reader.size();
+    if (claimed.isValid())
+        CheckPictureSize(claimed.width(), claimed.height(), QStringLiteral("The fill picture"));
     const QImage picture = reader.read();
     if (picture.isNull())
         throw UserError(
             QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString()));
     // Drawn onto an opaque picture of its own size first, as every fill
     // picture is: transparent parts of the file show white.
-    QImage opaque(picture.size(), QImage::Format_RGB32);
+    QImage opaque = NewPicture(picture.width(), picture.height(), QImage::Format_RGB32,
+                               QStringLiteral("The fill picture"));
     opaque.fill(Qt::white);
     QPainter p(&opaque);
     p.drawImage(0, 0, picture);
@@ -462,10 +470,7 @@ QImage LoadFillPicture(const QString& path) {
 
 QImage TWebShape::RenderImage(bool* transparent) const {
     const int w = std::max(1, Width), h = std::max(1, Height);
-    if (qint64(w) * h > kMaxShapePixels)
-        throw UserError(QStringLiteral("The shape is too large to draw (%1 x %2 pixels).")
-                            .arg(Width)
-                            .arg(Height));
+    CheckPictureSize(w, h, QStringLiteral("The shape"));
     const TColor key = KeyColor();
     const bool rounded = ShapeType == skRoundRect || ShapeType == skEllipse;
     const bool noFillColor = FromColor == clNone;
@@ -474,7 +479,8 @@ QImage TWebShape::RenderImage(bool* transparent) const {
 
     // Kinds 1 and 2 start fully transparent; what stays transparent becomes
     // the key colour at the end. A rectangle is opaque, in the key colour.
-    QImage canvas(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas =
+        NewPicture(w, h, QImage::Format_ARGB32_Premultiplied, QStringLiteral("The shape"));
     canvas.fill(rounded ? QColor(Qt::transparent) : QColor(ToQRgb(key)));
     {
         QPainter p(&canvas);
@@ -492,9 +498,10 @@ QImage TWebShape::RenderImage(bool* transparent) const {
                 if (m_component.GetIntAttr("fillmode") != 0) {
                     p.drawImage(fillBox, picture);
                 } else {
-                    for (int y = 0; y < h; y += picture.height())
-                        for (int x = 0; x < w; x += picture.width())
-                            p.drawImage(x, y, picture);
+                    // Tiled from the top left corner in one fill: a tiny
+                    // picture drawn once per tile would cost a call per pixel.
+                    p.setBrushOrigin(0, 0);
+                    p.fillRect(fillBox, QBrush(picture));
                 }
             }
         } else if (!(noFillColor && rounded)) {
@@ -519,7 +526,9 @@ QImage TWebShape::RenderImage(bool* transparent) const {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
         if (HasBorder) {
-            const int d = std::max(1, BorderWidth);
+            // A pen wider than twice the picture covers all of it either
+            // way; the bound keeps the edge arithmetic within int.
+            const int d = std::clamp(BorderWidth, 1, 2 * (w + h));
             const int g = d / 2, f = (d - 1) / 2;
             const QColor pen(ToQRgb(BorderColor));
             if (ShapeType == skRoundRect || ShapeType == skEllipse) {
@@ -541,7 +550,7 @@ QImage TWebShape::RenderImage(bool* transparent) const {
     const bool keepVisible = !noFillColor && FillStyle >= 0;
     const QRgb keyRgb = ToQRgb(key) & 0xFFFFFF;
     const QRgb nudged = (keyRgb & 0xFFFF00) | ((keyRgb & 0xFF) > 0 ? (keyRgb & 0xFF) - 1 : 1);
-    QImage out(w, h, QImage::Format_RGB32);
+    QImage out = NewPicture(w, h, QImage::Format_RGB32, QStringLiteral("The shape"));
     for (int y = 0; y < h; ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
         QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));

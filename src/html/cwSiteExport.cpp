@@ -1,6 +1,7 @@
 #include "html/cwSiteExport.h"
 
 #include "common/FileWriteError.h"
+#include "common/UserError.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/PagePreviews.h"
 #include "html/gwHtmlText.h"
@@ -171,6 +172,10 @@ void CheckPageFileName(const TXMLWebPage& page) {
     if (page.Name().trimmed().isEmpty())
         throw ExportError("A page without a name cannot be exported. Give every page a name "
                           "and try again.");
+    if (HasControlChars(page.Name()) || HasControlChars(name))
+        throw ExportError(QStringLiteral("The page \"%1\" cannot be exported: its name holds "
+                                         "control characters. Rename the page and try again.")
+                              .arg(EscapeControlChars(page.Name())));
     if (!IsSafeFileName(name))
         throw ExportError(QStringLiteral("The page \"%1\" cannot be exported: its file name "
                                          "\"%2\" would not lie in the export folder. Rename the "
@@ -196,30 +201,19 @@ THtmlContext RunHtmlContext(const TXMLWebSite& site) {
     return SiteHtmlContext(site, BuildSiteCss(site.Context().folders.componentFolder, site));
 }
 
-// Copies source over target through a temporary file; false on any failure.
-bool CopyReplacing(const QString& source, const QString& target) {
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath() &&
-        FileExists(target))
-        return true;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(256 * 1024);
-        if ((chunk.isEmpty() && in.error() != QFileDevice::NoError) ||
-            out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+// The names written so far, for the message of a run that failed half-way.
+// A folder inside the export folder that is a link leading outside it would
+// have the pictures written elsewhere.
+void CheckFolderStaysInside(const QString& folder, const QString& target) {
+    const QString inner = ExcludeTrailingSlash(target);
+    if (!QFileInfo(inner).isSymLink())
+        return;
+    const QString base = IncludeTrailingSlash(QFileInfo(folder).canonicalFilePath());
+    const QString resolved = QFileInfo(inner).canonicalFilePath();
+    if (resolved.isEmpty() || !IncludeTrailingSlash(resolved).startsWith(base))
+        throw ExportError(QStringLiteral("The picture folder \"%1\" is a link to a place outside "
+                                         "the export folder; nothing is copied into it.")
+                              .arg(QDir::toNativeSeparators(inner)));
 }
 
 void BuildPreviewsIfNeeded(TXMLWebPage& page) {
@@ -249,6 +243,12 @@ QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& 
 }
 
 } // namespace
+
+QString WrittenText(const QStringList& written) {
+    if (written.isEmpty())
+        return QStringLiteral("Nothing was written.");
+    return QStringLiteral("Written before the failure: ") + written.join(QStringLiteral(", "));
+}
 
 void SavePageText(const QString& html, const QString& charset, const QString& path,
                   bool exportMode) {
@@ -411,19 +411,29 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
     }
 }
 
-void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs) {
+void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs,
+                     QStringList* written) {
     CheckSubDir(subDir);
     if (pairs.isEmpty())
         return;
-    const QString target =
-        MadeFolder(Folder(folder) + (subDir.isEmpty() ? QString("") : Folder(subDir)));
+    const QString prefix = subDir.isEmpty() ? QString("") : Folder(subDir);
+    CheckFolderStaysInside(folder, Folder(folder) + prefix);
+    const QString target = MadeFolder(Folder(folder) + prefix);
     for (int i = 0; i + 1 < pairs.size(); i += 2) {
         const QString name = pairs[i + 1];
-        // A copy that fails is skipped; a name that would leave the folder is
-        // never written.
+        // A name that would leave the folder is never written; a file that
+        // is gone or no regular file (a FIFO, a device) has no copy.
         if (!IsSafeFileName(name) || !FileExists(pairs[i]))
             continue;
-        CopyReplacing(pairs[i], target + name);
+        try {
+            CopyFileReplacing(pairs[i], target + name);
+        } catch (const UserError& e) {
+            throw ExportError((QStringLiteral("The file \"%1\" could not be written: %2\r\n")
+                                   .arg(prefix + name, e.Detail()) +
+                               WrittenText(written ? *written : QStringList())));
+        }
+        if (written)
+            *written << prefix + name;
     }
 }
 
@@ -438,16 +448,23 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
     CheckPageFileNames(site);
     const QString out = MadeFolder(folder);
     const THtmlContext ctx = RunHtmlContext(site);
+    QStringList written;
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage& page = *site.PageAt(i);
         if (progress && !progress(i, site.PageCount(), page.Name()))
             return false;
         BuildPreviewsIfNeeded(page);
         PrepareExportFiles(page, out, subDir, pairs);
-        WritePage(page, true, ctx, out);
+        try {
+            WritePage(page, true, ctx, out);
+        } catch (const ExportError& e) {
+            const QString detail = e.Detail().isEmpty() ? QString() : e.Detail() + kCrLf;
+            throw ExportError(e.Text(), detail + WrittenText(written));
+        }
+        written << page.PageFileName();
     }
     if (copyFiles)
-        CopyExportFiles(out, subDir, pairs);
+        CopyExportFiles(out, subDir, pairs, &written);
     return true;
 }
 

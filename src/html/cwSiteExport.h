@@ -42,10 +42,11 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
 using ExportProgress = std::function<bool(int index, int count, const QString& pageName)>;
 
 // Writes every page in export mode into folder and, with copyFiles, copies the
-// collected files into folder/subDir. Throws ExportError on a page that cannot
-// be written or a page name that would leave the folder. False when progress
-// stopped the run: the pages written so far are whole (each is written
-// atomically) and no file has been copied.
+// collected files into folder/subDir. Throws ExportError on a page or file
+// that cannot be written (naming it and what was written before) or a page
+// name that would leave the folder. False when progress stopped the run: the
+// pages written so far are whole (each is written atomically) and no file has
+// been copied.
 bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir, QStringList& pairs,
                 bool copyFiles, const ExportProgress& progress = {});
 
@@ -56,10 +57,17 @@ QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subD
                    QStringList& pairs);
 
 // Copies each (source, target name) pair into folder/subDir, replacing files
-// of the same name. A copy that fails, a source that is gone or a name that
-// would leave the folder is skipped. Throws ExportError when the folder cannot
-// be made or subDir is not a folder inside folder.
-void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs);
+// of the same name (a link standing there is replaced, never written
+// through). A source that is gone or no regular file, or a name that would
+// leave the folder, is skipped. Throws ExportError when the folder cannot be
+// made, subDir is not a folder inside folder (or a link leading out of it), or
+// a copy fails: the message names the file and lists written, to which each
+// copied file's name (subDir/name) is appended.
+// "Nothing was written." or "Written before the failure: " and the names.
+QString WrittenText(const QStringList& written);
+
+void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs,
+                     QStringList* written = nullptr);
 
 // Saves a page's text atomically with CR LF after every line, the last one
 // included: ASCII, every other character of text and attributes a numeric

@@ -204,11 +204,14 @@ QString V1ResourceFolder(const QString& importFolder, const QString& v1Path) {
 bool ImportV1Page(TXMLWebPage& page, const QString& path, const QString& resourceFolder) {
     if (!page.IsBound())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of a sane size: a FIFO would block, a device read
+    // without end.
+    QByteArray text;
+    try {
+        text = ReadRegularFile(path, kMaxSiteFileBytes);
+    } catch (const UserError&) {
         return false;
-    QByteArray text = file.readAll();
-    file.close();
+    }
     text.replace("<QuillonComponent", "<Component");
     text.replace("</QuillonComponent>", "</Component>");
 
@@ -218,8 +221,14 @@ bool ImportV1Page(TXMLWebPage& page, const QString& path, const QString& resourc
     const XmlElement root = scratch.documentElement();
     if (root.tagName() != QLatin1String("document"))
         return false;
+    // What the site loader would refuse never enters the site: a body lands
+    // two levels below "site" (site, page, body), a style sheet one. Checked
+    // before anything is copied or removed, since pugixml frees subtrees
+    // recursively and a very deep one would overflow the stack.
+    if (NestedDeeperThan(root, kMaxSiteDepth - 1))
+        return false;
     const std::vector<XmlElement> bodies = root.getElementsByTagName("body");
-    if (bodies.empty())
+    if (bodies.empty() || NestedDeeperThan(bodies.front(), kMaxSiteDepth - 2))
         return false;
     // A detached copy: the style sheet may sit inside the body, which leaves
     // the scratch document below.

@@ -6,6 +6,7 @@
 #include "model/dwWebPage.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -34,11 +35,16 @@ QString fileNamePart(const QString& name) {
 // (of an entry cut off by this push) is replaced through a temporary name, so
 // a failed write leaves it whole.
 void writeScratchFile(const QString& path, const QByteArray& bytes) {
-    const bool replacing = QFile::exists(path);
+    // Every file is made exclusively: a link or file planted under the name
+    // is never written through.
+    const QFileInfo existing(path);
+    const bool replacing = existing.exists() || existing.isSymLink();
     const QString temp = replacing ? path + QStringLiteral(".part") : path;
+    if (replacing)
+        QFile::remove(temp);
     QFile f(temp);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() ||
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size() ||
         !f.flush()) {
         const FileWriteError failure = FileWriteError::From(path, f, errno);
         f.close();

@@ -2,6 +2,7 @@
 
 #include "common/FileWriteError.h"
 #include "common/gwMessages.h"
+#include "common/UserError.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,6 @@ const char* const kOldVersionQuestion =
     "This is an old version Quillon file, \r\nimport it to current site now? ";
 
 namespace {
-// A site file is a shallow tree (site, page, body, Component; css, a, state).
-// Much deeper documents are not site files, and refusing them keeps every
-// later operation on the tree cheap and safe.
-constexpr int kMaxSiteDepth = 64;
-
 bool deeperThan(const XmlElement& root, int limit) {
     int depth = 0;
     XmlElement n = root;
@@ -42,6 +38,21 @@ bool deeperThan(const XmlElement& root, int limit) {
     }
     return false;
 }
+
+} // namespace
+
+void CheckSiteTree(const XmlElement& root) {
+    if (root.isNull() || root.tagName() != QLatin1String("site"))
+        throw XmlError("the root element is not \"site\"");
+    if (deeperThan(root, kMaxSiteDepth))
+        throw XmlError("the document is nested too deeply");
+}
+
+bool NestedDeeperThan(const XmlElement& element, int limit) {
+    return deeperThan(element, limit);
+}
+
+namespace {
 
 [[noreturn]] void failLoad() {
     ShowInfo(QString::fromLatin1(kLoadFailedText));
@@ -69,42 +80,6 @@ QString resourceFolderName(const QString& path, const QString& folderName) {
     return name.isEmpty() ? QStringLiteral("images") : name;
 }
 
-// Copies source over target through a temporary file, so a failed copy
-// leaves the old target whole. Returns the reason of a failure, empty on
-// success.
-QString copyReplacing(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("\"%1\" could not be read: %2").arg(source, in.errorString());
-    QSaveFile out(target);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly))
-        return FileWriteError::From(target, out, errno).Reason();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(256 * 1024);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return QStringLiteral("\"%1\" could not be read: %2").arg(source, in.errorString());
-        }
-        errno = 0;
-        if (out.write(chunk) != chunk.size()) {
-            const QString reason = FileWriteError::From(target, out, errno).Reason();
-            out.cancelWriting();
-            return reason;
-        }
-    }
-    // commit() would not notice a failed flush of the last buffer.
-    errno = 0;
-    if (!out.flush()) {
-        const QString reason = FileWriteError::From(target, out, errno).Reason();
-        out.cancelWriting();
-        return reason;
-    }
-    errno = 0;
-    if (!out.commit())
-        return FileWriteError::From(target, out, errno).Reason();
-    return QString();
-}
 } // namespace
 
 TXMLWebSite::TXMLWebSite(const AppContext& context) : m_context(&context) {}
@@ -114,10 +89,7 @@ TXMLWebSite::~TXMLWebSite() = default;
 void TXMLWebSite::bindDocument(const XmlDocument& document, bool needsFirstShow) {
     XmlDocument doc = document;
     XmlElement root = doc.documentElement();
-    if (root.isNull() || root.tagName() != QLatin1String("site"))
-        throw XmlError("the root element is not \"site\"");
-    if (deeperThan(root, kMaxSiteDepth))
-        throw XmlError("the document is nested too deeply");
+    CheckSiteTree(root);
 
     // Only direct children count: a "page" or "css" nested anywhere else is
     // not part of the site's structure.
@@ -200,14 +172,13 @@ void TXMLWebSite::SetStackWidth(int pixels) {
 int TXMLWebSite::LoadFromFile(const QString& path) {
     // Only a plain file of a sane size: a device such as /dev/zero would be
     // read without end.
-    constexpr qint64 kMaxSiteFileBytes = qint64(1) << 30;
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxSiteFileBytes)
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(path, kMaxSiteFileBytes);
+    } catch (const UserError&) {
         failLoad();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        failLoad();
-    return LoadFromData(f.readAll(), path);
+    }
+    return LoadFromData(bytes, path);
 }
 
 int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
@@ -237,6 +208,17 @@ int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
 }
 
 void TXMLWebSite::SaveToFile(const QString& path) {
+    // What the loader would refuse is never written: the site file on disk
+    // stays the last one that can be opened again.
+    try {
+        CheckSiteTree(m_siteNode);
+    } catch (const XmlError&) {
+        failSave(QStringLiteral("The site holds elements nested more than %1 deep, which could "
+                                "not be opened again.")
+                     .arg(kMaxSiteDepth));
+    }
+    if (!RemoveLinkAt(path))
+        failSave(QStringLiteral("The link standing at \"%1\" could not be replaced.").arg(path));
     try {
         m_document.saveFile(path);
     } catch (const FileWriteError& e) {
@@ -268,9 +250,11 @@ void TXMLWebSite::SaveWithResources(const QString& path, const QString& folderNa
             if (FileExists(dest) &&
                 QFileInfo(dest).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
                 continue;
-            const QString reason = copyReplacing(source, dest);
-            if (!reason.isEmpty())
-                failSave(reason);
+            try {
+                CopyFileReplacing(source, dest);
+            } catch (const UserError& e) {
+                failSave(e.Message());
+            }
         }
     }
     SaveToFile(path);

@@ -47,6 +47,20 @@ SmallScreens SmallScreensFromName(const QString& name);
 // The language of the user's locale as a page's "lang" ("en", "de", "pt-BR").
 QString DefaultPageLanguage();
 
+// A site file is a shallow tree (site, page, body, Component; css, a, state).
+// Much deeper documents are not site files, and refusing them keeps every
+// later operation on the tree cheap and safe (pugixml frees and copies some
+// subtrees recursively).
+constexpr int kMaxSiteDepth = 64;
+
+// What the loader requires of a site's tree: the root "site" and no element
+// nested more than kMaxSiteDepth below it. Throws XmlError otherwise. Saving
+// checks the same, so no save writes a file the loader would refuse.
+void CheckSiteTree(const XmlElement& root);
+// Whether some element lies more than limit levels below element (without
+// recursion: the tree may be arbitrarily deep).
+bool NestedDeeperThan(const XmlElement& element, int limit);
+
 class TXMLWebSite {
 public:
     // The site reads the settings and folders of context, which must outlive
@@ -154,6 +168,16 @@ public:
     void MergeStyles(const XmlElement& foreignCss) { m_css.MergeStyles(foreignCss); }
     void ImportCss(const XmlElement& cssElement) { m_css.MergeStyles(cssElement); }
 
+    // Files from outside the site's usual places the user agreed to copy
+    // with it (model/SiteFiles.h); kept for this session only, never in the
+    // site file, so a site cannot bring its own consent.
+    const QStringList& ApprovedOutsideFiles() const { return m_approvedOutside; }
+    void ApproveOutsideFiles(const QStringList& files) {
+        for (const QString& f : files)
+            if (!m_approvedOutside.contains(f))
+                m_approvedOutside << f;
+    }
+
 private:
     // Binds site node, pages and style sheet to document (repairing a missing
     // "css" or "body"); throws on a document that is not a site.
@@ -165,4 +189,5 @@ private:
     XmlElement m_siteNode;
     TXMLWebCssStyle m_css;
     std::vector<std::unique_ptr<TXMLWebPage>> m_pages;
+    QStringList m_approvedOutside;
 };

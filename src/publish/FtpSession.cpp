@@ -517,6 +517,16 @@ void FtpSession::open() {
              QStringLiteral("The port %1 is not valid (1 to 65535).").arg(m_port));
         return;
     }
+    // The user name and password go onto the control connection as USER and
+    // PASS commands: a CR or LF in them would end the command and start
+    // another of the file's choosing.
+    if (CarriesLineBreak(m_userName) || CarriesLineBreak(m_password) ||
+        m_userName.contains(QChar(0)) || m_password.contains(QChar(0))) {
+        fail(FtpRequest::Open, kFtpBadArgument,
+             QStringLiteral("The user name or password holds a line break, which cannot be "
+                            "sent to the server."));
+        return;
+    }
     if (!ensureHandles()) {
         fail(FtpRequest::Open, kFtpTransportError, QStringLiteral("The FTP library failed."));
         return;

@@ -5,6 +5,7 @@
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
+#include "html/cwSiteExport.h"
 #include "model/dwWebSite.h"
 
 #include <QDir>
@@ -17,18 +18,6 @@ const char* const kCreateFolderQuestion =
     "The following directory does not exist:\r\n%s\r\n\r\nWould you like to create it now?";
 
 namespace {
-// Copies source over target; false when it could not be done.
-bool CopyReplacing(const QString& source, const QString& target) {
-    if (!FileExists(source))
-        return false;
-    if (FileExists(target)) {
-        if (QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
-            return true;
-        if (!QFile::remove(target))
-            return false;
-    }
-    return QFile::copy(source, target);
-}
 // Writes the files of a publish that changed since the manifest's run.
 class ChangedFileWriter {
 public:
@@ -39,21 +28,30 @@ public:
     void write(const QString& source, const QString& target, const QString& remote,
                bool siteFile = false) {
         TManifestEntry e;
-        const bool hashed = siteFile ? HashSiteFile(source, m_scratch, e) : HashFile(source, e);
-        if (!hashed)
-            return; // a missing source is skipped, as always
+        // A missing source is skipped, as always; so is one that is no regular
+        // file (a FIFO would block the hash).
+        if (!FileExists(source) || !(siteFile ? HashSiteFile(source, m_scratch, e)
+                                             : HashFile(source, e)))
+            return;
         const QFileInfo there(target);
         if (!m_o.sendAll && m_manifest.IsUnchanged(remote, e) && there.isFile() &&
             (siteFile || there.size() == e.size)) {
             ++m_result.unchanged;
             return;
         }
-        if (CopyReplacing(source, target)) {
-            m_manifest.Set(remote, e);
-            ++m_result.sent;
-        } else {
+        try {
+            CopyFileReplacing(source, target);
+        } catch (const UserError& failure) {
+            // What was sent before stays known, so the next run skips it.
             m_manifest.Remove(remote);
+            save();
+            throw ExportError(QStringLiteral("The file \"%1\" could not be written: %2\r\n")
+                                  .arg(remote, failure.Detail()) +
+                              WrittenText(m_written));
         }
+        m_manifest.Set(remote, e);
+        m_written << remote;
+        ++m_result.sent;
     }
     void save() const { m_manifest.Save(m_o.manifestFile); }
 
@@ -62,6 +60,7 @@ private:
     TLocalPublishResult& m_result;
     TPublishManifest m_manifest;
     QString m_scratch;
+    QStringList m_written;
 };
 
 QString Remote(const QString& folder, const QString& name) {
@@ -150,17 +149,9 @@ bool LocalPublish(TXMLWebSite& site, const TLocalPublishOptions& options,
     QStringList pairs;
     ExportPagesForPublish(exporter, site, options.allPages, folder, imageFolder, pairs);
 
-    if (options.allFiles && !pairs.isEmpty()) {
-        const QString target =
-            imageFolder.isEmpty() ? folder : IncludeTrailingSlash(folder + imageFolder);
-        ForceDirectories(target);
-        for (int i = 0; i + 1 < pairs.size(); i += 2) {
-            // A name that would leave the image folder is never written.
-            if (!IsSafeFileName(pairs[i + 1]))
-                continue;
-            CopyReplacing(pairs[i], target + pairs[i + 1]);
-        }
-    }
+    // A copy that fails fails the run (ExportError naming the file).
+    if (options.allFiles)
+        CopyExportFiles(folder, imageFolder, pairs);
 
     if (options.backup) {
         QStringList newPairs;

@@ -1,5 +1,7 @@
 #include "publish/cwPublishProfiles.h"
 
+#include <QSet>
+
 #include "app/IniFile.h"
 #include "common/gwCommonFunc.h"
 
@@ -39,11 +41,16 @@ FtpSecurity SecurityFromInt(int value) {
 TPublishProfiles TPublishProfiles::Load(const QString& path) {
     const IniFile ini = IniFile::load(path);
     TPublishProfiles list;
+    // Looked up by name in one step each, so a file of many sections loads in
+    // time proportional to its size.
+    QSet<QString> seen;
     for (const QString& section : ini.sections()) {
         // A repeated section reads as its first one; listing it twice would
         // let the second copy overwrite an edit of the first on saving.
-        if (list.IndexOf(section) >= 0)
+        const QString key = section.toCaseFolded();
+        if (seen.contains(key))
             continue;
+        seen.insert(key);
         TFTPSiteInfo info;
         info.Name = section;
         info.Host = ini.readString(section, "Host", "");

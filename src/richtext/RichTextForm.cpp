@@ -262,7 +262,9 @@ QTextCharFormat RunFormat(const QJsonObject& o) {
     }
     if (o.contains("linkFromColor")) {
         const QJsonValue v = o.value("linkFromColor");
-        Require(v.isDouble());
+        // -1 (no colour) or a colour; a number beyond qint64 would be
+        // undefined to convert.
+        Require(v.isDouble() && v.toDouble() >= -1 && v.toDouble() <= 4294967295.0);
         f.setProperty(RichProp::LinkFromColor, qint64(v.toDouble()));
     }
     if (o.contains("linkFromUnderline"))

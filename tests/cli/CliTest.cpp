@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct CliRun {
@@ -231,6 +233,260 @@ TEST_F(CliTest, DemoSiteExportsFromTheSourceTree) {
     EXPECT_TRUE(index.contains("<title>Caf&#233; &#8364;</title>"));
     EXPECT_FALSE(index.contains("page://"));
     EXPECT_FALSE(index.contains("DOV://"));
+}
+
+// ------------------------------------------------------ hostile site files
+
+bool IsFifo(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+class HostileSiteTest : public CliTest {
+protected:
+    // A site of one page "index" whose body is the given components, in
+    // dir/site/NAME.wss.
+    QString OnePageSite(const QString& name, const QString& body) {
+        const QString path = Path("site/" + name + ".wss");
+        WriteAll(path, ("<site sitename=\"Hostile\"><css/><page id=\"p1\" name=\"index\" "
+                        "ext=\".html\"><body>" +
+                        body + "</body></page></site>")
+                           .toUtf8());
+        return path;
+    }
+    static QString Picture(const QString& path, const QString& extra = QString()) {
+        return "<Component type=\"3\" id=\"image1\" left=\"0\" top=\"0\" width=\"5\" "
+               "height=\"5\" zorder=\"0\" src=\"" +
+               path + "\" previewfile=\"" + path + "\" " + extra + "/>";
+    }
+};
+
+// Qt gives a null picture for a shape 67,108,864 pixels wide; drawing into it
+// killed export, preview and publish. Every picture is checked against one
+// budget, and a refused one fails the command with a message.
+TEST_F(HostileSiteTest, ShapeTooWideForAPictureFailsTheExportInsteadOfCrashing) {
+    const struct {
+        const char* name;
+        const char* component;
+    } cases[] = {
+        {"rectangle", "<Component type=\"4\" id=\"s1\" fillstyle=\"1\" width=\"67108864\" "
+                      "height=\"1\" left=\"0\" top=\"0\" zorder=\"0\"/>"},
+        {"ellipse", "<Component type=\"4\" id=\"s1\" shapetype=\"2\" fillstyle=\"1\" "
+                    "width=\"67108864\" height=\"1\" left=\"0\" top=\"0\" zorder=\"0\"/>"},
+        {"round", "<Component type=\"10\" id=\"s1\" shapetype=\"1\" radius=\"9\" spborder=\"1\" "
+                  "width=\"1\" height=\"67108864\" left=\"0\" top=\"0\" zorder=\"0\"/>"},
+        {"button", "<Component type=\"5\" id=\"n1\" navcount=\"1\" navwidth=\"16000\" "
+                   "navheight=\"16000\" left=\"0\" top=\"0\" zorder=\"0\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString site = OnePageSite(c.name, c.component);
+        for (const QStringList& args :
+             {QStringList{"export", site, Path("out")}, QStringList{"preview", site, Path("pre")},
+              QStringList{"publish", site, "--to", Path("pub")}}) {
+            const CliRun r = Cli(args);
+            EXPECT_EQ(r.status, 1) << args.first().toStdString() << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("too large to draw")) << r.err.toStdString();
+        }
+    }
+}
+
+TEST_F(HostileSiteTest, NavigationBarOfTenThousandButtonsIsBoundedWithAMessage) {
+    const QString site =
+        OnePageSite("nav", "<Component type=\"5\" id=\"n1\" filename=\"menu\" navcount=\"10000\" "
+                           "navwidth=\"40\" navheight=\"10\" left=\"0\" top=\"0\" zorder=\"0\"/>");
+    const CliRun r = Cli({"export", site, Path("out")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("names 10000 buttons; only the first 100")) << r.err.toStdString();
+    EXPECT_EQ(QDir(Path("out/images")).entryList(QDir::Files).size(), 200);
+}
+
+// A site naming /etc/shadow or a key under ~/.ssh as a picture had it copied
+// into the export and uploaded. Such files need --allow-outside-files; without
+// it nothing is written and the files are listed.
+TEST_F(HostileSiteTest, FilesFromOutsideTheSiteOrHiddenFoldersAreRefusedUnlessAllowed) {
+    WriteAll(Path("site/.ssh/id_rsa"), "PRIVATE KEY");
+    const struct {
+        const char* name;
+        QString file;
+    } cases[] = {{"system", "/etc/hostname"}, {"hidden", Path("site/.ssh/id_rsa")}};
+    for (const auto& c : cases) {
+        if (!QFileInfo(c.file).isFile())
+            continue;
+        SCOPED_TRACE(c.name);
+        const QString site = OnePageSite(c.name, Picture(c.file));
+        for (const char* command : {"export", "pack", "publish"}) {
+            SCOPED_TRACE(command);
+            const QString out = Path(QString("out-%1-%2").arg(c.name, command));
+            QStringList args{command, site, out};
+            if (QString(command) == "pack")
+                args = QStringList{command, site, out + "/copy.wss"};
+            if (QString(command) == "publish")
+                args = QStringList{command, site, "--to", out};
+            const CliRun refused = Cli(args);
+            EXPECT_EQ(refused.status, 1) << refused.err.toStdString();
+            EXPECT_TRUE(
+                refused.err.contains("This site uses files from outside its folder: " + c.file))
+                << refused.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out)) << "nothing is written";
+            const CliRun allowed = Cli(args << "--allow-outside-files");
+            EXPECT_EQ(allowed.status, 0) << allowed.err.toStdString();
+        }
+    }
+}
+
+// A copy never gets wider permission bits than its source.
+TEST_F(HostileSiteTest, CopiedFileKeepsItsNarrowPermissions) {
+    WriteAll(Path("site/private.gif"), "GIF89a");
+    QFile::setPermissions(Path("site/private.gif"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const CliRun r =
+        Cli({"export", OnePageSite("perm", Picture(Path("site/private.gif"))), Path("out")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QFile::Permissions copied = QFileInfo(Path("out/images/private.gif")).permissions();
+    EXPECT_FALSE(copied & QFile::ReadOther);
+    EXPECT_FALSE(copied & QFile::WriteGroup);
+    EXPECT_TRUE(copied & QFile::ReadOwner);
+}
+
+// A FIFO named as a picture made export, pack and publish block in open() for
+// ever; it is skipped with a message.
+TEST_F(HostileSiteTest, FifoNamedAsAPictureIsSkippedInsteadOfHanging) {
+    QDir().mkpath(Path("site"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("site/pipe.gif")).constData(), 0600), 0);
+    const QString site = OnePageSite("fifo", Picture(Path("site/pipe.gif")));
+    for (const QStringList& args :
+         {QStringList{"export", site, Path("out")}, QStringList{"pack", site, Path("p/c.wss")},
+          QStringList{"publish", site, "--to", Path("pub")}}) {
+        SCOPED_TRACE(args.first().toStdString());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("skipped: they are not regular files")) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("out/images/pipe.gif")));
+}
+
+// A copy that failed (here a file name too long for the file system) was
+// skipped and the run reported success.
+TEST_F(HostileSiteTest, CopyThatFailsFailsTheRunNamingTheFileAndWhatWasWritten) {
+    WriteAll(Path("site/logo.gif"), "GIF89a");
+    const QString site = OnePageSite(
+        "long", Picture(Path("site/logo.gif"), "changefilename=\"1\" filename=\"" +
+                                                   QString(300, QLatin1Char('a')) + "\""));
+    for (const QStringList& args :
+         {QStringList{"export", site, Path("out")},
+          QStringList{"publish", site, "--to", Path("pub"), "--no-backup"}}) {
+        SCOPED_TRACE(args.first().toStdString());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("could not be written")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("aaaa.gif")) << r.err.toStdString();
+    }
+    EXPECT_TRUE(
+        Cli({"export", site, Path("out2")}).err.contains("Written before the failure: index.html"));
+}
+
+// Links planted in the export folder: the page replaced its link's target,
+// the pictures went through a linked images folder.
+TEST_F(HostileSiteTest, LinksInTheExportFolderAreReplacedNeverWrittenThrough) {
+    WriteAll(Path("site/logo.gif"), "GIF89a");
+    WriteAll(Path("elsewhere/victim.html"), "keep me");
+    const QString site = OnePageSite("links", Picture(Path("site/logo.gif")));
+    QDir().mkpath(Path("out"));
+    ASSERT_TRUE(QFile::link(Path("elsewhere/victim.html"), Path("out/index.html")));
+    ASSERT_TRUE(QFile::link(Path("elsewhere"), Path("out/images")));
+    const CliRun linked = Cli({"export", site, Path("out")});
+    EXPECT_EQ(linked.status, 1) << linked.err.toStdString();
+    EXPECT_TRUE(linked.err.contains("is a link to a place outside the export folder"))
+        << linked.err.toStdString();
+    EXPECT_EQ(ReadAll(Path("elsewhere/victim.html")), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo::exists(Path("elsewhere/logo.gif")));
+    EXPECT_FALSE(QFileInfo(Path("out/index.html")).isSymLink());
+    // A picture name linked to a file outside is replaced as well.
+    QFile::remove(Path("out/images"));
+    QDir().mkpath(Path("out/images"));
+    ASSERT_TRUE(QFile::link(Path("elsewhere/victim.html"), Path("out/images/logo.gif")));
+    ASSERT_EQ(Cli({"export", site, Path("out")}).status, 0);
+    EXPECT_EQ(ReadAll(Path("elsewhere/victim.html")), QByteArray("keep me"));
+    EXPECT_EQ(ReadAll(Path("out/images/logo.gif")), QByteArray("GIF89a"));
+}
+
+// A V1 file nested 100 deep was imported and saved into a site the loader
+// refuses; at 200,000 the import overflowed the stack.
+TEST_F(HostileSiteTest, DeeplyNestedV1FileIsRefusedAndTheSiteStaysLoadable) {
+    const QString site = FixtureSite();
+    const QByteArray before = ReadAll(site);
+    // A picture keeps what it holds (the saved site was unloadable); a text's
+    // content is freed when it is rebuilt (the stack overflowed).
+    const struct {
+        int depth;
+        const char* type;
+    } cases[] = {{100, "3"}, {200000, "2"}};
+    for (const auto& [depth, type] : cases) {
+        SCOPED_TRACE(depth);
+        QByteArray v1 = QByteArray("<document><body><Component type=\"") + type + "\" id=\"t1\">";
+        for (int i = 0; i < depth; ++i)
+            v1 += "<b>";
+        for (int i = 0; i < depth; ++i)
+            v1 += "</b>";
+        v1 += "</Component></body></document>";
+        WriteAll(Path("deep.qlv"), v1);
+        const CliRun r = Cli({"import", site, Path("deep.qlv")});
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_EQ(ReadAll(site), before);
+        EXPECT_EQ(Cli({"info", site}).status, 0);
+    }
+}
+
+// Reading /dev/zero as a V1 file, a site file or Config.Dat ran until the
+// memory was gone; only regular files under a size cap are read.
+TEST_F(HostileSiteTest, DevicesAndHugeFilesAreNotReadWhole) {
+    const QString site = FixtureSite();
+    const CliRun v1 = Cli({"import", site, "/dev/zero"});
+    EXPECT_EQ(v1.status, 1) << v1.err.toStdString();
+    EXPECT_TRUE(v1.err.contains("\"/dev/zero\" is not a regular file.")) << v1.err.toStdString();
+    const CliRun info = Cli({"info", "/dev/zero"});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_TRUE(info.err.contains("is not a regular file")) << info.err.toStdString();
+    // Nor is a device taken for a missing site and replaced by a new one.
+    QDir().mkpath(Path("dev"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("dev/site.wss")).constData(), 0600), 0);
+    WriteAll(Path("page.qlv"), "<document><body/></document>");
+    EXPECT_EQ(Cli({"import", Path("dev/site.wss"), Path("page.qlv")}).status, 1);
+    EXPECT_TRUE(IsFifo(Path("dev/site.wss")));
+    ASSERT_TRUE(QFile::link("/dev/zero", home + "/Config.Dat"));
+    const CliRun settings = Cli({"info", site});
+    EXPECT_EQ(settings.status, 0) << settings.err.toStdString();
+    EXPECT_TRUE(settings.err.contains("It is not a regular file.")) << settings.err.toStdString();
+    QFile::remove(home + "/Config.Dat");
+    {
+        QFile big(home + "/Config.Dat");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(17) << 20)); // sparse: nothing is written
+    }
+    const CliRun huge = Cli({"info", site});
+    EXPECT_EQ(huge.status, 0) << huge.err.toStdString();
+    EXPECT_TRUE(huge.err.contains("It is larger than 16 MB.")) << huge.err.toStdString();
+}
+
+// Site and page names with ESC, BEL and CR went raw to the terminal, and a
+// page file was named with them.
+TEST_F(HostileSiteTest, ControlCharactersAreEscapedInOutputAndRefusedInPageNames) {
+    const QString path = Path("site/esc.wss");
+    WriteAll(path, "<site sitename=\"A&#27;[2JB&#7;\"><css/><page id=\"p1\" name=\"x&#13;y&#27;\" "
+                   "ext=\".html\"><body/></page></site>");
+    const CliRun info = Cli({"info", path});
+    ASSERT_EQ(info.status, 0) << info.err.toStdString();
+    EXPECT_FALSE(info.out.contains(QChar(27)));
+    EXPECT_FALSE(info.out.contains(QChar(7)));
+    EXPECT_FALSE(info.out.contains(QChar('\r')));
+    EXPECT_TRUE(info.out.contains("Site: A\\x1b[2JB\\x07")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("x\\ry\\x1b")) << info.out.toStdString();
+    const CliRun exported = Cli({"export", path, Path("out")});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains("control characters")) << exported.err.toStdString();
+    EXPECT_FALSE(exported.err.contains(QChar(27)));
+    EXPECT_TRUE(QDir(Path("out")).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

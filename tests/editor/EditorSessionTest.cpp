@@ -113,6 +113,10 @@ public:
         alignments.pop_front();
         return true;
     }
+    bool Publish(TXMLWebSite&, int, const QString&) override {
+        opened << "publish";
+        return false;
+    }
 
 private:
     static Outcome take(std::deque<Edit>& answers, TXMLWebComponent& c) {
@@ -471,6 +475,43 @@ TEST_F(EditorSessionTest, ExportWritesEveryPageAndStopsBetweenPagesWhenCancelled
     // A cancelled folder choice writes nothing.
     choices.prepareFolder(QString());
     EXPECT_FALSE(ExportCommand(session));
+}
+
+TEST_F(EditorSessionTest, ExportOfASiteWithAHiddenFileAsksFirstAndNoWritesNothing) {
+    WriteAll(env.tempPath("dl/.ssh/id_rsa"), "KEY");
+    auto c = page->NewComponent(ctImage);
+    c->SetAttr("src", env.tempPath("dl/.ssh/id_rsa"));
+    page->AddComponent(std::move(c));
+    const QString out = env.tempPath("out");
+    choices.prepareFolder(out);
+    messages.prepareAnswer(MsgAnswer::No);
+    EXPECT_FALSE(ExportCommand(session));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("This site uses files from outside its folder: "));
+    EXPECT_FALSE(QFileInfo::exists(out + "/index.html"));
+    EXPECT_TRUE(view.progress.isEmpty());
+
+    // Yes exports; the answer holds for the rest of the session.
+    choices.prepareFolder(out);
+    messages.prepareAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(ExportCommand(session));
+    EXPECT_TRUE(QFileInfo::exists(out + "/index.html"));
+    choices.prepareFolder(out);
+    EXPECT_TRUE(ExportCommand(session));
+    EXPECT_EQ(messages.count(), 2);
+}
+
+TEST_F(EditorSessionTest, PublishOfASiteWithAHiddenFileOpensOnlyAfterYes) {
+    WriteAll(env.tempPath("dl/.ssh/id_rsa"), "KEY");
+    auto c = page->NewComponent(ctImage);
+    c->SetAttr("src", env.tempPath("dl/.ssh/id_rsa"));
+    page->AddComponent(std::move(c));
+    messages.prepareAnswer(MsgAnswer::No);
+    PublishCommand(session);
+    EXPECT_FALSE(dialogs.opened.contains("publish"));
+    messages.prepareAnswer(MsgAnswer::Yes);
+    PublishCommand(session);
+    EXPECT_TRUE(dialogs.opened.contains("publish"));
 }
 
 TEST_F(EditorSessionTest, PreviewWritesEveryPageAndOpensTheCurrentOne) {

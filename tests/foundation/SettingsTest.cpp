@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(IniFile, NamesCompareWithoutCaseAndForeignSectionsSurvive) {
     TestEnvironment env;
@@ -155,6 +161,100 @@ TEST(Folders, WorkFolderIsAUniqueDocFolderRemovedAtTheEnd) {
     f.EndWork();
     EXPECT_FALSE(PathExists(work));
     EXPECT_TRUE(DirExists(f.tempRoot));
+}
+
+// A shared "ReviDurud" planted as a link by another user made every scratch
+// file of the run land where the link pointed.
+TEST(Folders, ScratchFolderNeverFollowsAPlantedLinkOrAForeignFolder) {
+    TestEnvironment env;
+    QDir().mkpath(env.tempPath("victim"));
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> plant;
+    } cases[] = {
+        {"link",
+         [&](const QString& root) {
+             ASSERT_TRUE(QFile::link(env.tempPath("victim"), ExcludeTrailingSlash(root)));
+         }},
+        {"foreign",
+         [&](const QString& root) {
+             QDir().mkpath(root);
+             // Only root can give a folder away; otherwise this case has nothing to plant.
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(QFile::encodeName(root).constData(), 65534, 65534), 0);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("TMP", env.tempPath(c.name).toUtf8());
+        QDir().mkpath(env.tempPath(c.name));
+        AppFolders f = AppFolders::ForRoots(env.tempPath("u"), ShippedDataDir());
+        if (QString(c.name) == "foreign" && ::geteuid() != 0)
+            continue;
+        const QString shared = f.tempRoot;
+        c.plant(shared);
+        f.BeginWork();
+        EXPECT_FALSE(f.workFolder.startsWith(shared)) << f.workFolder.toStdString();
+        EXPECT_FALSE(
+            QFileInfo(f.workFolder).canonicalFilePath().startsWith(env.tempPath("victim")));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.workFolder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        const QString work = f.workFolder, privateRoot = f.tempRoot;
+        f.EndWork();
+        EXPECT_FALSE(PathExists(work));
+        EXPECT_FALSE(PathExists(privateRoot)) << "the private fallback goes with the run";
+        EXPECT_TRUE(QDir(env.tempPath("victim")).isEmpty());
+    }
+    qputenv("TMP", env.root().toUtf8());
+}
+
+// Publish.dat of 20,000 sections took 14 s to read (each look-up scanned
+// every section); the file is read in one pass.
+TEST(IniFile, ManySectionsAreReadAndFoundByName) {
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("[Server %1]\r\nHost=h%1\r\nPort=%2\r\n").arg(i).arg(21 + i % 3);
+    text += QStringLiteral("[server 7]\r\nHost=second\r\n");
+    IniFile ini = IniFile::parse(text);
+    EXPECT_EQ(ini.sections().size(), 20001);
+    EXPECT_EQ(ini.readString("SERVER 19999", "Host", ""), "h19999");
+    EXPECT_EQ(ini.readString("server 7", "Host", ""), "h7") << "the first of a name wins";
+    ini.eraseSection("Server 7");
+    EXPECT_FALSE(ini.hasSection("server 7"));
+    ini.renameSection("Server 8", "Renamed");
+    EXPECT_EQ(ini.readInt("renamed", "Port", 0), 21 + 8 % 3);
+    EXPECT_FALSE(ini.hasSection("Server 8"));
+    ini.writeString("New", "Key", "v");
+    EXPECT_EQ(ini.readString("new", "key", ""), "v");
+}
+
+// Config.Dat that is /dev/zero or 50 MB was read until memory ran out.
+TEST(IniFile, DevicesAndHugeFilesAreNotReadWhole) {
+    TestEnvironment env;
+    MessageRecorder messages;
+    const QString big = env.tempPath("big.ini");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(50) << 20));
+    }
+    for (const QString& path : {QString("/dev/zero"), big}) {
+        messages.clear();
+        EXPECT_TRUE(IniFile::load(path).sections().isEmpty()) << path.toStdString();
+        ASSERT_EQ(messages.count(), 1) << path.toStdString();
+        EXPECT_TRUE(messages.texts()[0].contains(path)) << messages.texts()[0].toStdString();
+    }
+    messages.clear();
+    TMRUManager mru(20);
+    mru.LoadFromFile(big);
+    EXPECT_EQ(mru.Count(), 0);
+    EXPECT_EQ(messages.count(), 1);
+    messages.clear();
+    EXPECT_TRUE(IniFile::load(env.tempPath("missing.ini")).sections().isEmpty());
+    EXPECT_EQ(messages.count(), 0) << "a missing file is simply empty";
 }
 
 TEST(RecentList, CapacityOrderAndCase) {

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class SiteExportTest : public ::testing::Test {
@@ -49,6 +52,34 @@ protected:
     TXMLWebSite* site = nullptr;
     QString out;
 };
+
+// On a full disk the export printed "exported 2 page(s) and 3 file(s)" with a
+// picture missing. The file size limit stands in for the full disk.
+TEST_F(SiteExportTest, ExportOnAFullDiskFailsNamingTheFileAndWhatWasWritten) {
+    Picture(site->PageAt(0), File("pics/big.gif", QByteArray(64 * 1024, 'x')));
+    QStringList pairs;
+    std::string message;
+    {
+        const rlim_t limit = 32 * 1024;
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old;
+        lower.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lower);
+        try {
+            ExportSite(*site, out, "images", pairs, true);
+        } catch (const ExportError& e) {
+            message = e.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    ASSERT_FALSE(message.empty()) << "the export reported success";
+    EXPECT_NE(message.find("images/big.gif"), std::string::npos) << message;
+    EXPECT_NE(message.find("Written before the failure: index.html"), std::string::npos) << message;
+    EXPECT_FALSE(QFileInfo::exists(out + "images/big.gif"));
+}
 
 TEST_F(SiteExportTest, SharedPictureIsCopiedOnceForBothPages) {
     const QString logo = File("pics/logo.gif", "GIF89a-logo");

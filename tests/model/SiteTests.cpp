@@ -300,6 +300,29 @@ TEST_F(SiteTest, FailedSaveOnAFullDiskSaysSo) {
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files), QStringList());
 }
 
+// A V1 import could leave a site nested deeper than the loader reads; saving
+// it wrote a file that could not be opened again.
+TEST_F(SiteTest, SaveRefusesASiteTheLoaderWouldRefuse) {
+    TXMLWebPage* index = addPage("index");
+    const QString path = env.tempPath("nested.wss");
+    site.SaveToFile(path);
+    const QByteArray old = ReadAll(path);
+    addImage(index, "a.gif");
+    XmlDocument doc = site.Document();
+    XmlElement at = index->ComponentAt(0)->Node();
+    for (int i = 0; i < 100; ++i)
+        at = at.appendChild(doc.createElement("b"));
+    messages.clear();
+    EXPECT_THROW(site.SaveToFile(path), SiteFileError);
+    EXPECT_EQ(ReadAll(path), old);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("Save Failed! "))
+        << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains("nested")) << messages.texts()[0].toStdString();
+    TXMLWebSite reloaded(env.context());
+    EXPECT_EQ(reloaded.LoadFromFile(path), kLoadedSite);
+}
+
 // ------------------------------------------------------------ packed copies
 
 class PackedTest : public SiteTest {

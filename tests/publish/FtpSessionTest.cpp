@@ -184,6 +184,24 @@ TEST_F(FtpSessionTest, NamesCarryingLineBreaksNeverReachTheServer) {
     EXPECT_TRUE(server.wire({"DELE", "RMD"}).isEmpty());
 }
 
+// A profile's user name or password holding a bare CR (or LF) would end the
+// USER or PASS command and send the rest as a command of its own.
+TEST_F(FtpSessionTest, LoginWithALineBreakInUserNameOrPasswordNeverReachesTheServer) {
+    ASSERT_TRUE(startServer());
+    const struct {
+        const char* user;
+        const char* password;
+    } cases[] = {{"user\rDELE x", "secret"}, {"user", "secret\nDELE x"}, {"user\r\nRMD y", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        session.setUserName(c.user);
+        session.setPassword(c.password);
+        EXPECT_EQ(run([&] { session.open(); }), kFtpBadArgument);
+        EXPECT_TRUE(session.lastErrorText().contains("line break")) << session.lastErrorText();
+    }
+    EXPECT_TRUE(server.commands().isEmpty()) << server.commands().join(" | ").toStdString();
+}
+
 TEST_F(FtpSessionTest, ConnectionRefusedFailsOpen) {
     FtpTestServer closed; // started and stopped: its port is free again
     ASSERT_TRUE(closed.start());
