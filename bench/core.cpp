@@ -374,13 +374,11 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
     // Where the time goes: the steps of a snapshot done one by one, and what
     // waiting for the disk would add (snapshots do not wait since they are
     // scratch files).
-    std::vector<double> copy, serialise, write, sync;
+    std::vector<double> serialise, write, sync;
     const QString scratch = env.path("snapshot-steps");
     for (int i = 0; i < std::max(10, edits / 4); ++i) {
-        XmlDocument snapshot;
-        copy.push_back(TimeMs([&] { snapshot.setDocumentElement(page.PageNode()); }));
         QByteArray bytes;
-        serialise.push_back(TimeMs([&] { bytes = snapshot.toBytes(); }));
+        serialise.push_back(TimeMs([&] { bytes = page.PageNode().toBytes(); }));
         QFile::remove(scratch);
         QFile f(scratch);
         write.push_back(TimeMs([&] {
@@ -408,12 +406,11 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(o.median), FormatMs(o.p95)),
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(b.median), FormatMs(b.p95)),
             o.median / b.median,
-            QStringLiteral("%1 edits; steps: copy %2, serialise %3, write %4; a flush to disk "
-                           "would add %5; inserting a text component %6")
+            QStringLiteral("%1 edits; steps: serialise %2, write %3; a flush to disk would add "
+                           "%4; inserting a text component %5")
                 .arg(edits)
-                .arg(FormatMs(Summarise(copy).median), FormatMs(Summarise(serialise).median),
-                     FormatMs(Summarise(write).median), FormatMs(Summarise(sync).median))
-                .arg(FormatMs(Summarise(inserts).median)));
+                .arg(FormatMs(Summarise(serialise).median), FormatMs(Summarise(write).median),
+                     FormatMs(Summarise(sync).median), FormatMs(Summarise(inserts).median)));
 }
 
 // ---------------------------------------------------------------- publish

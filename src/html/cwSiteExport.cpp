@@ -1,5 +1,6 @@
 #include "html/cwSiteExport.h"
 
+#include "common/FileBatch.h"
 #include "common/FileWriteError.h"
 #include "common/UserError.h"
 #include "graphics/cwNavBar.h"
@@ -16,6 +17,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -216,21 +220,43 @@ void CheckFolderStaysInside(const QString& folder, const QString& target) {
                               .arg(QDir::toNativeSeparators(inner)));
 }
 
+[[noreturn]] void CannotDraw(const TXMLWebPage& page, const QString& reason) {
+    throw ExportError(QStringLiteral("The pictures of page \"%1\" could not be drawn: %2")
+                          .arg(page.Name(), reason));
+}
+
+// Draws the pictures of the pages loaded but not drawn since, every core at
+// work.
+void DrawPicturesIfNeeded(const std::vector<TXMLWebPage*>& pages) {
+    try {
+        DrawPagePictures(pages);
+    } catch (const PagePicturesError& e) {
+        CannotDraw(*pages[size_t(e.Page())], e.Message());
+    }
+}
+
 void BuildPreviewsIfNeeded(TXMLWebPage& page) {
-    if (!page.NeedsFirstShow)
+    if (!page.NeedsPictures)
         return;
     try {
         BuildPreviews(page);
     } catch (const ExportError&) {
         throw;
     } catch (const UserError& e) {
-        throw ExportError(QStringLiteral("The pictures of page \"%1\" could not be drawn: %2")
-                              .arg(page.Name(), e.Message()));
+        CannotDraw(page, e.Message());
     }
 }
 
+// The bytes of a page file: CR LF after every line; text and attributes are
+// ASCII with references whatever the page's set, so a host that names another
+// set cannot garble them; scripts and style sheets are in the page's set (a
+// previewed page names none, ISO-8859-1).
+QByteArray PageFileBytes(const QString& html, const QString& charset, bool exportMode) {
+    return EncodePageText(JoinLinesCrLf(html), exportMode ? charset : QString(""));
+}
+
 QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& ctx,
-                  const QString& folder) {
+                  const QString& folder, TFileBatch* batch = nullptr) {
     QString html;
     try {
         html = PageHtml(page, exportMode, ctx);
@@ -238,7 +264,16 @@ QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& 
         throw ExportError(e.Text(), e.Detail());
     }
     const QString path = folder + page.PageFileName();
-    SavePageText(html, page.GetBodyAttr("charsetcode"), path, exportMode);
+    if (!batch) {
+        SavePageText(html, page.GetBodyAttr("charsetcode"), path, exportMode);
+        return path;
+    }
+    try {
+        batch->Write(path, PageFileBytes(html, page.GetBodyAttr("charsetcode"), exportMode));
+    } catch (const UserError& e) {
+        throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
+                          e.Detail());
+    }
     return path;
 }
 
@@ -252,13 +287,8 @@ QString WrittenText(const QStringList& written) {
 
 void SavePageText(const QString& html, const QString& charset, const QString& path,
                   bool exportMode) {
-    // Text and attributes are ASCII with references whatever the page's set,
-    // so a host that names another set cannot garble them; scripts and style
-    // sheets are in the page's set (a previewed page names none, ISO-8859-1).
-    const QByteArray bytes =
-        EncodePageText(JoinLinesCrLf(html), exportMode ? charset : QString(""));
     try {
-        WriteFileAtomically(path, bytes);
+        WriteFileAtomically(path, PageFileBytes(html, charset, exportMode));
     } catch (const FileWriteError& e) {
         throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
                           e.Reason());
@@ -273,10 +303,11 @@ QString BuildSiteCss(const QString& componentFolder, const TXMLWebSite& site) {
     return QString::fromUtf8(f.readAll()) + kCrLf + site.CssText();
 }
 
-void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString& subDir,
-                        QStringList& pairs) {
-    Q_UNUSED(folder);
-    ExportNamer namer(subDir, pairs);
+namespace {
+
+// Names the page's files with the namer of the run, whose index of pairs
+// stays with it from page to page.
+void PrepareFilesWith(ExportNamer& namer, TXMLWebPage& page, QStringList& pairs) {
     const QString& prefix = namer.prefix();
     for (int i = 0; i < page.ComponentCount(); ++i) {
         TXMLWebComponent& c = *page.ComponentAt(i);
@@ -411,8 +442,19 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
     }
 }
 
-void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs,
-                     QStringList* written) {
+} // namespace
+
+void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString& subDir,
+                        QStringList& pairs) {
+    Q_UNUSED(folder);
+    ExportNamer namer(subDir, pairs);
+    PrepareFilesWith(namer, page, pairs);
+}
+
+namespace {
+
+void CopyFilesWith(TFileBatch& batch, const QString& folder, const QString& subDir,
+                   const QStringList& pairs, QStringList* written) {
     CheckSubDir(subDir);
     if (pairs.isEmpty())
         return;
@@ -426,7 +468,7 @@ void CopyExportFiles(const QString& folder, const QString& subDir, const QString
         if (!IsSafeFileName(name) || !FileExists(pairs[i]))
             continue;
         try {
-            CopyFileReplacing(pairs[i], target + name);
+            batch.Copy(pairs[i], target + name);
         } catch (const UserError& e) {
             throw ExportError((QStringLiteral("The file \"%1\" could not be written: %2\r\n")
                                    .arg(prefix + name, e.Detail()) +
@@ -435,6 +477,35 @@ void CopyExportFiles(const QString& folder, const QString& subDir, const QString
         if (written)
             *written << prefix + name;
     }
+}
+
+// Ends a run: everything written reaches the disk.
+void FinishRun(TFileBatch& batch, const QStringList& written) {
+    try {
+        batch.Finish();
+    } catch (const UserError& e) {
+        throw ExportError(e.Text(), e.Detail() + kCrLf + WrittenText(written));
+    }
+}
+
+std::vector<TXMLWebPage*> PagesOf(TXMLWebSite& site, int first, int last) {
+    std::vector<TXMLWebPage*> pages;
+    for (int i = first; i < last; ++i)
+        pages.push_back(site.PageAt(i));
+    return pages;
+}
+
+// Pages drawn at a time: the drawing of a group runs on every core, and a
+// stop asked for by the progress is seen at the latest one group later.
+constexpr int kPagesDrawnTogether = 16;
+
+} // namespace
+
+void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs,
+                     QStringList* written) {
+    TFileBatch batch(Folder(folder));
+    CopyFilesWith(batch, folder, subDir, pairs, written);
+    FinishRun(batch, written ? *written : QStringList());
 }
 
 void CheckPageFileNames(const TXMLWebSite& site) {
@@ -448,23 +519,38 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
     CheckPageFileNames(site);
     const QString out = MadeFolder(folder);
     const THtmlContext ctx = RunHtmlContext(site);
+    // Every file goes through a temporary name and a rename; the disk is
+    // synced once at the end of the run, not once per file.
+    TFileBatch batch(out);
+    ExportNamer namer(subDir, pairs);
     QStringList written;
-    for (int i = 0; i < site.PageCount(); ++i) {
-        TXMLWebPage& page = *site.PageAt(i);
-        if (progress && !progress(i, site.PageCount(), page.Name()))
+    const int count = site.PageCount();
+    for (int first = 0; first < count; first += kPagesDrawnTogether) {
+        const int last = std::min(count, first + kPagesDrawnTogether);
+        if (progress && !progress(first, count, site.PageAt(first)->Name())) {
+            FinishRun(batch, written);
             return false;
-        BuildPreviewsIfNeeded(page);
-        PrepareExportFiles(page, out, subDir, pairs);
-        try {
-            WritePage(page, true, ctx, out);
-        } catch (const ExportError& e) {
-            const QString detail = e.Detail().isEmpty() ? QString() : e.Detail() + kCrLf;
-            throw ExportError(e.Text(), detail + WrittenText(written));
         }
-        written << page.PageFileName();
+        DrawPicturesIfNeeded(PagesOf(site, first, last));
+        for (int i = first; i < last; ++i) {
+            TXMLWebPage& page = *site.PageAt(i);
+            if (i > first && progress && !progress(i, count, page.Name())) {
+                FinishRun(batch, written);
+                return false;
+            }
+            PrepareFilesWith(namer, page, pairs);
+            try {
+                WritePage(page, true, ctx, out, &batch);
+            } catch (const ExportError& e) {
+                const QString detail = e.Detail().isEmpty() ? QString() : e.Detail() + kCrLf;
+                throw ExportError(e.Text(), detail + WrittenText(written));
+            }
+            written << page.PageFileName();
+        }
     }
     if (copyFiles)
-        CopyExportFiles(out, subDir, pairs, &written);
+        CopyFilesWith(batch, out, subDir, pairs, &written);
+    FinishRun(batch, written);
     return true;
 }
 
@@ -485,11 +571,13 @@ QString WritePreview(TXMLWebSite& site, const QString& previewFolder) {
     CheckPageFileNames(site);
     const QString out = MadeFolder(previewFolder);
     const THtmlContext ctx = RunHtmlContext(site);
+    DrawPicturesIfNeeded(PagesOf(site, 0, site.PageCount()));
+    // Preview pages are scratch files: written whole, never synced.
+    TFileBatch batch(out);
     QString current;
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage& page = *site.PageAt(i);
-        BuildPreviewsIfNeeded(page);
-        const QString path = WritePage(page, false, ctx, out);
+        const QString path = WritePage(page, false, ctx, out, &batch);
         if (i == site.CurrentPageIndex || current.isEmpty())
             current = path;
     }
