@@ -188,8 +188,8 @@ QString TFileBatch::TemporaryPath() {
     return m_staging + QLatin1Char('/') + QString::number(++m_counter);
 }
 
-void TFileBatch::Place(const QString& target, const QString& cannot,
-                       const std::function<void(int fd)>& fill, unsigned mode, bool keepExisting) {
+bool TFileBatch::Place(const QString& target, const QString& cannot,
+                       const std::function<bool(int fd)>& fill, unsigned mode, bool keepExisting) {
     struct stat st {};
     const bool exists = ::lstat(Native(target).constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A new file takes mode less the umask; a replaced one keeps its own bits
@@ -204,9 +204,12 @@ void TFileBatch::Place(const QString& target, const QString& cannot,
         try {
             if (exists && keepExisting && ::fchmod(fd.get(), (st.st_mode & 0777) & mode) != 0)
                 throw UserError(cannot, WriteReason(target, errno));
-            fill(fd.get());
+            const bool keep = fill(fd.get());
             if (const int error = fd.close())
                 throw UserError(cannot, WriteReason(target, error));
+            if (!keep)
+                ::unlink(native.constData());
+            return keep;
         } catch (...) {
             fd.close();
             ::unlink(native.constData());
@@ -214,11 +217,12 @@ void TFileBatch::Place(const QString& target, const QString& cannot,
         }
     };
     const QString temp = TemporaryPath();
-    make(temp);
+    if (!make(temp))
+        return false;
     // rename() replaces whatever stands at target in one step, a link
     // included (the link itself, never what it leads to).
     if (std::rename(Native(temp).constData(), Native(target).constData()) == 0)
-        return;
+        return true;
     int error = errno;
     ::unlink(Native(temp).constData());
     if (error == EXDEV) {
@@ -227,7 +231,7 @@ void TFileBatch::Place(const QString& target, const QString& cannot,
         const QString beside = target + QStringLiteral(".part");
         make(beside);
         if (std::rename(Native(beside).constData(), Native(target).constData()) == 0)
-            return;
+            return true;
         error = errno;
         ::unlink(Native(beside).constData());
     }
@@ -246,8 +250,44 @@ bool TFileBatch::Write(const QString& path, const QByteArray& bytes) {
         [&](int fd) {
             if (const int error = WriteAll(fd, bytes.constData(), size_t(bytes.size())))
                 throw UserError(cannot, WriteReason(path, error));
+            return true;
         },
         0666, true);
+    m_folders.insert(ExtractFilePath(path));
+    ++m_written;
+    return true;
+}
+
+bool TFileBatch::WriteInPieces(
+    const QString& path,
+    const std::function<void(const std::function<void(const QByteArray&)>&)>& produce) {
+    const QString cannot = CannotWrite(path);
+    struct stat st {};
+    Fd old(::lstat(Native(path).constData(), &st) == 0 ? OpenExistingRegular(path, st) : -1);
+    bool same = old.get() >= 0;
+    const bool kept = Place(
+        path, cannot,
+        [&](int fd) {
+            off_t offset = 0;
+            std::vector<char> theirs;
+            produce([&](const QByteArray& piece) {
+                if (const int error = WriteAll(fd, piece.constData(), size_t(piece.size())))
+                    throw UserError(cannot, WriteReason(path, error));
+                if (same) {
+                    theirs.resize(size_t(piece.size()));
+                    same = ReadAt(old.get(), theirs.data(), theirs.size(), offset) ==
+                               ssize_t(piece.size()) &&
+                           std::memcmp(theirs.data(), piece.constData(), theirs.size()) == 0;
+                }
+                offset += piece.size();
+            });
+            return !(same && offset == st.st_size);
+        },
+        0666, true);
+    if (!kept) {
+        ++m_unchanged;
+        return false;
+    }
     m_folders.insert(ExtractFilePath(path));
     ++m_written;
     return true;
@@ -288,6 +328,7 @@ bool TFileBatch::Copy(const QString& source, const QString& target) {
                     throw UserError(cannot, WriteReason(target, error));
                 offset += n;
             }
+            return true;
         },
         // Never wider than the source: a file readable by its owner alone
         // stays so.

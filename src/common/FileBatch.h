@@ -27,6 +27,12 @@ public:
     // path already held exactly these bytes (nothing is written). Throws
     // UserError naming the file.
     bool Write(const QString& path, const QByteArray& bytes);
+    // Write for a file made a piece at a time (never held whole): produce
+    // hands every piece to its sink. The pieces are compared with what path
+    // holds as they go; when they are the same bytes, path is left untouched.
+    bool WriteInPieces(
+        const QString& path,
+        const std::function<void(const std::function<void(const QByteArray&)>&)>& produce);
     // Replaces target with a copy of the regular file source, as Write does;
     // the copy never gets wider permission bits than source. False when
     // target already held the same bytes or is source itself. Throws UserError
@@ -44,8 +50,10 @@ public:
 private:
     QString TemporaryPath();
     void Commit(const QString& temp, const QString& target, const QString& cannot);
-    void Place(const QString& target, const QString& cannot,
-               const std::function<void(int fd)>& fill, unsigned mode, bool keepExisting);
+    // Writes a temporary file with fill and renames it over target; fill
+    // returning false (the bytes are those already there) drops it instead.
+    bool Place(const QString& target, const QString& cannot,
+               const std::function<bool(int fd)>& fill, unsigned mode, bool keepExisting);
 
     QString m_root;
     QString m_staging;

@@ -2,6 +2,7 @@
 
 #include "common/FileWriteError.h"
 #include "common/gwMessages.h"
+#include "common/StreamedFile.h"
 #include "common/UserError.h"
 
 #include <QDesktopServices>
@@ -414,6 +415,11 @@ bool RemoveLinkAt(const QString& path) {
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    WriteFileInPieces(path, [&bytes](const FileBytesSink& sink) { sink(bytes); });
+}
+
+void WriteFileInPieces(const QString& path,
+                       const std::function<void(const FileBytesSink&)>& produce) {
     if (!RemoveLinkAt(path)) {
         const QString reason = QStringLiteral("The link standing there could not be replaced.");
         throw FileWriteError(QStringLiteral("Cannot write %1: %2").arg(path, reason),
@@ -421,14 +427,31 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     QSaveFile f(path);
     errno = 0;
+    bool written = f.open(QIODevice::WriteOnly);
+    int error = errno;
+    if (written) {
+        // After the first failed piece the rest are not written; the file is
+        // dropped below.
+        produce([&](const QByteArray& piece) {
+            if (!written)
+                return;
+            errno = 0;
+            if (f.write(piece) != piece.size()) {
+                written = false;
+                error = errno;
+            }
+        });
+    }
     // A failed flush must stop the commit, which would not notice it.
-    const bool written =
-        f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-    const int error = errno;
-    if (!written)
+    if (written) {
+        errno = 0;
+        written = f.flush();
+        error = errno;
+    }
+    if (!written) {
         f.cancelWriting();
-    if (!written)
         throw FileWriteError::From(path, f, error);
+    }
     errno = 0;
     if (!f.commit())
         throw FileWriteError::From(path, f, errno);

@@ -357,7 +357,8 @@ QString FormItemsHtml(const TXMLWebPage& page, const QString& formId, bool forEx
     return FormItemsHtml(FormItemsByForm(page), formId, forExport, context);
 }
 
-QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& context) {
+void WritePageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& context,
+                   const PageHtmlSink& sink) {
     const TContentBounds bounds = ContentBounds(page);
     const bool rollover = NeedsRolloverScript(page);
 
@@ -449,64 +450,74 @@ QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& c
              QLatin1Char('"') + QStringLiteral(" loop=%1").arg(BackgroundSoundLoop(page)) +
              QLatin1Char('>') + kCrLf;
 
-    // The components: the main body, and code that stands outside any box.
-    QString mainBody;
-    QString unbounded;
+    // The components: code that stands outside any box first, then the main
+    // body. Each one's text is handed on as soon as it is made, so a page is
+    // never held whole.
+    sink(s);
+    s.clear();
     // In a stacked page every fragment stands in a wrapper the small-screen
     // rules flow; the wrapper has no position or size of its own, so a wide
     // window lays the page out exactly as without it.
     const auto wrapped = [&](const TXMLWebComponent& c, const QString& html) {
-        if (!stack)
-            return html;
-        return QStringLiteral("<div id=\"qs-") + HtmlAttrEscape(c.Id()) +
-               QStringLiteral("\" class=\"qs ") + plan.kind.value(c.Id()) + QStringLiteral("\">") +
-               html + QStringLiteral("</div>") + kCrLf;
+        if (stack)
+            sink(QStringLiteral("<div id=\"qs-") + HtmlAttrEscape(c.Id()) +
+                 QStringLiteral("\" class=\"qs ") + plan.kind.value(c.Id()) +
+                 QStringLiteral("\">"));
+        sink(html);
+        sink(stack ? kCrLf + QStringLiteral("</div>") + kCrLf : kCrLf);
     };
+    const auto unbounded = [](const TXMLWebComponent& c) {
+        return (c.Type() == ctJs || c.Type() == ctHtml) && NotLimited(c);
+    };
+    for (int i = 0; i < page.ComponentCount(); ++i) {
+        const TXMLWebComponent* c = page.ComponentAt(i);
+        if (unbounded(*c)) {
+            sink(PublishedHtml(*c, exportMode, context));
+            sink(kCrLf);
+        }
+    }
+    sink(kCrLf);
+    if (centred)
+        sink(QStringLiteral("<div id=\"container\">") + kCrLf);
     const TFormItems formItems = stack ? TFormItems() : FormItemsByForm(page);
     for (int i = 0; i < page.ComponentCount(); ++i) {
         const TXMLWebComponent* c = page.ComponentAt(i);
         // A form's label is written among its fields.
-        if (stack && plan.label.contains(c->Id()))
+        if (unbounded(*c) || (stack && plan.label.contains(c->Id())))
             continue;
         switch (c->Type()) {
-        case ctJs:
-        case ctHtml: {
-            const QString html = PublishedHtml(*c, exportMode, context) + kCrLf;
-            if (NotLimited(*c))
-                unbounded += html;
-            else
-                mainBody += wrapped(*c, html);
-            break;
-        }
         case ctForm:
-            if (c->FormType() == fiForm)
-                mainBody +=
-                    wrapped(*c,
-                            PublishedHtml(*c, exportMode, context) + kCrLf +
+            if (c->FormType() == fiForm) {
+                wrapped(*c, PublishedHtml(*c, exportMode, context) + kCrLf +
                                 (stack ? StackedFormItems(page, plan, c->Id(), exportMode, context)
                                        : FormItemsHtml(formItems, c->Id(), exportMode, context)) +
-                                QStringLiteral("</form>") + kCrLf) +
-                    kCrLf;
-            else if (c->GetAttr("parentform").isEmpty())
-                mainBody += wrapped(*c, PublishedHtml(*c, exportMode, context) + kCrLf);
+                                QStringLiteral("</form>"));
+                sink(kCrLf);
+            } else if (c->GetAttr("parentform").isEmpty()) {
+                wrapped(*c, PublishedHtml(*c, exportMode, context));
+            }
             break;
         case ctEmbed:
             // A file that is only published has no place on the page.
             if (c->GetIntAttr("embedtype") != 4)
-                mainBody += wrapped(*c, PublishedHtml(*c, exportMode, context) + kCrLf);
+                wrapped(*c, PublishedHtml(*c, exportMode, context));
             break;
         default:
-            mainBody += wrapped(*c, PublishedHtml(*c, exportMode, context) + kCrLf);
+            wrapped(*c, PublishedHtml(*c, exportMode, context));
         }
     }
-    s += unbounded + kCrLf;
     if (centred)
-        s += QStringLiteral("<div id=\"container\">") + kCrLf + mainBody + kCrLf +
-             QStringLiteral("</div>") + kCrLf;
+        s += kCrLf + QStringLiteral("</div>") + kCrLf;
     else
-        s += mainBody + kCrLf;
+        s += kCrLf;
     s += QStringLiteral("</body>") + kCrLf + QStringLiteral("</html>");
-    return s;
+    sink(s);
+}
+
+QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& context) {
+    QString html;
+    WritePageHtml(page, exportMode, context, [&html](const QString& piece) { html += piece; });
+    return html;
 }
 
 THtmlContext SiteHtmlContext(const TXMLWebSite& site, const QString& siteCss) {

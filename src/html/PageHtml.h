@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class TXMLWebPage;
 class TXMLWebSite;
 
@@ -57,6 +59,12 @@ THtmlContext SiteHtmlContext(const TXMLWebSite& site, const QString& siteCss);
 // The whole page as an HTML document. Export mode reads the addresses the
 // export preparation stored; preview mode refers to the local files.
 QString PageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& context);
+// The same page handed to sink a piece at a time (the head, then each
+// component's text), so a page holding a huge text is never built whole. No
+// <script> or <style> element spans two pieces.
+using PageHtmlSink = std::function<void(const QString&)>;
+void WritePageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& context,
+                   const PageHtmlSink& sink);
 // The published HTML of every form item whose "parentform" is formId
 // (exact case), each followed by CR LF, in list order.
 QString FormItemsHtml(const TXMLWebPage& page, const QString& formId, bool forExport,

@@ -184,11 +184,24 @@ QString NavButtonName(const TXMLWebComponent& c, int i, const TPageFileTable& pa
     return name;
 }
 
+// open, the component's stored HTML (with its link) and close, links to pages
+// rewritten. The stored HTML can be very large: it is copied as few times as
+// the rewriting allows, never once per piece joined to it.
+QString AroundStoredHtml(const TXMLWebComponent& c, const QString& open, const QString& close,
+                         const THtmlContext& ctx) {
+    const QString content = RewritePageLinks(WrapLink(c, A(c, "exporthtml"), ctx.pages), ctx.pages);
+    const QString head = RewritePageLinks(open, ctx.pages);
+    QString html;
+    html.reserve(head.size() + content.size() + close.size());
+    html += head;
+    html += content;
+    html += close;
+    return html;
+}
+
 QString TextHtml(const TXMLWebComponent& c, const THtmlContext& ctx) {
-    return RewritePageLinks(BoxDiv(c, true, true) + QStringLiteral("\">") + kCrLf +
-                                WrapLink(c, A(c, "exporthtml"), ctx.pages) +
-                                QStringLiteral("</div>") + kCrLf,
-                            ctx.pages);
+    return AroundStoredHtml(c, BoxDiv(c, true, true) + QStringLiteral("\">") + kCrLf,
+                            QStringLiteral("</div>") + kCrLf, ctx);
 }
 
 QString ImageHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx) {
@@ -337,9 +350,9 @@ QString MarqueeHtml(const TXMLWebComponent& c, const THtmlContext& ctx) {
     for (const char* name :
          {"width", "height", "behavior", "direction", "scrollamount", "scrolldelay", "loop"})
         s += AttrPair(QLatin1Char(' ') + QString::fromLatin1(name), A(c, name));
-    s += QLatin1Char('>') + kCrLf + WrapLink(c, A(c, "exporthtml"), ctx.pages) +
-         QStringLiteral("</marquee>") + kCrLf + QStringLiteral("</div>") + kCrLf;
-    return RewritePageLinks(s, ctx.pages);
+    s += QLatin1Char('>') + kCrLf;
+    return AroundStoredHtml(
+        c, s, QStringLiteral("</marquee>") + kCrLf + QStringLiteral("</div>") + kCrLf, ctx);
 }
 
 QString ScriptHtml(const TXMLWebComponent& c, bool exportMode, const THtmlContext& ctx) {
@@ -544,10 +557,8 @@ QString FormItemHtml(const TXMLWebComponent& c, bool exportMode) {
 }
 
 QString TableHtml(const TXMLWebComponent& c, const THtmlContext& ctx) {
-    return RewritePageLinks(BoxDiv(c, true, true) + QStringLiteral("\">") +
-                                WrapLink(c, A(c, "exporthtml"), ctx.pages) +
-                                QStringLiteral("</div>") + kCrLf,
-                            ctx.pages);
+    return AroundStoredHtml(c, BoxDiv(c, true, true) + QStringLiteral("\">"),
+                            QStringLiteral("</div>") + kCrLf, ctx);
 }
 
 QString BookmarkHtml(const TXMLWebComponent& c) {

@@ -2,6 +2,7 @@
 
 #include "common/FileBatch.h"
 #include "common/FileWriteError.h"
+#include "common/StreamedFile.h"
 #include "common/UserError.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/PagePreviews.h"
@@ -206,20 +207,6 @@ THtmlContext RunHtmlContext(const TXMLWebSite& site) {
 }
 
 // The names written so far, for the message of a run that failed half-way.
-// A folder inside the export folder that is a link leading outside it would
-// have the pictures written elsewhere.
-void CheckFolderStaysInside(const QString& folder, const QString& target) {
-    const QString inner = ExcludeTrailingSlash(target);
-    if (!QFileInfo(inner).isSymLink())
-        return;
-    const QString base = IncludeTrailingSlash(QFileInfo(folder).canonicalFilePath());
-    const QString resolved = QFileInfo(inner).canonicalFilePath();
-    if (resolved.isEmpty() || !IncludeTrailingSlash(resolved).startsWith(base))
-        throw ExportError(QStringLiteral("The picture folder \"%1\" is a link to a place outside "
-                                         "the export folder; nothing is copied into it.")
-                              .arg(QDir::toNativeSeparators(inner)));
-}
-
 [[noreturn]] void CannotDraw(const TXMLWebPage& page, const QString& reason) {
     throw ExportError(QStringLiteral("The pictures of page \"%1\" could not be drawn: %2")
                           .arg(page.Name(), reason));
@@ -247,29 +234,31 @@ void BuildPreviewsIfNeeded(TXMLWebPage& page) {
     }
 }
 
-// The bytes of a page file: CR LF after every line; text and attributes are
-// ASCII with references whatever the page's set, so a host that names another
-// set cannot garble them; scripts and style sheets are in the page's set (a
-// previewed page names none, ISO-8859-1).
-QByteArray PageFileBytes(const QString& html, const QString& charset, bool exportMode) {
-    return EncodePageText(JoinLinesCrLf(html), exportMode ? charset : QString(""));
-}
-
 QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& ctx,
                   const QString& folder, TFileBatch* batch = nullptr) {
-    QString html;
+    const QString path = folder + page.PageFileName();
+    const QString charset = exportMode ? page.GetBodyAttr("charsetcode") : QString("");
+    // Each piece of the page is encoded and written as it is made: a page
+    // holding a huge text is never held whole, let alone twice. A failure
+    // part-way leaves the old file as it was.
+    const auto produce = [&](const FileBytesSink& bytes) {
+        PageTextEncoder encoder(charset, bytes);
+        WritePageHtml(page, exportMode, ctx,
+                      [&encoder](const QString& piece) { encoder.feed(piece); });
+        encoder.finish();
+    };
     try {
-        html = PageHtml(page, exportMode, ctx);
+        if (batch)
+            batch->WriteInPieces(path, produce);
+        else
+            WriteFileInPieces(path, produce);
     } catch (const HtmlWriteError& e) {
         throw ExportError(e.Text(), e.Detail());
-    }
-    const QString path = folder + page.PageFileName();
-    if (!batch) {
-        SavePageText(html, page.GetBodyAttr("charsetcode"), path, exportMode);
-        return path;
-    }
-    try {
-        batch->Write(path, PageFileBytes(html, page.GetBodyAttr("charsetcode"), exportMode));
+    } catch (const FileWriteError& e) {
+        throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
+                          e.Reason());
+    } catch (const ExportError&) {
+        throw;
     } catch (const UserError& e) {
         throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
                           e.Detail());
@@ -279,6 +268,18 @@ QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& 
 
 } // namespace
 
+void CheckFolderStaysInside(const QString& folder, const QString& target) {
+    const QString inner = ExcludeTrailingSlash(target);
+    if (!QFileInfo(inner).isSymLink())
+        return;
+    const QString base = IncludeTrailingSlash(QFileInfo(folder).canonicalFilePath());
+    const QString resolved = QFileInfo(inner).canonicalFilePath();
+    if (resolved.isEmpty() || !IncludeTrailingSlash(resolved).startsWith(base))
+        throw ExportError(QStringLiteral("The picture folder \"%1\" is a link to a place outside "
+                                         "the export folder; nothing is copied into it.")
+                              .arg(QDir::toNativeSeparators(inner)));
+}
+
 QString WrittenText(const QStringList& written) {
     if (written.isEmpty())
         return QStringLiteral("Nothing was written.");
@@ -287,8 +288,14 @@ QString WrittenText(const QStringList& written) {
 
 void SavePageText(const QString& html, const QString& charset, const QString& path,
                   bool exportMode) {
+    // Text and attributes are ASCII with references whatever the page's set,
+    // so a host that names another set cannot garble them; scripts and style
+    // sheets are in the page's set (a previewed page names none, ISO-8859-1).
+    const QString set = exportMode ? charset : QString("");
     try {
-        WriteFileAtomically(path, PageFileBytes(html, charset, exportMode));
+        // Written as it is encoded: a page of a huge text is not held twice.
+        WriteFileInPieces(path,
+                          [&](const FileBytesSink& sink) { EncodePageLines(html, set, sink); });
     } catch (const FileWriteError& e) {
         throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
                           e.Reason());

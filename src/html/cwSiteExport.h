@@ -63,6 +63,10 @@ QString ExportPage(TXMLWebPage& page, const QString& folder, const QString& subD
 // made, subDir is not a folder inside folder (or a link leading out of it), or
 // a copy fails: the message names the file and lists written, to which each
 // copied file's name (subDir/name) is appended.
+// Throws ExportError when target, a folder inside folder, is a link leading
+// out of it: the pictures would be written elsewhere.
+void CheckFolderStaysInside(const QString& folder, const QString& target);
+
 // "Nothing was written." or "Written before the failure: " and the names.
 QString WrittenText(const QStringList& written);
 

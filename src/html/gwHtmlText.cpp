@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -260,7 +262,7 @@ bool IsLatin1Name(const QString& name) {
 
 // Characters that round-trip through the encoder are written as its bytes,
 // the others as references.
-QByteArray EncodeWith(const QString& text, const QString& charset) {
+QByteArray EncodeWith(QStringView text, const QString& charset) {
     const QByteArray name = charset.trimmed().toLatin1();
     QStringEncoder whole(name.constData(), QStringConverter::Flag::Stateless);
     QStringDecoder back(name.constData(), QStringConverter::Flag::Stateless);
@@ -279,7 +281,7 @@ QByteArray EncodeWith(const QString& text, const QString& charset) {
         const qsizetype len =
             (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
                                                                                                : 1;
-        const QString one = text.mid(i, len);
+        const QStringView one = text.mid(i, len);
         const char32_t code =
             len == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
         if (code < 0x80) {
@@ -299,7 +301,7 @@ QByteArray EncodeWith(const QString& text, const QString& charset) {
     return out;
 }
 
-QByteArray EncodeAsciiReferences(const QString& text, bool latin1) {
+QByteArray EncodeAsciiReferences(QStringView text, bool latin1) {
     QByteArray out;
     out.reserve(text.size() + 16);
     const uint top = latin1 ? 0xFF : 0x7F;
@@ -321,7 +323,7 @@ QByteArray EncodeAsciiReferences(const QString& text, bool latin1) {
 
 } // namespace
 
-QByteArray EncodeForCharset(const QString& text, const QString& charset) {
+QByteArray EncodeForCharset(QStringView text, const QString& charset) {
     if (IsLatin1Name(charset))
         return EncodeAsciiReferences(text, true);
     QByteArray bytes = EncodeWith(text, charset);
@@ -334,21 +336,57 @@ namespace {
 
 // Where the raw text element opening at from ends: the start of its closing
 // tag ("</script" or "</style", any case), or the end of the text.
-qsizetype RawTextEnd(const QString& html, qsizetype from, QLatin1String closing) {
+qsizetype RawTextEnd(QStringView html, qsizetype from, QLatin1String closing) {
     const qsizetype at = html.indexOf(closing, from, Qt::CaseInsensitive);
     return at < 0 ? html.size() : at;
 }
 
-} // namespace
+// Pieces of a large text are encoded one at a time, so the page is never
+// held a second time in full.
+constexpr qsizetype kPieceChars = qsizetype(1) << 20;
 
-QByteArray EncodePageText(const QString& html, const QString& charset) {
+// Line breaks (CR LF, LF, CR) made CR LF across pieces: a CR ending one piece
+// and the LF starting the next are one break.
+class CrLfJoiner {
+public:
+    QString join(QStringView text) {
+        QString out;
+        out.reserve(text.size() + text.size() / 16 + 2);
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\n') && m_afterCr) {
+                m_afterCr = false;
+                continue;
+            }
+            m_afterCr = c == QLatin1Char('\r');
+            if (m_afterCr || c == QLatin1Char('\n'))
+                out += QLatin1String("\r\n");
+            else
+                out += c;
+        }
+        if (!out.isEmpty())
+            m_endsWithBreak = out.endsWith(QLatin1String("\r\n"));
+        return out;
+    }
+    bool endsWithBreak() const { return m_endsWithBreak; }
+
+private:
+    bool m_afterCr = false;
+    bool m_endsWithBreak = false;
+};
+
+// The page's segments in order: markup (false) and the content of <script>
+// and <style> elements (true), as views into html.
+void ForEachPageSegment(QStringView html, const std::function<void(QStringView, bool)>& segment) {
     static const QLatin1String kScript("<script"), kStyle("<style");
-    QByteArray out;
-    out.reserve(html.size() + 64);
     qsizetype pos = 0;
+    // The next of each tag is found once and kept until passed, so a page of
+    // many scripts is scanned once, not once per script.
+    qsizetype script = -2, style = -2;
     while (pos < html.size()) {
-        const qsizetype script = html.indexOf(kScript, pos, Qt::CaseInsensitive);
-        const qsizetype style = html.indexOf(kStyle, pos, Qt::CaseInsensitive);
+        if (script != -1 && script < pos)
+            script = html.indexOf(kScript, pos, Qt::CaseInsensitive);
+        if (style != -1 && style < pos)
+            style = html.indexOf(kStyle, pos, Qt::CaseInsensitive);
         qsizetype open = script;
         QLatin1String closing("</script");
         if (style >= 0 && (open < 0 || style < open)) {
@@ -356,16 +394,76 @@ QByteArray EncodePageText(const QString& html, const QString& charset) {
             closing = QLatin1String("</style");
         }
         if (open < 0) {
-            out += EncodeAsciiReferences(html.mid(pos), false);
-            break;
+            segment(html.mid(pos), false);
+            return;
         }
         // The tag itself is markup; what follows up to the closing tag is not.
         const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), open);
         const qsizetype bodyStart = tagEnd < 0 ? html.size() : tagEnd + 1;
-        out += EncodeAsciiReferences(html.mid(pos, bodyStart - pos), false);
+        segment(html.mid(pos, bodyStart - pos), false);
         const qsizetype bodyEnd = RawTextEnd(html, bodyStart, closing);
-        out += EncodeForCharset(html.mid(bodyStart, bodyEnd - bodyStart), charset);
+        segment(html.mid(bodyStart, bodyEnd - bodyStart), true);
         pos = bodyEnd;
     }
+}
+
+// text cut into pieces of at most kPieceChars, never between the halves of
+// a surrogate pair.
+void ForEachPiece(QStringView text, const std::function<void(QStringView)>& piece) {
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype len = std::min(kPieceChars, text.size() - pos);
+        if (pos + len < text.size() && text[pos + len - 1].isHighSurrogate() && len > 1)
+            --len;
+        piece(text.mid(pos, len));
+        pos += len;
+    }
+}
+
+QByteArray EncodeSegment(QStringView text, bool raw, const QString& charset) {
+    return raw ? EncodeForCharset(text, charset) : EncodeAsciiReferences(text, false);
+}
+
+} // namespace
+
+QByteArray EncodePageText(const QString& html, const QString& charset) {
+    QByteArray out;
+    out.reserve(html.size() + 64);
+    ForEachPageSegment(html, [&](QStringView text, bool raw) {
+        ForEachPiece(text, [&](QStringView piece) { out += EncodeSegment(piece, raw, charset); });
+    });
     return out;
+}
+
+struct PageTextEncoder::Lines {
+    CrLfJoiner joiner;
+};
+
+PageTextEncoder::PageTextEncoder(const QString& charset, PageBytesSink sink)
+    : m_charset(charset), m_sink(std::move(sink)), m_lines(std::make_unique<Lines>()) {}
+
+PageTextEncoder::~PageTextEncoder() = default;
+
+void PageTextEncoder::feed(QStringView piece) {
+    if (piece.isEmpty())
+        return;
+    m_fed = true;
+    ForEachPageSegment(piece, [&](QStringView text, bool raw) {
+        ForEachPiece(text, [&](QStringView part) {
+            const QString joined = m_lines->joiner.join(part);
+            if (!joined.isEmpty())
+                m_sink(EncodeSegment(joined, raw, m_charset));
+        });
+    });
+}
+
+void PageTextEncoder::finish() {
+    if (m_fed && !m_lines->joiner.endsWithBreak())
+        m_sink(QByteArrayLiteral("\r\n"));
+}
+
+void EncodePageLines(QStringView html, const QString& charset, const PageBytesSink& sink) {
+    PageTextEncoder encoder(charset, sink);
+    encoder.feed(html);
+    encoder.finish();
 }

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 // Raised when a data file the writers need cannot be read or is not usable
 // (a missing script file, a format template with the wrong placeholders).
 class HtmlWriteError : public UserError {
@@ -59,10 +62,31 @@ QString ReadTextLines(const QString& path);
 // ISO-8859-1). Characters the set cannot hold become numeric character
 // references (&#8364;). An unknown set name gives ASCII with references, which
 // every browser reads correctly.
-QByteArray EncodeForCharset(const QString& text, const QString& charset);
+QByteArray EncodeForCharset(QStringView text, const QString& charset);
 // A whole page as bytes no host can garble: every character outside ASCII in
 // text and attribute values is a numeric character reference, so whatever
 // character set a server names, the page reads the same. Only the content of
 // <script> and <style> elements, where references are not decoded, is
 // encoded in charset as EncodeForCharset does.
 QByteArray EncodePageText(const QString& html, const QString& charset);
+// EncodePageText of JoinLinesCrLf(html), handed to sink a piece at a time (at
+// most a few megabytes each), so a large page is never held twice.
+using PageBytesSink = std::function<void(const QByteArray&)>;
+void EncodePageLines(QStringView html, const QString& charset, const PageBytesSink& sink);
+// EncodePageLines of a page that arrives in pieces, each encoded and handed
+// on as it comes. A <script> or <style> element must not span two pieces.
+class PageTextEncoder {
+public:
+    PageTextEncoder(const QString& charset, PageBytesSink sink);
+    ~PageTextEncoder();
+    void feed(QStringView piece);
+    // The closing line break, when the last piece did not end one.
+    void finish();
+
+private:
+    struct Lines;
+    QString m_charset;
+    PageBytesSink m_sink;
+    std::unique_ptr<Lines> m_lines;
+    bool m_fed = false;
+};

@@ -89,6 +89,7 @@ void PublishChanged(TXMLWebSite& site, const TLocalPublishOptions& o,
     const QString images =
         imageFolder.isEmpty() ? folder : IncludeTrailingSlash(folder + imageFolder);
     if (o.allFiles && !pairs.isEmpty()) {
+        CheckFolderStaysInside(folder, images);
         ForceDirectories(images);
         for (int i = 0; i + 1 < pairs.size(); i += 2)
             if (IsSafeFileName(pairs[i + 1]))
@@ -105,8 +106,10 @@ void PublishChanged(TXMLWebSite& site, const TLocalPublishOptions& o,
         site.SavePackedCopy(staged, backupFolder, false, newPairs, shared ? pairs : QStringList());
         writer.write(staged, backupPath, ExtractFileName(backupPath), true);
         const QString backupImages = IncludeTrailingSlash(folder + backupFolder);
-        if (!newPairs.isEmpty())
+        if (!newPairs.isEmpty()) {
+            CheckFolderStaysInside(folder, backupImages);
             ForceDirectories(backupImages);
+        }
         for (int i = 0; i + 1 < newPairs.size(); i += 2)
             if (IsSafeFileName(newPairs[i + 1]))
                 writer.write(newPairs[i], backupImages + newPairs[i + 1],

@@ -393,25 +393,34 @@ TEST_F(HostileSiteTest, CopyThatFailsFailsTheRunNamingTheFileAndWhatWasWritten) 
 // the pictures went through a linked images folder.
 TEST_F(HostileSiteTest, LinksInTheExportFolderAreReplacedNeverWrittenThrough) {
     WriteAll(Path("site/logo.gif"), "GIF89a");
-    WriteAll(Path("elsewhere/victim.html"), "keep me");
     const QString site = OnePageSite("links", Picture(Path("site/logo.gif")));
-    QDir().mkpath(Path("out"));
-    ASSERT_TRUE(QFile::link(Path("elsewhere/victim.html"), Path("out/index.html")));
-    ASSERT_TRUE(QFile::link(Path("elsewhere"), Path("out/images")));
-    const CliRun linked = Cli({"export", site, Path("out")});
-    EXPECT_EQ(linked.status, 1) << linked.err.toStdString();
-    EXPECT_TRUE(linked.err.contains("is a link to a place outside the export folder"))
-        << linked.err.toStdString();
-    EXPECT_EQ(ReadAll(Path("elsewhere/victim.html")), QByteArray("keep me"));
-    EXPECT_FALSE(QFileInfo::exists(Path("elsewhere/logo.gif")));
-    EXPECT_FALSE(QFileInfo(Path("out/index.html")).isSymLink());
-    // A picture name linked to a file outside is replaced as well.
-    QFile::remove(Path("out/images"));
-    QDir().mkpath(Path("out/images"));
-    ASSERT_TRUE(QFile::link(Path("elsewhere/victim.html"), Path("out/images/logo.gif")));
-    ASSERT_EQ(Cli({"export", site, Path("out")}).status, 0);
-    EXPECT_EQ(ReadAll(Path("elsewhere/victim.html")), QByteArray("keep me"));
-    EXPECT_EQ(ReadAll(Path("out/images/logo.gif")), QByteArray("GIF89a"));
+    // Export, and publishing to a folder (which copies only what changed).
+    const QStringList commands[] = {{"export", site, Path("out")},
+                                    {"publish", site, "--to", Path("out"), "--no-backup"}};
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        QDir(Path("out")).removeRecursively();
+        QDir(Path("elsewhere")).removeRecursively();
+        WriteAll(Path("elsewhere/victim.html"), "keep me");
+        QDir().mkpath(Path("out"));
+        ASSERT_TRUE(QFile::link(Path("elsewhere/victim.html"), Path("out/index.html")));
+        ASSERT_TRUE(QFile::link(Path("elsewhere"), Path("out/images")));
+        const CliRun linked = Cli(command);
+        EXPECT_EQ(linked.status, 1) << linked.err.toStdString();
+        EXPECT_TRUE(linked.err.contains("is a link to a place outside the export folder"))
+            << linked.err.toStdString();
+        EXPECT_EQ(ReadAll(Path("elsewhere/victim.html")), QByteArray("keep me"));
+        EXPECT_FALSE(QFileInfo::exists(Path("elsewhere/logo.gif")));
+        // A picture name linked to a file outside is replaced as well.
+        QFile::remove(Path("out/images"));
+        QDir().mkpath(Path("out/images"));
+        ASSERT_TRUE(QFile::link(Path("elsewhere/victim.html"), Path("out/images/logo.gif")));
+        const CliRun plain = Cli(command);
+        ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+        EXPECT_EQ(ReadAll(Path("elsewhere/victim.html")), QByteArray("keep me"));
+        EXPECT_EQ(ReadAll(Path("out/images/logo.gif")), QByteArray("GIF89a"));
+        EXPECT_FALSE(QFileInfo(Path("out/index.html")).isSymLink());
+    }
 }
 
 // A V1 file nested 100 deep was imported and saved into a site the loader

@@ -61,6 +61,45 @@ TEST_F(FileBatchTest, WritesNewFilesAndLeavesUnchangedOnesAlone) {
               QStringList({"fresh.html", "longer.html", "other.html", "same.html"}));
 }
 
+TEST_F(FileBatchTest, FilesMadeInPiecesAreComparedAsTheyGo) {
+    const auto pieces = [](std::initializer_list<const char*> parts) {
+        return [parts](const std::function<void(const QByteArray&)>& sink) {
+            for (const char* p : parts)
+                sink(QByteArray(p));
+        };
+    };
+    const struct {
+        const char* name;
+        QByteArray before;
+        std::initializer_list<const char*> parts;
+        bool written;
+    } cases[] = {
+        {"same bytes in other pieces", "abcdef", {"ab", "", "cdef"}, false},
+        {"one byte differs", "abcdef", {"ab", "cdeX"}, true},
+        {"longer", "abc", {"abc", "d"}, true},
+        {"shorter", "abcd", {"abc"}, true},
+        {"nothing there", QByteArray(), {"x"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QString("%1.html").arg(c.name));
+        if (!c.before.isNull())
+            WriteAll(path, c.before);
+        const ino_t inode = Inode(path);
+        TFileBatch batch(dir.path());
+        EXPECT_EQ(batch.WriteInPieces(path, pieces(c.parts)), c.written);
+        batch.Finish();
+        QByteArray expected;
+        for (const char* p : c.parts)
+            expected += p;
+        EXPECT_EQ(ReadAll(path), expected);
+        if (!c.written) {
+            EXPECT_EQ(Inode(path), inode);
+        }
+        EXPECT_FALSE(StagingLeft());
+    }
+}
+
 TEST_F(FileBatchTest, LinksAreReplacedNeverWrittenThrough) {
     WriteAll(Path("outside/secret.txt"), "secret");
     WriteAll(Path("outside/picture.gif"), "GIF89a-theirs");

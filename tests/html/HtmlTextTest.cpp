@@ -79,3 +79,45 @@ TEST(HtmlText, PagesAreEncodedInTheirCharacterSet) {
 }
 
 } // namespace
+
+namespace {
+
+// A page written a piece at a time must give the very bytes of the page
+// written whole, wherever the pieces happen to be cut.
+TEST(PageTextEncoderTest, PiecesGiveTheBytesOfTheWholePage) {
+    // A surrogate pair straddling the encoder's own one-million-character
+    // cut, and a CR ending one cut with its LF starting the next.
+    QString longText = QString(1024 * 1024 - 1, QLatin1Char('a'));
+    longText += QString::fromUtf8("\U0001F600");
+    longText += QStringLiteral("b\r");
+    QString longBreak = QString(1024 * 1024 - 1, QLatin1Char('c')) + QStringLiteral("\r\nd");
+    const struct {
+        const char* name;
+        QStringList pieces;
+        QString charset;
+    } cases[] = {
+        {"CR ends one piece, LF starts the next", {"a\r", "\nb\n"}, ""},
+        {"lone CR and LF", {"a\rb\nc"}, ""},
+        {"script in its own piece",
+         {QString::fromUtf8("<p>\u00e9</p>\n"),
+          QString::fromUtf8("<script>var s='\u00e9';</script>"), QString::fromUtf8("\u20ac")},
+         "utf-8"},
+        {"style, Latin-1 page",
+         {QString::fromUtf8("<style>p{content:'\u00e9'}</style>\u00e9")},
+         ""},
+        {"empty pieces between", {"", "x", "", "y\r\n", ""}, ""},
+        {"long text cut inside a surrogate pair", {longText, "\nend"}, "utf-8"},
+        {"long text cut inside CR LF", {longBreak}, ""},
+    };
+    for (const auto& c : cases) {
+        QByteArray streamed;
+        PageTextEncoder encoder(c.charset, [&](const QByteArray& b) { streamed += b; });
+        for (const QString& piece : c.pieces)
+            encoder.feed(piece);
+        encoder.finish();
+        const QByteArray whole = EncodePageText(JoinLinesCrLf(c.pieces.join(QString())), c.charset);
+        EXPECT_TRUE(streamed == whole) << c.name;
+    }
+}
+
+} // namespace

@@ -18,8 +18,11 @@
 
 #include <csignal>
 #include <map>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +86,49 @@ TEST_F(SiteExportTest, ExportOnAFullDiskFailsNamingTheFileAndWhatWasWritten) {
     EXPECT_NE(message.find("images/big.gif"), std::string::npos) << message;
     EXPECT_NE(message.find("Written before the failure: index.html"), std::string::npos) << message;
     EXPECT_FALSE(QFileInfo::exists(out + "images/big.gif"));
+}
+
+// A 500 MB stored text cost 4.6 GB to export: the page was built whole, then
+// copied for its line breaks, its pieces and its bytes. Written a piece at a
+// time it fits in a few times the text. Run in a child whose address space
+// leaves five bytes a character (two and a half copies of the text in its
+// UTF-16 form); the whole-page way needed more than eight.
+TEST_F(SiteExportTest, HugeStoredTextIsExportedWithoutCopiesOfThePage) {
+    const qsizetype chars = 24 * 1024 * 1024;
+    {
+        QString text;
+        text.reserve(chars);
+        while (text.size() < chars)
+            text += QStringLiteral("<p>Some words of a long page.</p>\n");
+        Add(site->PageAt(0), ctText, {{"html", "x"}, {"exporthtml", text}});
+    }
+    QStringList pairs;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        {
+            QFile status(QStringLiteral("/proc/self/statm"));
+            if (status.open(QIODevice::ReadOnly))
+                pages = status.readAll().split(' ').value(0).toLong();
+        }
+        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(chars) * 5;
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            ExportSite(*site, out, "images", pairs, true);
+        } catch (const std::bad_alloc&) {
+            _exit(2);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the export died, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: out of memory, 3: another failure";
+    EXPECT_GT(QFileInfo(out + "index.html").size(), chars);
 }
 
 TEST_F(SiteExportTest, SharedPictureIsCopiedOnceForBothPages) {
