@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -236,7 +237,7 @@ void DrawPagePictures(const std::vector<TXMLWebPage*>& pages) {
             throw PagePicturesError(p, e.Message());
         }
     }
-    QtConcurrent::blockingMap(jobs, [](Job& job) {
+    const auto run = [](Job& job) {
         try {
             job.draw();
         } catch (const UserError& e) {
@@ -246,7 +247,12 @@ void DrawPagePictures(const std::vector<TXMLWebPage*>& pages) {
             job.failed = true;
             job.error = QString::fromUtf8(e.what());
         }
-    });
+    };
+    // Nothing to share out is done here, without waking the thread pool.
+    if (jobs.size() > 1)
+        QtConcurrent::blockingMap(jobs, run);
+    else
+        std::for_each(jobs.begin(), jobs.end(), run);
     // The first failure in page order is reported, as drawing the pages one
     // after another would have met it.
     for (const Job& job : jobs)

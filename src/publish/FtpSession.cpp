@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
@@ -39,6 +38,8 @@ void InitCurlOnce() {
 long Seconds(int ms) {
     return long(std::ceil(ms / 1000.0));
 }
+
+constexpr int kPollMs = 2;
 
 // Notes of libcurl worth showing in the conversation; the rest is its own
 // bookkeeping. QUILLON_FTP_TRACE set in the environment shows every note, to
@@ -248,23 +249,6 @@ struct FtpCallbacks {
         }
     }
 
-    // libcurl names the sockets to watch and for what; the event loop
-    // watches them and tells libcurl when one is ready.
-    static int socketWatch(CURL*, curl_socket_t fd, int what, void* clientp, void*) {
-        static_cast<FtpSession*>(clientp)->watchSocket(int(fd), what);
-        return 0;
-    }
-
-    // libcurl's next timeout: -1 stops the timer.
-    static int timer(CURLM*, long timeoutMs, void* clientp) {
-        QTimer* t = static_cast<FtpSession*>(clientp)->m_curlTimer;
-        if (timeoutMs < 0)
-            t->stop();
-        else
-            t->start(int(std::min<long>(timeoutMs, 24L * 3600 * 1000)));
-        return 0;
-    }
-
     static int closeSocket(void* clientp, curl_socket_t fd) {
         auto* self = static_cast<FtpSession*>(clientp);
         self->m_sockets.erase(fd);
@@ -273,9 +257,9 @@ struct FtpCallbacks {
 };
 
 FtpSession::FtpSession(QObject* parent) : QObject(parent) {
-    m_curlTimer = new QTimer(this);
-    m_curlTimer->setSingleShot(true);
-    connect(m_curlTimer, &QTimer::timeout, this, &FtpSession::curlTimerFired);
+    m_poll = new QTimer(this);
+    m_poll->setInterval(kPollMs);
+    connect(m_poll, &QTimer::timeout, this, &FtpSession::pump);
     m_guard = new QTimer(this);
     m_guard->setSingleShot(true);
     connect(m_guard, &QTimer::timeout, this, &FtpSession::guardExpired);
@@ -308,13 +292,6 @@ bool FtpSession::ensureHandles() {
         teardown();
         return false;
     }
-    // Transfers are driven by the event loop: libcurl names the sockets to
-    // watch and the timeout it needs, and is called when either is due, so
-    // nothing waits on a poll period and nothing polls while idle.
-    curl_multi_setopt(Multi(m_multi), CURLMOPT_SOCKETFUNCTION, &FtpCallbacks::socketWatch);
-    curl_multi_setopt(Multi(m_multi), CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(Multi(m_multi), CURLMOPT_TIMERFUNCTION, &FtpCallbacks::timer);
-    curl_multi_setopt(Multi(m_multi), CURLMOPT_TIMERDATA, this);
     CURL* easy = Easy(m_easy);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
@@ -365,8 +342,7 @@ void FtpSession::teardown() {
         curl_slist_free_all(static_cast<curl_slist*>(m_quote));
     m_quote = nullptr;
     m_sockets.clear();
-    dropWatches();
-    m_curlTimer->stop();
+    m_poll->stop();
     m_upload.reset();
     m_connected = false;
     m_controlPort = -1;
@@ -790,66 +766,19 @@ void FtpSession::startTransfer() {
     // low-speed limit). Everything else waits for one reply.
     if (m_current != FtpRequest::Put)
         m_guard->start(m_timeoutMs);
+    m_poll->start();
 }
 
-void FtpSession::watchSocket(int fd, int what) {
-    SocketWatch& w = m_watches[fd];
-    // A notifier may be the one whose signal is being delivered: it is
-    // switched off now and deleted once the event loop is back.
-    const auto drop = [](QSocketNotifier*& n) {
-        if (n) {
-            n->setEnabled(false);
-            n->deleteLater();
-            n = nullptr;
-        }
-    };
-    if (what == CURL_POLL_REMOVE) {
-        drop(w.read);
-        drop(w.write);
-        m_watches.erase(fd);
+// The transfer is driven by a short poll from the event loop: libcurl's
+// socket callbacks do not report the data connection of a passive transfer
+// while it connects, so watching sockets alone would stall it.
+void FtpSession::pump() {
+    if (!m_multi || !m_inMulti) {
+        m_poll->stop();
         return;
     }
-    const auto want = [this, fd](QSocketNotifier*& n, QSocketNotifier::Type type, int event) {
-        if (!n) {
-            n = new QSocketNotifier(qintptr(fd), type, this);
-            connect(n, &QSocketNotifier::activated, this,
-                    [this, fd, event] { socketReady(fd, event); });
-        }
-        n->setEnabled(true);
-    };
-    if (what == CURL_POLL_IN || what == CURL_POLL_INOUT)
-        want(w.read, QSocketNotifier::Read, CURL_CSELECT_IN);
-    else
-        drop(w.read);
-    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
-        want(w.write, QSocketNotifier::Write, CURL_CSELECT_OUT);
-    else
-        drop(w.write);
-}
-
-void FtpSession::dropWatches() {
-    for (auto& [fd, w] : m_watches)
-        for (QSocketNotifier* n : {w.read, w.write})
-            if (n) {
-                n->setEnabled(false);
-                n->deleteLater();
-            }
-    m_watches.clear();
-}
-
-void FtpSession::socketReady(int fd, int events) {
-    if (!m_multi)
-        return;
     int running = 0;
-    curl_multi_socket_action(Multi(m_multi), curl_socket_t(fd), events, &running);
-    collectDone();
-}
-
-void FtpSession::curlTimerFired() {
-    if (!m_multi)
-        return;
-    int running = 0;
-    curl_multi_socket_action(Multi(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
+    curl_multi_perform(Multi(m_multi), &running);
     collectDone();
 }
 
@@ -863,6 +792,7 @@ void FtpSession::collectDone() {
         const CURLcode result = msg->data.result;
         curl_multi_remove_handle(Multi(m_multi), msg->easy_handle);
         m_inMulti = false;
+        m_poll->stop();
         finishTransfer(int(result));
         return; // one transfer at a time; finishing may have dropped the handles
     }

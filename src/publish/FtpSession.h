@@ -1,6 +1,6 @@
 // The file transfer client of the publish run: one FTP control connection,
 // or one SSH connection for SFTP, driven one operation at a time from the Qt
-// event loop (libcurl's multi interface, told of its sockets and timeouts), each
+// event loop (libcurl's multi interface, pumped by a short timer), each
 // operation completing with requestDone.
 #pragma once
 
@@ -10,12 +10,10 @@
 #include <QString>
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <set>
 
 class QFile;
-class QSocketNotifier;
 class QTimer;
 
 // The operations; the numbers are those the run logs for an unexpected kind.
@@ -147,10 +145,7 @@ private:
     void fail(FtpRequest request, int error, const QString& text, bool timeout = false);
     void teardown();
     void succeed(FtpRequest request);
-    void watchSocket(int fd, int what);
-    void socketReady(int fd, int events);
-    void curlTimerFired();
-    void dropWatches();
+    void pump();
     void collectDone();
     void finishTransfer(int curlCode);
     void guardExpired();
@@ -182,14 +177,7 @@ private:
     void* m_quote = nullptr; // curl_slist of the command under way
     bool m_inMulti = false;
     std::set<int> m_sockets; // every socket libcurl opened and not yet closed
-    // The sockets libcurl asks to be watched, each with a notifier for
-    // reading and one for writing (null when not asked for).
-    struct SocketWatch {
-        QSocketNotifier* read = nullptr;
-        QSocketNotifier* write = nullptr;
-    };
-    std::map<int, SocketWatch> m_watches;
-    QTimer* m_curlTimer = nullptr; // the timeout libcurl asks for
+    QTimer* m_poll = nullptr;
     QTimer* m_guard = nullptr;
     char m_errorBuffer[256] = {};
 
