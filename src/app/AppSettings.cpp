@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 AppSettings LoadSettings(const QString& configFile, const AppFolders& folders,
                          const QString& documentsFolder) {
     const IniFile ini = IniFile::load(configFile);
@@ -32,6 +34,7 @@ AppSettings LoadSettings(const QString& configFile, const AppFolders& folders,
     s.PanelFloat = ini.readBool("Editor", "PanelFloat", false);
     s.PanelLeft = ini.readInt("Editor", "PanelLeft", -1);
     s.PanelTop = ini.readInt("Editor", "PanelTop", -1);
+    s.AutoSaveMinutes = std::max(0, ini.readInt("Editor", "AutoSaveMinutes", 2));
     s.IEVersion = IEMajorVersion();
 
     if (s.ExportPath.isEmpty()) {
@@ -70,6 +73,7 @@ void SaveSettings(const QString& configFile, const AppSettings& s) {
     ini.writeBool("Editor", "PanelFloat", s.PanelFloat);
     ini.writeInt("Editor", "PanelLeft", s.PanelLeft);
     ini.writeInt("Editor", "PanelTop", s.PanelTop);
+    ini.writeInt("Editor", "AutoSaveMinutes", s.AutoSaveMinutes);
     ini.save(configFile);
 }
 
@@ -119,6 +123,14 @@ void SetHintWanted(const QString& configFile, HintIndex hint, bool wanted) {
     IniFile ini = IniFile::load(configFile);
     ini.writeBool("Hint", hintKey(hint), wanted);
     ini.save(configFile);
+}
+
+bool ShowHintOnce(const QString& configFile, HintIndex hint,
+                  const std::function<bool(const QString& text)>& show) {
+    const bool wanted = HintWanted(configFile, hint);
+    if (wanted && show && show(HintText(hint)))
+        SetHintWanted(configFile, hint, false);
+    return wanted;
 }
 
 QString HintText(HintIndex) {

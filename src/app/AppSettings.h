@@ -3,10 +3,13 @@
 #pragma once
 
 #include "app/AppFolders.h"
+#include "app/cwMruManager.h"
 #include "common/gwCommonFunc.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 struct AppSettings {
     // [Path]
@@ -31,6 +34,8 @@ struct AppSettings {
     bool PanelFloat = false;
     int PanelLeft = -1;
     int PanelTop = -1;
+    // Minutes between recovery copies of a changed site; 0 turns them off.
+    int AutoSaveMinutes = 2;
     // Not stored: the design surface's engine version.
     int IEVersion = 11;
 };
@@ -55,9 +60,17 @@ enum class HintIndex { HtmlCode = 0 };
 bool HintWanted(const QString& configFile, HintIndex hint);
 void SetHintWanted(const QString& configFile, HintIndex hint, bool wanted);
 QString HintText(HintIndex hint);
+// Shows the hint through show (which answers whether "Don't show this
+// message again" was ticked) when its key reads true, and writes the key as
+// 0 at once when it was ticked. Returns the value read.
+bool ShowHintOnce(const QString& configFile, HintIndex hint,
+                  const std::function<bool(const QString& text)>& show);
 
 // The settings and folders that the document model and the writers read.
 struct AppContext {
     AppFolders folders;
     AppSettings settings;
+    // The recent link addresses (RecentUrl.Dat): loaded at start-up, saved
+    // at exit, offered by the hyperlink dialog and the navigation bar editor.
+    TMRUManager recentUrls{20};
 };

@@ -83,3 +83,7 @@ QStringList TMRUManager::MenuEntries() const {
             shown << item;
     return shown;
 }
+
+void TMRUManager::SetItems(const QStringList& items) {
+    m_items = items.mid(0, m_capacity);
+}

@@ -14,6 +14,8 @@ public:
     int Count() const { return int(m_items.size()); }
     QString Item(int index) const;
     QStringList Items() const { return m_items; }
+    // Replaces the list (a copy edited elsewhere), cut to the capacity.
+    void SetItems(const QStringList& items);
     int Capacity() const { return m_capacity; }
 
     void LoadFromFile(const QString& path);

@@ -140,7 +140,8 @@ void ReadForm(const TXMLWebComponent& c, const TXMLWebPage* page, ComponentPrope
     if (v.formType == fiForm) {
         v.formTarget = c.GetAttr("formtarget");
         v.action = c.GetAttr("action");
-        v.method = FormMethods().indexOf(c.GetAttr("method"));
+        v.storedMethod = c.GetAttr("method");
+        v.method = IndexIn(FormMethods(), v.storedMethod.trimmed());
         v.encType = c.GetAttr("enctype");
         return;
     }
@@ -190,7 +191,13 @@ void WriteForm(TXMLWebComponent& c, const ComponentProperties& v) {
     if (v.formType == fiForm) {
         c.SetAttr("formtarget", v.formTarget);
         c.SetAttr("action", v.action);
-        c.SetAttr("method", v.method >= 0 && v.method < 2 ? FormMethods()[v.method] : QString());
+        // A stored method the list does not hold, or one spelt in another
+        // case, stays as it is unless another one is chosen.
+        const int stored = IndexIn(FormMethods(), v.storedMethod.trimmed());
+        if (v.method >= 0 && v.method < 2 && v.method != stored)
+            c.SetAttr("method", FormMethods()[v.method]);
+        else if (v.method < 0 || v.method >= 2 || !v.storedMethod.isEmpty())
+            c.SetAttr("method", v.storedMethod);
         c.SetAttr("enctype", v.encType);
         return;
     }
@@ -232,8 +239,8 @@ void WriteForm(TXMLWebComponent& c, const ComponentProperties& v) {
     }
 }
 
-// A picture standing for the movie on the design surface: the movie cannot
-// be played here, so a framed panel with a play sign of the movie's size.
+} // namespace
+
 void WriteFlashPreview(const QString& path, QSize size) {
     const QSize s(qBound(8, size.width(), 2000), qBound(8, size.height(), 2000));
     QImage image(s, QImage::Format_RGB32);
@@ -250,8 +257,6 @@ void WriteFlashPreview(const QString& path, QSize size) {
     p.end();
     GifWriter::save(image, path, std::nullopt, GifWriter::Mode::Scratch);
 }
-
-} // namespace
 
 QList<PropertyTab> PropertyTabsOf(int type) {
     using T = PropertyTab;

@@ -127,7 +127,8 @@ struct ComponentProperties {
     QString formName;
     QString formTarget;
     QString action;
-    int method = -1; // -1: none chosen
+    int method = -1;      // -1: none chosen
+    QString storedMethod; // "method" as read
     QString encType;
     // A field.
     QList<PageForm> forms;
@@ -180,6 +181,10 @@ bool WriteComponentProperties(TXMLWebComponent& component, const ComponentProper
 // stored value changed.
 bool ApplyFlashSource(TXMLWebComponent& component, const QString& source, QSize pickedSize,
                       const QString& workFolder);
+// A picture standing for a movie on the design surface, written as a GIF
+// into path: the movie cannot be played here, so a framed panel with a play
+// sign, of the movie's size.
+void WriteFlashPreview(const QString& path, QSize size);
 // The follow-up after OK for shapes (their picture) and Flash movies.
 bool FinishComponentEdit(TXMLWebComponent& component, const ComponentProperties& values,
                          const QString& workFolder);

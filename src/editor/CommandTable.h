@@ -14,9 +14,12 @@ class TEditorSession;
 enum class CommandId {
     // File
     NewSite,
+    NewFromTemplate,
     Open,
     Save,
     SaveAs,
+    SaveAsBackup,
+    SaveAsTemplate,
     ImportV1,
     Export,
     Preview,
@@ -48,6 +51,14 @@ enum class CommandId {
     // Format
     LinkStyles,
     Properties,
+    ColorsAndBorders,
+    // Components
+    LinkTo,
+    ColorPicker,
+    DefaultColor,
+    MoreColors,
+    FillEffects,
+    ScreenColorPicker,
     // Arrange
     BringForward,
     SendBackward,
@@ -70,6 +81,43 @@ enum class CommandId {
     Thumbnail,
     DrawText,
     DrawShape,
+    // Insert
+    InsertText,
+    InsertPictures,
+    InsertFromLibrary, // opens the picture library window
+    ImageButton, // the toolbar's "Image": pictures from files
+    InsertRectangle,
+    InsertRoundRect,
+    InsertEllipse,
+    InsertNavBar,
+    NavBarButton, // the toolbar's "Navigation Bar"
+    InsertHorizontalLine,
+    InsertTable,
+    InsertForm,
+    InsertFormTextBox,
+    InsertFormTextArea,
+    InsertFormCheckBox,
+    InsertFormRadio,
+    InsertFormDropDown,
+    InsertFormButton,
+    InsertFormImageButton,
+    InsertFormHidden,
+    InsertSampleForm,
+    InsertAudio,
+    InsertWindowsMedia,
+    InsertRealMedia,
+    InsertPublishingFile,
+    InsertFlash,
+    InsertMarquee,
+    InsertRollover,
+    InsertScript,
+    InsertHtmlCode,
+    InsertFrame,
+    InsertBookmark,
+    // Help
+    Help,
+    HomePage,
+    About,
 };
 
 struct CommandRow {
@@ -105,10 +153,13 @@ bool CommandOfCtrlKey(QChar letter, CommandId& id);
 
 // The layout of a menu: commands, separators and submenus in order.
 struct MenuEntry {
-    enum class Kind { Command, Separator, Submenu, PageItems };
+    // DropDown: a toolbar button running id, with entries behind its arrow.
+    enum class Kind { Command, Separator, Submenu, PageItems, RecentFiles, DropDown };
     Kind kind;
     CommandId id{};
-    const char* title = ""; // a submenu's caption
+    // A submenu's caption; on a toolbar, the text shown beside the icon
+    // ('' for an icon alone).
+    const char* title = "";
     std::vector<MenuEntry> entries;
 
     static MenuEntry Item(CommandId id) { return {Kind::Command, id, "", {}}; }
@@ -116,8 +167,16 @@ struct MenuEntry {
     static MenuEntry Sub(const char* title, std::vector<MenuEntry> entries) {
         return {Kind::Submenu, {}, title, std::move(entries)};
     }
+    static MenuEntry DropDown(CommandId id, std::vector<MenuEntry> entries,
+                              const char* text = "") {
+        return {Kind::DropDown, id, text, std::move(entries)};
+    }
     // The place of the one-item-per-page list of the Page menu.
     static MenuEntry Pages() { return {Kind::PageItems, {}, "", {}}; }
+    // The "Recent Files" submenu, one item per recent site file.
+    static MenuEntry Recent(const char* title) { return {Kind::RecentFiles, {}, title, {}}; }
+    // A toolbar button with text beside its icon.
+    static MenuEntry Tool(CommandId id, const char* text) { return {Kind::Command, id, text, {}}; }
 };
 
 struct MenuLayout {
@@ -131,6 +190,8 @@ const std::vector<MenuLayout>& MainMenus();
 const std::vector<MenuEntry>& MainToolbar();
 // The surface's context menu.
 const std::vector<MenuEntry>& SurfaceContextMenu();
+// The drop-down of the toolbar's "Color &Picker" button, after its palette.
+const std::vector<MenuEntry>& ColorPickerMenu();
 // The Site Contents panel: the toolbars and context menus of the pages list
 // and of the components list.
 const std::vector<MenuEntry>& PagesToolbar();

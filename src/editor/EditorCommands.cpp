@@ -1,17 +1,29 @@
 #include "editor/EditorCommands.h"
 
+#include "app/FileFilter.h"
+#include "common/gwBase64.h"
 #include "common/gwChoices.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
+#include "editor/cwRecovery.h"
 #include "editor/EditorSession.h"
+#include "editor/InsertCommands.h"
+#include "dialogs/ComponentProperties.h"
+#include "editor/EditorSession.h"
+#include "graphics/FlashHeader.h"
 #include "html/cwSiteExport.h"
 #include "model/cwClipBoard.h"
+#include "model/cwTemplates.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "model/SiteFiles.h"
 
+#include <QColor>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -91,6 +103,12 @@ bool MoveLayer(TEditorSession& session, LayerMove move, const QString& caption) 
     return true;
 }
 
+// The folder of the open site's file, '' for a site never saved.
+QString SiteFolderOf(const TEditorSession& session) {
+    return session.SiteFileName().isEmpty() ? QString()
+                                            : QFileInfo(session.SiteFileName()).absolutePath();
+}
+
 FileChoice SiteFileChoice(const QString& folder) {
     FileChoice choice;
     choice.folder = folder;
@@ -148,20 +166,151 @@ bool SaveAsCommand(TEditorSession& session) {
     if (path.isEmpty())
         return false;
     session.Context().settings.SavePath = IncludeTrailingSlash(QFileInfo(path).absolutePath());
-    return session.SaveSiteTo(path);
+    // Save as Backup opens the save dialog as this left it.
+    FileChoice& backup = session.BackupChoice();
+    backup = SiteFileChoice(QFileInfo(path).absolutePath());
+    backup.fileName = QFileInfo(path).fileName();
+    if (!session.SaveSiteTo(path))
+        return false;
+    session.RecentFiles().Add(path);
+    return true;
+}
+
+void NewFromTemplateCommand(TEditorSession& session) {
+    if (!CloseSiteCommand(session))
+        return;
+    const QString path = session.Dialogs() ? session.Dialogs()->ChooseTemplate() : QString();
+    if (!path.isEmpty() && session.OpenSite(path, true) == 1) {
+        session.View().PagesListChanged();
+        session.ShowFirstPage();
+        return;
+    }
+    session.StartNewSite();
+}
+
+bool SaveAsBackupCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site)
+        return false;
+    FileChoice& choice = session.BackupChoice();
+    if (choice.filter.isEmpty())
+        choice = SiteFileChoice(session.Context().settings.SavePath);
+    const QString path = ChooseSaveFile(choice);
+    if (path.isEmpty())
+        return false;
+    // The dialog opens where it was left, on the name last given.
+    choice.folder = QFileInfo(path).absolutePath();
+    choice.fileName = QFileInfo(path).fileName();
+    // A backup is a second file: it never replaces the site's own.
+    if (!session.SiteFileName().isEmpty() &&
+        QFileInfo(path).absoluteFilePath() ==
+            QFileInfo(session.SiteFileName()).absoluteFilePath()) {
+        ShowInfo("A backup cannot replace the site's own file.\r\nPlease choose another name.");
+        return false;
+    }
+    if (!ConfirmOutsideFiles(*site, SiteFolderOf(session)))
+        return false;
+    try {
+        QStringList pairs;
+        site->SavePackedCopy(path, session.Context().settings.ImagesSubDir, true, pairs,
+                             QStringList());
+    } catch (const SiteFileError&) {
+        return false; // told by the saver
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool SaveAsTemplateCommand(TEditorSession& session) {
+    TXMLWebSite* site = session.CurrentSite();
+    if (!site || !session.Dialogs())
+        return false;
+    const QString myTemplates = session.Context().folders.myTemplatesFolder;
+    QString name = ProposeTemplateName(myTemplates);
+    QImage snapshot = session.View().PageSnapshot();
+    if (snapshot.isNull()) {
+        // Nothing could draw the page: the picture shows the page's colour.
+        snapshot = QImage(kSavedThumbWidth, kSavedThumbHeight, QImage::Format_RGB32);
+        const QString color =
+            session.CurrentPage() ? session.CurrentPage()->GetBodyAttr("backgroundcolor") : "";
+        snapshot.fill(color.isEmpty() ? QColor(Qt::white) : QColor(color));
+    }
+    if (!session.Dialogs()->SaveTemplate(snapshot, name))
+        return false;
+    const QString folder = TemplateFolderFor(myTemplates, name);
+    if (folder.isEmpty() || !ConfirmOutsideFiles(*site, SiteFolderOf(session)))
+        return false;
+    try {
+        SaveSiteAsTemplate(*site, folder, MakeTemplateThumbnail(snapshot));
+    } catch (const SiteFileError&) {
+        return false; // told by the saver
+    } catch (const UserError& e) {
+        ShowInfo(e.Message());
+        return false;
+    }
+    return true;
+}
+
+void OpenRecentCommand(TEditorSession& session, const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        ShowInfo("File not exists!   ");
+        session.RecentFiles().Remove(path);
+        session.View().RecentFilesChanged();
+        return;
+    }
+    if (!CloseSiteCommand(session))
+        return;
+    session.OpenRecentFile(path);
+}
+
+QString HelpIndexPage(const TEditorSession& session) {
+    return IncludeTrailingSlash(session.Context().folders.dataFolder) + "help/index.html";
+}
+
+QString HomePage(const TEditorSession& session) {
+    return IncludeTrailingSlash(session.Context().folders.dataFolder) + "help/home.html";
+}
+
+void HelpCommand(TEditorSession& session) {
+    session.View().OpenInBrowser(HelpIndexPage(session));
+}
+
+void HomePageCommand(TEditorSession& session) {
+    session.View().OpenInBrowser(HomePage(session));
+}
+
+void AboutCommand(TEditorSession& session) {
+    if (session.Dialogs())
+        session.Dialogs()->About();
+}
+
+bool OfferRecoveryCommand(TEditorSession& session) {
+    TRecoveryStore* store = session.Recovery();
+    if (!store)
+        return false;
+    for (const RecoveryCopy& copy : store->LeftOver()) {
+        const QString name =
+            copy.siteFile.isEmpty() ? QString("untitled") : ExtractFileName(copy.siteFile);
+        const MsgAnswer answer = AskUser(
+            QString("Quillon V2 closed unexpectedly. Restore the unsaved changes of %1?").arg(name),
+            MsgButtons::YesNo, MsgIcon::Question);
+        if (answer != MsgAnswer::Yes) {
+            TRecoveryStore::Discard(copy);
+            continue;
+        }
+        if (session.RestoreRecoveryCopy(copy))
+            return true;
+        // A copy that cannot be read is set aside, not offered again.
+        QFile::rename(copy.copyFile, copy.copyFile + ".damaged");
+    }
+    return false;
 }
 
 void ExitCommand(TEditorSession& session) {
     session.View().CloseWindow();
 }
-
-namespace {
-// The folder of the open site's file, '' for a site never saved.
-QString SiteFolderOf(const TEditorSession& session) {
-    return session.SiteFileName().isEmpty() ? QString()
-                                            : QFileInfo(session.SiteFileName()).absolutePath();
-}
-} // namespace
 
 bool ExportCommand(TEditorSession& session) {
     TXMLWebSite* site = session.CurrentSite();
@@ -318,8 +467,10 @@ bool CutCommand(TEditorSession& session) {
 
 bool PasteCommand(TEditorSession& session) {
     TXMLWebPage* page = session.CurrentPage();
-    if (!page || session.Clipboard().IsEmpty() || session.Busy())
+    if (!page || session.Busy())
         return false;
+    if (session.Clipboard().IsEmpty())
+        return PasteTextCommand(session) != nullptr;
     QSet<QString> before;
     for (int i = 0; i < page->ComponentCount(); ++i)
         before.insert(page->ComponentAt(i)->Id());
@@ -380,17 +531,166 @@ bool EditComponentCommand(TEditorSession& session) {
     return EditComponentCommand(session, selection.front().id);
 }
 
+namespace {
+
+using Outcome = TEditorDialogs::Outcome;
+
+const char* const kPictureFilter =
+    "All Pictures (*.gif;*.jpg;*.jpeg;*.png;*.bmp)|*.gif;*.jpg;*.jpeg;*.png;*.bmp|"
+    "GIF Images (*.gif)|*.gif|JPEG Images (*.jpg;*.jpeg)|*.jpg;*.jpeg|PNG Images (*.png)|*.png|"
+    "Bitmaps (*.bmp)|*.bmp|All Files(*.*)|*.*";
+const char* const kFlashFilter = "Flash Movies (*.swf)|*.swf|All Files(*.*)|*.*";
+
+QMap<QString, QString> AttributesOf(const TXMLWebComponent& c) {
+    QMap<QString, QString> out;
+    const XmlElement node = c.Node();
+    for (const QString& name : node.attributeNames())
+        out.insert(name, node.getAttribute(name));
+    return out;
+}
+
+Outcome OutcomeOf(const QMap<QString, QString>& before, const TXMLWebComponent& c) {
+    return AttributesOf(c) != before ? Outcome::Changed : Outcome::Unchanged;
+}
+
+// A file dialog starting at the stored file (its folder, the file chosen)
+// or, without one, in folder.
+FileChoice ChoiceAt(const QString& stored, const QString& folder, const QString& filter) {
+    FileChoice choice;
+    if (!stored.isEmpty() && FileExists(stored)) {
+        choice.folder = ExtractFilePath(stored);
+        choice.fileName = stored;
+    } else {
+        choice.folder = folder;
+    }
+    if (!filter.isEmpty())
+        choice.filter = QtFileFilter(filter);
+    return choice;
+}
+
+// A picture: another file whose picture size can be read.
+Outcome EditPictureSource(TEditorSession& session, TXMLWebComponent& c) {
+    const QString src = c.GetAttr("src");
+    const QString path = ChooseOpenFile(
+        ChoiceAt(src, session.Context().settings.ImagePath, QString::fromLatin1(kPictureFilter)));
+    if (path.isEmpty())
+        return Outcome::Cancelled;
+    int width = 0;
+    int height = 0;
+    if (!GetImageSize(path, width, height)) // it told the user
+        return Outcome::Cancelled;
+    const QMap<QString, QString> before = AttributesOf(c);
+    c.SetAttr("src", path);
+    c.SetAttr("previewfile", path);
+    c.SetWidth(width);
+    c.SetHeight(height);
+    c.SetIntAttr("originwidth", width);
+    c.SetIntAttr("originheight", height);
+    return OutcomeOf(before, c);
+}
+
+// A Flash movie: a valid movie takes its frame size and a new still.
+Outcome EditFlashSource(TEditorSession& session, TXMLWebComponent& c) {
+    const QString path = ChooseOpenFile(ChoiceAt(
+        c.GetAttr("src"), session.Context().settings.FlashPath, QString::fromLatin1(kFlashFilter)));
+    if (path.isEmpty())
+        return Outcome::Cancelled;
+    QSize size;
+    if (!ReadFlashFrameSize(path, size) || size.isEmpty()) {
+        ShowInfo("Invalid Flash File!");
+        return Outcome::Cancelled;
+    }
+    const QMap<QString, QString> before = AttributesOf(c);
+    c.SetWidth(size.width());
+    c.SetHeight(size.height());
+    c.SetAttr("src", path);
+    const QString preview = GenerateName(session.Context().folders.workFolder, "swf", ".gif");
+    WriteFlashPreview(preview, size);
+    c.SetAttr("previewfile", preview);
+    c.SetAttr("previewdata", EncodeFileBase64(preview));
+    // The still has a new name each time: only the movie counts as a change.
+    QMap<QString, QString> after = AttributesOf(c);
+    after["previewfile"] = before.value("previewfile");
+    after["previewdata"] = before.value("previewdata");
+    return after != before ? Outcome::Changed : Outcome::Unchanged;
+}
+
+// A sound or video: the file, with the filter of its kind.
+Outcome EditMediaSource(TEditorSession& session, TXMLWebComponent& c) {
+    const QString path =
+        ChooseOpenFile(ChoiceAt(c.GetAttr("src"), session.Context().settings.SoundPath,
+                                PlugInFilter(c.GetIntAttr("embedtype"))));
+    if (path.isEmpty())
+        return Outcome::Cancelled;
+    const QMap<QString, QString> before = AttributesOf(c);
+    c.SetAttr("src", path);
+    return OutcomeOf(before, c);
+}
+
+Outcome EditTable(TEditorDialogs& dialogs, TXMLWebComponent& c, TXMLWebPage& page) {
+    const QMap<QString, QString> before = AttributesOf(c);
+    QSize size;
+    if (!dialogs.EditTable(c, page, size))
+        return Outcome::Cancelled;
+    // The component box holds the table with its margins.
+    c.SetWidth(size.width() + 10);
+    c.SetHeight(size.height() + 12);
+    return OutcomeOf(before, c);
+}
+
+// The content editor of each type. A type that gets an editor of its own
+// gets its case here and its dialog in TEditorDialogs.
+Outcome EditByType(TEditorSession& session, TXMLWebComponent& c, TXMLWebPage& page,
+                   TXMLWebSite& site) {
+    TEditorDialogs& dialogs = *session.Dialogs();
+    switch (c.Type()) {
+    case ctText:
+    case ctMarquee:
+        return dialogs.EditText(c, page);
+    case ctImage:
+        return EditPictureSource(session, c);
+    case ctNav:
+        return dialogs.EditNavBar(c, site);
+    case ctFlash:
+        return EditFlashSource(session, c);
+    case ctJs:
+        return dialogs.EditScript(c, page, site);
+    case ctHtml:
+        return dialogs.EditHtmlCode(c);
+    case ctRollImg:
+        return dialogs.EditRollover(c, page);
+    case ctTable:
+        return EditTable(dialogs, c, page);
+    case ctEmbed:
+        return EditMediaSource(session, c);
+    case ctIFrame:
+        return dialogs.EditFrame(c, page);
+    case ctShape:
+    case ctHr:
+    case ctRoundRect:
+    case ctEllipse:
+    case ctForm:
+    case ctBookmark:
+        return dialogs.ComponentProperties(c, page);
+    default:
+        ShowInfo("Error");
+        return Outcome::Cancelled;
+    }
+}
+
+} // namespace
+
 bool EditComponentCommand(TEditorSession& session, const QString& id) {
     TXMLWebPage* page = session.CurrentPage();
     TXMLWebComponent* c = page ? page->FindComponent(id) : nullptr;
     if (!c || !session.CurrentSite() || !session.Dialogs() || session.Busy())
         return false;
-    TEditorDialogs::Outcome outcome;
+    Outcome outcome;
     {
         EditingScope editing(session.Manipulation());
-        outcome = session.Dialogs()->EditComponent(*c, *page, *session.CurrentSite());
+        outcome = EditByType(session, *c, *page, *session.CurrentSite());
     }
-    if (outcome != TEditorDialogs::Outcome::Changed)
+    if (outcome != Outcome::Changed)
         return false;
     Redraw(session, *c);
     session.RecordEdit("Edit Component");
@@ -416,6 +716,56 @@ bool ComponentPropertiesCommand(TEditorSession& session) {
         return false;
     Redraw(session, *c);
     session.RecordEdit("Edit Component Property");
+    return true;
+}
+
+bool ColorsAndBordersCommand(TEditorSession& session) {
+    TXMLWebPage* page = session.CurrentPage();
+    if (!page || !session.Dialogs() || session.Busy())
+        return false;
+    const QVector<TSelectObject>& selection = session.Manipulation().Selection();
+    TXMLWebComponent* c = selection.isEmpty() ? nullptr : page->FindComponent(selection.front().id);
+    if (!c)
+        return false;
+    TEditorDialogs::Outcome outcome;
+    {
+        EditingScope editing(session.Manipulation());
+        outcome = session.Dialogs()->ColorsAndBorders(*c, *page);
+    }
+    if (outcome != TEditorDialogs::Outcome::Changed)
+        return false;
+    Redraw(session, *c);
+    session.RecordEdit("Edit Colors and Borders");
+    return true;
+}
+
+bool LinkToCommand(TEditorSession& session) {
+    TXMLWebPage* page = session.CurrentPage();
+    if (!page || !session.Dialogs() || session.Busy() || !session.LinkEnabled())
+        return false;
+    const QVector<TSelectObject>& selection = session.Manipulation().Selection();
+    TXMLWebComponent* c = selection.isEmpty() ? nullptr : page->FindComponent(selection.front().id);
+    if (!c)
+        return false;
+    HyperlinkValues link{c->GetAttr("linkurl"), c->GetAttr("linktype"), QString(),
+                         c->GetAttr("linktitle")};
+    const HyperlinkValues before{link.address, link.target, c->GetAttr("linkstyle"), link.title};
+    bool ok;
+    {
+        EditingScope editing(session.Manipulation());
+        ok = session.Dialogs()->Hyperlink(link, *page);
+    }
+    // The component version of the dialog has no style: "linkstyle" is
+    // emptied with it.
+    link.style.clear();
+    if (!ok || link == before)
+        return false;
+    c->SetAttr("linkurl", link.address);
+    c->SetAttr("linktype", link.target);
+    c->SetAttr("linkstyle", link.style);
+    c->SetAttr("linktitle", link.title);
+    Redraw(session, *c);
+    session.RecordEdit("Edit Link");
     return true;
 }
 
@@ -755,4 +1105,212 @@ void ToggleShowGuideCommand(TEditorSession& session) {
     s.ShowGuide = !s.ShowGuide;
     session.Design().ShowGuideBorder();
     session.View().CommandStatesChanged();
+}
+
+// ---------------------------------------------------------------- colour tools
+
+namespace {
+
+// The shape picture of a round rectangle or ellipse after its fill changed.
+void RedrawShape(TEditorSession& session, TXMLWebComponent& c) {
+    try {
+        RenderShapePreview(c, session.Context().folders.workFolder);
+    } catch (const std::exception& e) {
+        ShowInfo(QString::fromUtf8(e.what()));
+    }
+    session.Design().UpdateComponentBoxes(nullptr, c);
+}
+
+// The colour on one component; true when it changed.
+bool ColourComponent(TEditorSession& session, TXMLWebComponent& c, const QString& h, bool picking) {
+    switch (c.Type()) {
+    case ctNav:
+    case ctJs:
+    case ctHtml:
+    case ctBookmark:
+    case ctEmbed:
+        return false;
+    case ctRoundRect:
+    case ctEllipse:
+        // Their picture is drawn anew for a colour: not while the pointer
+        // moves over the screen.
+        if (picking || (c.GetIntAttr("fillstyle") == 0 && c.GetAttr("fromcolor") == h))
+            return false;
+        c.SetIntAttr("fillstyle", 0);
+        c.SetAttr("fromcolor", h);
+        RedrawShape(session, c);
+        return true;
+    case ctShape:
+        if (c.GetIntAttr("fillstyle") == 0 && c.GetAttr("bgcolor") == h)
+            return false;
+        if (c.GetIntAttr("fillstyle") != 0) {
+            // A gradient or picture fill becomes the plain colour.
+            c.SetIntAttr("fillstyle", 0);
+            c.SetAttr("bgcolor", h);
+            session.Design().UpdateComponentBoxes(nullptr, c);
+            return true;
+        }
+        break;
+    default:
+        if (c.GetAttr("bgcolor") == h)
+            return false;
+        break;
+    }
+    c.SetAttr("bgcolor", h);
+    session.Design().ApplyComponentBackground(c);
+    return true;
+}
+
+} // namespace
+
+bool ApplyColourCommand(TEditorSession& session, const QString& color) {
+    TXMLWebPage* page = session.CurrentPage();
+    if (!page || session.Busy())
+        return false;
+    const QString h = color.isEmpty() ? QString() : ColorToHtml(HtmlToColor(color));
+    session.SetCurrentColor(h);
+    TManipulation& manip = session.Manipulation();
+    const bool picking = manip.Picking();
+    bool changed = false;
+    if (manip.Selection().isEmpty()) {
+        if (page->GetBodyAttr("backgroundcolor") != h) {
+            page->SetBodyAttr("backgroundcolor", h);
+            session.Design().ApplyBodyBackgroundColor(*page);
+            changed = true;
+        }
+    } else {
+        for (const TSelectObject& e : manip.Selection())
+            if (TXMLWebComponent* c = page->FindComponent(e.id))
+                changed = ColourComponent(session, *c, h, picking) || changed;
+    }
+    if (changed && !picking)
+        session.RecordEdit("Change Bg Color");
+    session.View().CommandStatesChanged();
+    return changed;
+}
+
+bool DefaultColorCommand(TEditorSession& session) {
+    return ApplyColourCommand(session, QString());
+}
+
+bool MoreColorsCommand(TEditorSession& session) {
+    if (!session.CurrentPage() || session.Busy())
+        return false;
+    const QString current = session.CurrentColor();
+    std::uint32_t value = current.isEmpty() ? clWhite : HtmlToColor(current);
+    if (!ChooseColor(value))
+        return false;
+    return ApplyColourCommand(session, ColorToHtml(TColor(value)));
+}
+
+bool FillEffectsAvailable(const TEditorSession& session) {
+    const TXMLWebPage* page = session.CurrentPage();
+    const QVector<TSelectObject>& selection = session.Manipulation().Selection();
+    if (!page || selection.size() != 1)
+        return false;
+    const TXMLWebComponent* c = page->FindComponent(selection.front().id);
+    return c && (c->Type() == ctShape || c->Type() == ctRoundRect || c->Type() == ctEllipse);
+}
+
+bool FillEffectsCommand(TEditorSession& session) {
+    if (!FillEffectsAvailable(session) || !session.Dialogs() || session.Busy())
+        return false;
+    TXMLWebComponent* c = SoleSelected(session);
+    ShapeFill fill = ReadShapeFill(*c);
+    bool ok;
+    {
+        EditingScope editing(session.Manipulation());
+        ok = session.Dialogs()->FillEffects(*c, fill);
+    }
+    if (!ok)
+        return false;
+    const QMap<QString, QString> before = AttributesOf(*c);
+    WriteShapeFill(*c, fill);
+    if (AttributesOf(*c) == before)
+        return false;
+    RedrawShape(session, *c);
+    Redraw(session, *c);
+    session.RecordEdit("Edit Component");
+    session.SetCurrentColor(QString());
+    return true;
+}
+
+bool ScreenPickerAvailable(const TEditorSession& session) {
+    if (!session.View().ScreenPickerAvailable() || !session.CurrentPage())
+        return false;
+    const QVector<TSelectObject>& selection = session.Manipulation().Selection();
+    if (selection.size() == 1) {
+        const TXMLWebComponent* c = session.CurrentPage()->FindComponent(selection.front().id);
+        if (c && (c->Type() == ctRoundRect || c->Type() == ctEllipse))
+            return false;
+    }
+    return true;
+}
+
+bool BeginScreenPick(TEditorSession& session) {
+    TXMLWebPage* page = session.CurrentPage();
+    TManipulation& manip = session.Manipulation();
+    if (!page || session.Busy() || manip.Picking())
+        return false;
+    TEditorSession::PickBefore& state = session.ScreenPickBefore();
+    state.pageColor = page->GetBodyAttr("backgroundcolor");
+    state.components.clear();
+    for (const TSelectObject& e : manip.Selection())
+        if (const TXMLWebComponent* c = page->FindComponent(e.id))
+            state.components.emplace_back(c->Id(), AttributesOf(*c));
+    manip.SetPicking(true);
+    return true;
+}
+
+void ScreenPickColour(TEditorSession& session, const QString& color) {
+    if (session.Manipulation().Picking())
+        ApplyColourCommand(session, color);
+}
+
+bool EndScreenPick(TEditorSession& session, bool picked) {
+    TManipulation& manip = session.Manipulation();
+    if (!manip.Picking())
+        return false;
+    manip.SetPicking(false);
+    TXMLWebPage* page = session.CurrentPage();
+    TEditorSession::PickBefore& state = session.ScreenPickBefore();
+    if (!page)
+        return false;
+    if (!picked) {
+        // Cancelled: the page and the components as they were.
+        page->SetBodyAttr("backgroundcolor", state.pageColor);
+        session.Design().ApplyBodyBackgroundColor(*page);
+        for (const auto& [id, attributes] : state.components) {
+            TXMLWebComponent* c = page->FindComponent(id);
+            if (!c)
+                continue;
+            XmlElement node = c->Node();
+            for (const QString& name : node.attributeNames())
+                if (!attributes.contains(name))
+                    node.removeAttribute(name);
+            for (auto it = attributes.begin(); it != attributes.end(); ++it)
+                node.setAttribute(it.key(), it.value());
+            session.Design().UpdateComponentBoxes(nullptr, *c);
+        }
+        state = TEditorSession::PickBefore();
+        manip.UpdateToolStates();
+        return false;
+    }
+    bool changed = page->GetBodyAttr("backgroundcolor") != state.pageColor;
+    for (const auto& [id, attributes] : state.components)
+        if (const TXMLWebComponent* c = page->FindComponent(id))
+            changed = changed || AttributesOf(*c) != attributes;
+    state = TEditorSession::PickBefore();
+    // One step for the whole pick, and only when it changed something.
+    if (changed)
+        session.RecordEdit("Change Bg Color");
+    return changed;
+}
+
+bool ScreenPickerCommand(TEditorSession& session) {
+    if (!ScreenPickerAvailable(session) || !BeginScreenPick(session))
+        return false;
+    const bool picked = session.View().RunScreenPicker(
+        [&session](const QString& color) { ScreenPickColour(session, color); });
+    return EndScreenPick(session, picked);
 }

@@ -25,6 +25,32 @@ bool SaveCommand(TEditorSession& session);
 // The save dialog, then the save; false when cancelled or failed.
 bool SaveAsCommand(TEditorSession& session);
 void ExitCommand(TEditorSession& session);
+// Close, then the template chooser; the chosen template opens as a new
+// untitled site, anything else starts a new empty site.
+void NewFromTemplateCommand(TEditorSession& session);
+// The save dialog as it was last left, then a packed copy of the site (the
+// site file and its resource folder); the open site, its file name and its
+// changed flag stay as they were. False when cancelled or failed.
+bool SaveAsBackupCommand(TEditorSession& session);
+// The save dialog with a snapshot of the page and a free name in
+// "MyTemplates"; on OK a packed copy with the snapshot as its picture.
+// False when cancelled or failed.
+bool SaveAsTemplateCommand(TEditorSession& session);
+// A recent files entry: a file that is gone is told and dropped from the
+// list; otherwise close, then open it.
+void OpenRecentCommand(TEditorSession& session, const QString& path);
+// The help pages in the desktop's browser.
+void HelpCommand(TEditorSession& session);
+void HomePageCommand(TEditorSession& session);
+void AboutCommand(TEditorSession& session);
+// At start: the copies runs that died left, newest first, each offered
+// with a question; Yes opens it (and ends the questions), No deletes it.
+// True when a copy was opened.
+bool OfferRecoveryCommand(TEditorSession& session);
+
+// The help pages: the first page and the program's home page.
+QString HelpIndexPage(const TEditorSession& session);
+QString HomePage(const TEditorSession& session);
 // "Select Export Folder", then every page with its files into it, showing
 // the page being written; false when cancelled or failed (told).
 bool ExportCommand(TEditorSession& session);
@@ -52,7 +78,9 @@ void RedoCommand(TEditorSession& session);
 bool DeleteSelectionCommand(TEditorSession& session, const QString& caption = "Delete");
 bool CopyCommand(TEditorSession& session);
 bool CutCommand(TEditorSession& session);
-// Pastes the clipboard's components, selected; false when nothing came.
+// Pastes the clipboard's components, selected, or, when it holds none, the
+// text another program put there as a new text block; false when nothing
+// came.
 bool PasteCommand(TEditorSession& session);
 void SelectAllCommand(TEditorSession& session);
 
@@ -72,6 +100,13 @@ bool EditComponentCommand(TEditorSession& session, const QString& id);
 // The property dialog on the first selected component ("Edit Component
 // Property"), or the page properties without a selection.
 bool ComponentPropertiesCommand(TEditorSession& session);
+// The property dialog with its colours tab in front on the first selected
+// component ("Edit Colors and Borders").
+bool ColorsAndBordersCommand(TEditorSession& session);
+// "Link to...": the hyperlink dialog on the first selected component; its
+// address, target and title are written ("linkstyle" emptied) and "Edit
+// Link" recorded when they changed.
+bool LinkToCommand(TEditorSession& session);
 // The page properties: the body is redrawn, "Edit Body Property" recorded
 // when anything changed.
 bool PagePropertiesCommand(TEditorSession& session);
@@ -141,3 +176,31 @@ bool AdvancedAlignCommand(TEditorSession& session);
 void ToggleShowGridCommand(TEditorSession& session);
 void ToggleSnapToGridCommand(TEditorSession& session);
 void ToggleShowGuideCommand(TEditorSession& session);
+
+// ---- colour tools
+// The current colour becomes color ("#rrggbb", '' for none) and goes on the
+// selection by type (the page's background without one); "Change Bg Color"
+// is recorded when something changed (not while the screen picker runs).
+bool ApplyColourCommand(TEditorSession& session, const QString& color);
+// "Default Color": no colour.
+bool DefaultColorCommand(TEditorSession& session);
+// "More Colors...": the colour dialog on the current colour, then applied.
+bool MoreColorsCommand(TEditorSession& session);
+// Exactly one rectangle, round rectangle or ellipse is selected.
+bool FillEffectsAvailable(const TEditorSession& session);
+// The fill effects dialog on the one selected shape: its new picture, "Edit
+// Component", and no current colour.
+bool FillEffectsCommand(TEditorSession& session);
+// The screen can be read and the selection is not one round rectangle or
+// ellipse (they are not coloured while picking).
+bool ScreenPickerAvailable(const TEditorSession& session);
+// The screen colour picker: colours apply live without undo steps; a pick
+// records one "Change Bg Color" when anything changed; Escape puts the page
+// and the selection back as they were.
+bool ScreenPickerCommand(TEditorSession& session);
+// Its steps, for the view that runs it: start (false when not possible),
+// each colour under the pointer, end (picked, or cancelled). EndScreenPick
+// returns true when a step was recorded.
+bool BeginScreenPick(TEditorSession& session);
+void ScreenPickColour(TEditorSession& session, const QString& color);
+bool EndScreenPick(TEditorSession& session, bool picked);

@@ -1,9 +1,11 @@
 #include "editor/EditorSession.h"
 
+#include "common/gwChoices.h"
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
 #include "common/UserError.h"
 #include "editor/CommandTable.h"
+#include "editor/cwRecovery.h"
 #include "editor/EditorCommands.h"
 #include "import/cwV1Import.h"
 #include "model/dwWebPage.h"
@@ -51,6 +53,15 @@ bool TEditorSession::PasteAvailable() const {
     return ClipboardFilled() || m_clipBackend->hasText();
 }
 
+QString TEditorSession::ClipboardText() const {
+    return m_clipBackend->hasText() ? m_clipBackend->text() : QString();
+}
+
+QString TEditorDialogs::ChooseFlashMovie(const QString& folder) {
+    return ChooseOpenFile(
+        FileChoiceIn(QString(), folder, QStringLiteral("Flash Movies (*.swf);;All Files (*)")));
+}
+
 bool TEditorSession::Busy() const {
     return m_design.Loading() || m_manip.DragState() == TDragState::Editing;
 }
@@ -63,6 +74,8 @@ QString TEditorSession::CaptionText() const {
 // ---------------------------------------------------------------- the open site
 
 void TEditorSession::CloseSite() {
+    if (m_recovery)
+        m_recovery->Clear();
     View().LoadBlankSurface();
     m_siteFileName.clear();
     m_manip.SetPage(nullptr);
@@ -70,6 +83,7 @@ void TEditorSession::CloseSite() {
     m_site.reset();
     View().PagesListChanged();
     View().ComponentListReset(QString());
+    View().RecentFilesChanged();
     statesChanged();
 }
 
@@ -112,9 +126,19 @@ int TEditorSession::OpenSite(const QString& path, bool asTemplate) {
     } else {
         m_siteFileName = path;
         m_site->SetSiteName(BareName(path));
+        m_recent->Add(path);
     }
     m_changed = false;
     return 1;
+}
+
+void TEditorSession::OpenRecentFile(const QString& path) {
+    if (OpenSite(path, false) == 1) {
+        View().PagesListChanged();
+        ShowFirstPage();
+        return;
+    }
+    StartNewSite();
 }
 
 void TEditorSession::OpenFile(const QString& path) {
@@ -207,6 +231,46 @@ bool TEditorSession::SaveSiteTo(const QString& path) {
     View().SiteNameChanged(BareName(path));
     View().CaptionChanged(CaptionText());
     m_changed = false;
+    if (m_recovery)
+        m_recovery->Clear();
+    statesChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------- recovery
+
+bool TEditorSession::WriteRecoveryCopy() {
+    if (!m_recovery || !m_site || !m_changed || m_context->settings.AutoSaveMinutes <= 0)
+        return false;
+    return m_recovery->Write(*m_site, m_siteFileName);
+}
+
+bool TEditorSession::RestoreRecoveryCopy(const RecoveryCopy& copy) {
+    auto site = std::make_unique<TXMLWebSite>(*m_context);
+    try {
+        if (site->LoadFromFile(copy.copyFile) != kLoadedSite)
+            return false;
+    } catch (const SiteFileError&) {
+        return false; // the loader has told the user
+    }
+    if (m_site)
+        CloseSite();
+    m_site = std::move(site);
+    m_currentPage = nullptr;
+    m_design.ApplyLinkStyles(m_site->CssStyle());
+    m_siteFileName = copy.siteFile;
+    if (!copy.siteFile.isEmpty()) {
+        m_site->SetSiteName(BareName(copy.siteFile));
+        // The run that died could not write its recent files.
+        m_recent->Add(copy.siteFile);
+    }
+    m_changed = true;
+    View().PagesListChanged();
+    ShowFirstPage();
+    // The old copy goes once this run's own copy holds the site (when copies
+    // are off, the user has chosen not to keep them).
+    if (WriteRecoveryCopy() || m_context->settings.AutoSaveMinutes <= 0)
+        TRecoveryStore::Discard(copy);
     statesChanged();
     return true;
 }
@@ -223,6 +287,7 @@ bool TEditorSession::ShowPage(TXMLWebPage* page) {
     m_site->CurrentPageIndex = m_site->IndexOfPage(page);
     View().PageLineCurrent(page);
     m_design.LoadPageIntoSurface(*page);
+    WriteRecoveryCopy();
     statesChanged();
     return true;
 }
@@ -432,6 +497,11 @@ void TEditorSession::SelectComponentLine(const QString& id) {
 
 void TEditorSession::ToolStates(bool linkEnabled, const QString& color) {
     m_linkEnabled = linkEnabled;
+    m_currentColor = color;
+    statesChanged();
+}
+
+void TEditorSession::SetCurrentColor(const QString& color) {
     m_currentColor = color;
     statesChanged();
 }

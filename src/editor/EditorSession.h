@@ -7,20 +7,31 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "app/cwMruManager.h"
+#include "common/gwChoices.h"
+#include "dialogs/ImageLibrary.h"
 #include "editor/cwDesignSurface.h"
 #include "editor/cwManipulation.h"
 #include "editor/cwSurfaceDocument.h"
 #include "editor/GridSettings.h"
+#include "graphics/ShapeFill.h"
 #include "model/cwClipBoard.h"
 
+#include <QImage>
+#include <QMap>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TXMLWebComponent;
 class TXMLWebPage;
 class TXMLWebSite;
+class TRecoveryStore;
+struct RecoveryCopy;
 enum class CommandId;
 
 // What the session asks of whatever shows it (the window). Every call is
@@ -86,6 +97,39 @@ public:
     virtual void OpenInBrowser(const QString& path) { Q_UNUSED(path); }
     // The pages list shows each page's name anew.
     virtual void PageNamesChanged() {}
+    // The width of the screen the editor shows on, in pixels.
+    virtual int ScreenWidth() const { return 1024; }
+    // The "Recent Files" submenu is made anew from the recent files list.
+    virtual void RecentFilesChanged() {}
+    // The current page's whole content drawn into a picture (the hidden
+    // second view); a null picture when it cannot be drawn.
+    virtual QImage PageSnapshot() { return QImage(); }
+    // Shows the picture library window, made on first use.
+    virtual void ShowImageLibrary() {}
+    // The picture last double-clicked or dragged in the library window;
+    // false when there is no such window or nothing was picked yet.
+    virtual bool LibraryPicture(TLibraryPicture& picture) const {
+        Q_UNUSED(picture);
+        return false;
+    }
+    // The screen colour picker can run here (the screen can be read).
+    virtual bool ScreenPickerAvailable() const { return false; }
+    // Runs the screen colour picker: pointed reports each colour ("#rrggbb")
+    // under the pointer as it moves. True when the user picked (clicked),
+    // false when cancelled (Escape) or the screen could not be read.
+    virtual bool RunScreenPicker(const std::function<void(const QString& color)>& pointed) {
+        Q_UNUSED(pointed);
+        return false;
+    }
+};
+
+// What the hyperlink dialog edits: a component's link or a text link.
+struct HyperlinkValues {
+    QString address; // stored form ("page://id#bookmark", "http://...")
+    QString target;
+    QString style; // link style class; '' for components
+    QString title;
+    bool operator==(const HyperlinkValues&) const = default;
 };
 
 // The dialogs the commands open. The window answers with the real dialogs,
@@ -94,11 +138,66 @@ class TEditorDialogs {
 public:
     virtual ~TEditorDialogs() = default;
     enum class Outcome { Cancelled, Unchanged, Changed };
-    // The content editor of the component's type (the property dialog for
-    // the types without one).
-    virtual Outcome EditComponent(TXMLWebComponent& component, TXMLWebPage& page,
-                                  TXMLWebSite& site) = 0;
+    // The content editors of the types that have one; EditComponentCommand
+    // chooses by type. Each writes the component on OK only.
+    // Text blocks and marquees.
+    virtual Outcome EditText(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
+    // Tables: on OK the stored forms are written and size is the table's
+    // laid-out size (the command sizes the component from it).
+    virtual bool EditTable(TXMLWebComponent& component, TXMLWebPage& page, QSize& size) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        Q_UNUSED(size);
+        return false;
+    }
+    virtual Outcome EditNavBar(TXMLWebComponent& component, TXMLWebSite& site) {
+        Q_UNUSED(component);
+        Q_UNUSED(site);
+        return Outcome::Cancelled;
+    }
+    // Scripts: the property dialog until the script dialog takes them.
+    virtual Outcome EditScript(TXMLWebComponent& component, TXMLWebPage& page, TXMLWebSite& site) {
+        Q_UNUSED(site);
+        return ComponentProperties(component, page);
+    }
+    virtual Outcome EditHtmlCode(TXMLWebComponent& component) {
+        Q_UNUSED(component);
+        return Outcome::Cancelled;
+    }
+    virtual Outcome EditRollover(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
+    virtual Outcome EditFrame(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
     virtual Outcome ComponentProperties(TXMLWebComponent& component, TXMLWebPage& page) = 0;
+    // The property dialog with its "Colors and Borders" tab in front.
+    virtual Outcome ColorsAndBorders(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return Outcome::Cancelled;
+    }
+    // The hyperlink dialog on page's site, without its text-link style group
+    // (a component's link); false when cancelled.
+    virtual bool Hyperlink(HyperlinkValues& link, TXMLWebPage& page) {
+        Q_UNUSED(link);
+        Q_UNUSED(page);
+        return false;
+    }
+    // The fill effects dialog on a shape; false when cancelled.
+    virtual bool FillEffects(const TXMLWebComponent& component, ShapeFill& fill) {
+        Q_UNUSED(component);
+        Q_UNUSED(fill);
+        return false;
+    }
     virtual Outcome PageProperties(TXMLWebPage& page) = 0;
     // The grid and guide settings; false when cancelled. On OK the settings
     // are already written and result says what the surface must follow.
@@ -126,6 +225,70 @@ public:
         Q_UNUSED(vertical);
         return false;
     }
+
+    // ---- inserting: each works on a new component that is not placed yet
+    // and answers false when cancelled.
+    // The style chooser, then the bar editor on the chosen style (its style
+    // button reads "&Back"); on OK the bar is written into component.
+    virtual bool InsertNavigationBar(TXMLWebComponent& component, TXMLWebSite& site) {
+        Q_UNUSED(component);
+        Q_UNUSED(site);
+        return false;
+    }
+    // The new-table dialog, then the table editor; on OK component holds
+    // the table and its size.
+    virtual bool InsertTable(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return false;
+    }
+    // The Flash movie dialog starting in folder: the chosen file, or empty.
+    // The default asks through the file choice interface.
+    virtual QString ChooseFlashMovie(const QString& folder);
+    // The rollover editor; on OK the component holds its pictures, link,
+    // text and sound, and secondPicture is the size of its mouse-over
+    // picture.
+    virtual bool InsertRollover(TXMLWebComponent& component, QSize& secondPicture) {
+        Q_UNUSED(component);
+        Q_UNUSED(secondPicture);
+        return false;
+    }
+    // The script library; on OK component holds every attribute of the
+    // chosen entry, adapted.
+    virtual bool InsertScript(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return false;
+    }
+    // The HTML code editor; on OK "script" holds the code.
+    virtual bool InsertHtmlCode(TXMLWebComponent& component) {
+        Q_UNUSED(component);
+        return false;
+    }
+    // The inline frame editor of page.
+    virtual bool InsertFrame(TXMLWebComponent& component, TXMLWebPage& page) {
+        Q_UNUSED(component);
+        Q_UNUSED(page);
+        return false;
+    }
+    // The hint window with text; true when "Don't show this message again"
+    // was ticked when it closed.
+    virtual bool Hint(const QString& text) {
+        Q_UNUSED(text);
+        return false;
+    }
+    // The template chooser on the shipped categories and the user's own;
+    // the chosen site file, '' when cancelled.
+    virtual QString ChooseTemplate() { return QString(); }
+    // The template save dialog showing the snapshot; name comes in as the
+    // proposed name and leaves as the confirmed one. False when cancelled.
+    virtual bool SaveTemplate(const QImage& snapshot, QString& name) {
+        Q_UNUSED(snapshot);
+        Q_UNUSED(name);
+        return false;
+    }
+    // The about box (version and licence), modal.
+    virtual void About() {}
 };
 
 class TEditorSession : private TSurfaceListener, private TManipulationHost {
@@ -144,6 +307,14 @@ public:
     // The component clipboard (the system clipboard in the editor).
     void SetClipboardBackend(ClipboardBackend* backend);
 
+    // The recent site files (the program's list; the session keeps one of
+    // its own until it is given one).
+    void SetRecentFiles(TMRUManager* list) { m_recent = list ? list : &m_ownRecent; }
+    TMRUManager& RecentFiles() const { return *m_recent; }
+    // Where the recovery copies of this run go; none without a store.
+    void SetRecovery(TRecoveryStore* store) { m_recovery = store; }
+    TRecoveryStore* Recovery() const { return m_recovery; }
+
     // ---- state
     AppContext& Context() const { return *m_context; }
     TXMLWebSite* CurrentSite() const { return m_site.get(); }
@@ -157,6 +328,8 @@ public:
     const TManipulation& Manipulation() const { return m_manip; }
     TQuillonClipBoard& Clipboard() { return *m_clip; }
     bool ClipboardFilled() const { return m_clip && !m_clip->IsEmpty(); }
+    // Plain text another program put on the clipboard ('' when none).
+    QString ClipboardText() const;
     // Something can be pasted: the component clipboard, or text on the
     // clipboard's backend.
     bool PasteAvailable() const override;
@@ -182,6 +355,20 @@ public:
     bool ImportOldPage(const QString& path);
     // Saves into path; false when the save failed (the saver told the user).
     bool SaveSiteTo(const QString& path);
+    // The site of a recent files entry, as Open does, but without the
+    // question for an old-format file: anything but a site gives a new site.
+    void OpenRecentFile(const QString& path);
+    // The save dialog of Save as Backup as the user last left it.
+    FileChoice& BackupChoice() { return m_backupChoice; }
+
+    // ---- recovery
+    // Writes the recovery copy when the site has unsaved changes (and
+    // copies are on); false when nothing was written.
+    bool WriteRecoveryCopy();
+    // Opens a copy a run that died left: the site is changed, carries the
+    // file name it had, and this run's own copy takes over from the old one.
+    // False when the copy cannot be loaded (the loader told the user).
+    bool RestoreRecoveryCopy(const RecoveryCopy& copy);
     // Imports several old-format page files without asking, showing the
     // progress; then the link styles apply and the last page is shown.
     // Returns how many were imported.
@@ -277,16 +464,30 @@ private:
     QString m_siteFileName;
     bool m_changed = false;
     QString m_componentLine;
+    TMRUManager m_ownRecent{20};
+    TMRUManager* m_recent = &m_ownRecent;
+    TRecoveryStore* m_recovery = nullptr;
+    FileChoice m_backupChoice;
 
 public:
     // As the selection last set them: "Link to..." possible, and the colour
     // the colour tools start from.
     bool LinkEnabled() const { return m_linkEnabled; }
     QString CurrentColor() const { return m_currentColor; }
+    // The colour tools set it ('' for none).
+    void SetCurrentColor(const QString& color);
+    // While the screen colour picker runs: the page's colour and the
+    // selected components' attributes as they were before it started.
+    struct PickBefore {
+        QString pageColor;
+        std::vector<std::pair<QString, QMap<QString, QString>>> components;
+    };
+    PickBefore& ScreenPickBefore() { return m_pickBefore; }
     // The draw tool waiting for its mouse down (ctText, ctShape), or 0.
     int PendingDrawTool() const { return m_manip.PendingType(); }
 
 private:
     bool m_linkEnabled = false;
     QString m_currentColor;
+    PickBefore m_pickBefore;
 };

@@ -439,16 +439,22 @@ void TManipulation::CancelDrawing() {
         m_host->DrawToolsChecked(0);
 }
 
-TXMLWebComponent* TManipulation::PlaceComponent(std::unique_ptr<TXMLWebComponent> component) {
+TXMLWebComponent* TManipulation::PlaceComponent(std::unique_ptr<TXMLWebComponent> component,
+                                                bool batch) {
     if (!m_page || !component)
         return nullptr;
+    if (m_pendingType != 0 || m_frameExists)
+        CancelDrawing();
+    m_drag = TDragState::Idle;
     TXMLWebComponent* raw = component.get();
     m_page->AddComponent(std::move(component));
     TSurfaceElement partner = m_design->RenderComponent(*raw, true);
-    ClearSelection();
+    if (!batch)
+        ClearSelection();
     SelectPartner(partner);
     m_design->GrowGridLayer();
-    record("Insert Component");
+    if (!batch)
+        record("Insert Component");
     return raw;
 }
 

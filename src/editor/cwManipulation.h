@@ -123,14 +123,18 @@ public:
     void CancelDrawing();
     int PendingType() const { return m_pendingType; }
     void SetPicking(bool picking) { m_picking = picking; }
+    bool Picking() const { return m_picking; }
     bool ButtonDown() const { return m_buttonDown; }
     QString ResizeZone() const { return m_zone; }
     int DownX() const { return m_downX; }
     int DownY() const { return m_downY; }
 
-    // Adds a new component to the page and the surface, selects it alone and
-    // records "Insert Component".
-    TXMLWebComponent* PlaceComponent(std::unique_ptr<TXMLWebComponent> component);
+    // Adds a new component to the page and the surface (its previews made)
+    // and selects it; a drawing in progress is given up. Unless batch, the
+    // selection is cleared first and "Insert Component" recorded; a batch
+    // adds to the selection and leaves the recording to its caller.
+    TXMLWebComponent* PlaceComponent(std::unique_ptr<TXMLWebComponent> component,
+                                     bool batch = false);
 
 private:
     void mouseDown(const TSurfaceEvent& e);

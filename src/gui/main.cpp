@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillon");
+    // The frame's own name, which the desktop shows after the site's.
+    QApplication::setApplicationDisplayName("Quillon V2");
     QApplication::setApplicationVersion("2.0");
 
     QCommandLineParser parser;
@@ -33,7 +35,9 @@ int main(int argc, char** argv) {
     context.folders = AppFolders::Locate();
     context.folders.CreateMissing();
     context.settings = LoadSettings(context.folders.configFile(), context.folders);
+    choices.SetCustomColors(LoadCustomColors(context.folders.configFile()));
     context.settings.IEVersion = IEMajorVersion();
+    context.recentUrls.LoadFromFile(context.folders.recentUrlsFile());
     context.folders.BeginWork();
 
     int rc = 0;
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
         rc = app.exec();
     }
     SaveSettings(context.folders.configFile(), context.settings);
+    SaveCustomColors(context.folders.configFile(), choices.CustomColors());
+    context.recentUrls.SaveToFile(context.folders.recentUrlsFile());
     context.folders.EndWork();
     SetChoiceHandler(nullptr);
     SetMessageHandler(nullptr);

@@ -416,11 +416,11 @@ void WritePageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext&
     const bool centred = page.GetBodyIntAttr("align") != 0;
     if (centred)
         s += FormatOneInteger(
-            ReadTextLines(context.componentFolder + QStringLiteral("Javascripts/center.js")),
+            ReadTextLines(context.componentFolder + QStringLiteral("JavaScripts/center.js")),
             bounds.minLeft + bounds.maxRight, QStringLiteral("center.js"));
     if (rollover)
         s += kCrLf +
-             ReadTextLines(context.componentFolder + QStringLiteral("Javascripts/rollimg.js"));
+             ReadTextLines(context.componentFolder + QStringLiteral("JavaScripts/rollimg.js"));
     const bool stack = context.smallScreens == kStack;
     TStackPlan plan;
     if (stack) {

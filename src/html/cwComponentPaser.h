@@ -49,7 +49,7 @@ private:
 // What the published writer reads besides the component itself.
 struct THtmlContext {
     TPageFileTable pages;    // for links between pages
-    QString componentFolder; // data files: default.css, Javascripts/, placeholders
+    QString componentFolder; // data files: default.css, JavaScripts/, placeholders
     // The scratch folder of the run. A script component's picture is re-created
     // from its embedded data only inside it, or where no file exists yet, so a
     // user's own picture is never overwritten.

@@ -2,7 +2,10 @@
 
 #include "richtext/RichTextForm.h"
 #include "richtext/RichTextHtml.h"
+#include "richtext/RichTextImport.h"
 #include "richtext/RichTextTable.h"
+
+#include <algorithm>
 
 RichTextAttrNames RichTextAttrNamesFor(int componentType) {
     if (componentType == ctTable)
@@ -19,10 +22,20 @@ void SetPageColors(TRichTextDocument& doc, const QString& textColor,
 
 bool LoadComponentRichText(const TXMLWebComponent& component, TRichTextDocument& doc) {
     doc.clear();
-    const QString form = component.GetAttr(RichTextAttrNamesFor(component.Type()).form);
-    if (form.trimmed().isEmpty())
+    const RichTextAttrNames names = RichTextAttrNamesFor(component.Type());
+    const QString form = component.GetAttr(names.form);
+    const bool hasForm = !form.trimmed().isEmpty();
+    if (hasForm && DecodeRichTextForm(doc, form))
         return true;
-    return DecodeRichTextForm(doc, form);
+    // Without a readable document the stored HTML is the content: opening
+    // empty would let OK replace it with nothing.
+    QString html = component.GetAttr(names.published);
+    if (html.trimmed().isEmpty())
+        html = component.GetAttr(names.design);
+    if (!html.trimmed().isEmpty() &&
+        RichTextFromHtml(doc, html, std::max(component.GetIntAttr("width") - 10, 10)))
+        return true;
+    return !hasForm;
 }
 
 void StoreComponentRichText(TXMLWebComponent& component, const TRichTextDocument& doc) {

@@ -23,8 +23,11 @@ RichTextAttrNames RichTextAttrNamesFor(int componentType);
 void SetPageColors(TRichTextDocument& doc, const QString& textColor,
                    const QString& hyperlinkColor);
 
-// Clears the document and loads the component's stored form. An empty form
-// opens an empty document; a damaged one too, and false is returned.
+// Clears the document and loads the component's stored form. Without a
+// readable form the document is rebuilt from the component's stored HTML
+// (published form first), so content made elsewhere opens as it shows.
+// Without either the document opens empty; false when a damaged form could
+// not be replaced by the HTML.
 bool LoadComponentRichText(const TXMLWebComponent& component, TRichTextDocument& doc);
 // Writes the document form, the design form and the published form.
 void StoreComponentRichText(TXMLWebComponent& component, const TRichTextDocument& doc);

@@ -4,17 +4,32 @@
 // the surface and the history follow.
 #include "editor/EditorCommands.h"
 #include "app/ui/ColorButton.h"
+#include "dialogs/ui/wBrowseLink.h"
 #include "dialogs/ui/wComponentProperty.h"
 #include "dialogs/ui/wEditorBody.h"
+#include "dialogs/ui/wEditorFrame.h"
+#include "dialogs/ui/wEditorHtmlCode.h"
+#include "dialogs/ui/wEditorJavaScript.h"
+#include "dialogs/ui/wEditorRollover.h"
 #include "dialogs/ui/wEditorText.h"
+#include "dialogs/ui/wImageBrowser.h"
+#include "dialogs/ui/wTableNew.h"
 #include "editor/ui/SurfaceView.h"
 #include "editor/ui/wAlignment.h"
+#include "editor/ui/wColorTools.h"
 #include "editor/ui/wEditMain.h"
+#include "editor/ui/wFlashOpen.h"
 #include "editor/ui/wPhonePreview.h"
 #include "editor/ui/wSettingGrid.h"
 #include "graphics/ui/wCssEditor.h"
+#include "graphics/ui/wNavbarTemplate.h"
+#include "model/cwTemplates.h"
+#include "graphics/ui/wShapeFillEffect.h"
+#include "html/cwSiteExport.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "model/ui/wTemplateSave.h"
+#include "model/ui/wTemplateSelect.h"
 #include "publish/ui/wPublish.h"
 
 #include "ModalSupport.h"
@@ -24,15 +39,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -213,7 +233,10 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
         ASSERT_FALSE(actions.empty());
         for (const auto& [action, id] : actions) {
             const CommandRow& row = Command(id);
-            EXPECT_EQ(action->isEnabled(), CommandEnabled(row, window.Session())) << row.caption;
+            // Qt reports a hidden action as disabled.
+            EXPECT_EQ(action->isEnabled(), CommandEnabled(row, window.Session()) &&
+                                               CommandVisible(row, window.Session()))
+                << row.caption;
             EXPECT_EQ(action->isVisible(), CommandVisible(row, window.Session())) << row.caption;
             EXPECT_EQ(action->isChecked(), CommandChecked(row, window.Session())) << row.caption;
             EXPECT_EQ(action->text(), CommandCaption(row, window.Session(), false));
@@ -259,6 +282,10 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
             return t.choices.count() == t.choicesBefore + 1 && t.choices.last().kind == kind;
         };
     };
+    // The page holds n components afterwards (one more was inserted).
+    auto count = [](int n) {
+        return [n](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == n; };
+    };
     const std::vector<Case> cases = {
         {CommandId::NewSite, -1,
          [](CommandTableWindowTest& t) { return t.window.Session().SiteFileName().isEmpty(); }},
@@ -279,6 +306,10 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          expectDialog([reject] { return OnNextModal<TfrmPublish>(reject); })},
         {CommandId::PhonePreview, -1, opened,
          expectDialog([reject] { return OnNextModal<TfrmPhonePreview>(reject); })},
+        {CommandId::InsertFromLibrary, -1,
+         [](CommandTableWindowTest& t) {
+             return t.window.ImageLibrary() && t.window.ImageLibrary()->isVisible();
+         }},
         {CommandId::LinkStyles, -1, opened,
          expectDialog([reject] { return OnNextModal<TfrmCssEditor>(reject); })},
         {CommandId::Copy, 0,
@@ -388,6 +419,100 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
          [](CommandTableWindowTest& t) { return t.Page()->ComponentCount() == 2; }},
         {CommandId::ListProperties, 1, opened,
          expectDialog([reject] { return OnNextModal<TfrmComponentProperty>(reject); })},
+        {CommandId::InsertText, -1, count(4)},
+        {CommandId::InsertPictures, -1, chose(ChoiceKind::OpenFiles),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFiles({}); }},
+        {CommandId::ImageButton, -1, chose(ChoiceKind::OpenFiles),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFiles({}); }},
+        {CommandId::InsertRectangle, -1, count(4)},
+        {CommandId::InsertRoundRect, -1, count(4)},
+        {CommandId::InsertEllipse, -1, count(4)},
+        {CommandId::InsertNavBar, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmSelectNav>(reject); })},
+        {CommandId::NavBarButton, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmSelectNav>(reject); })},
+        {CommandId::InsertHorizontalLine, -1, count(4)},
+        {CommandId::InsertTable, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmTableNew>(reject); })},
+        {CommandId::InsertForm, -1, count(4)},
+        {CommandId::InsertFormTextBox, -1, count(4)},
+        {CommandId::InsertFormTextArea, -1, count(4)},
+        {CommandId::InsertFormCheckBox, -1, count(4)},
+        {CommandId::InsertFormRadio, -1, count(4)},
+        {CommandId::InsertFormDropDown, -1, count(4)},
+        {CommandId::InsertFormButton, -1, count(4)},
+        {CommandId::InsertFormImageButton, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        {CommandId::InsertFormHidden, -1, count(4)},
+        {CommandId::InsertSampleForm, -1, count(9)},
+        {CommandId::InsertAudio, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        {CommandId::InsertWindowsMedia, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        {CommandId::InsertRealMedia, -1, chose(ChoiceKind::OpenFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareOpenFile(QString()); }},
+        // Hidden in the menu: its action does nothing.
+        {CommandId::InsertPublishingFile, -1,
+         [](CommandTableWindowTest& t) {
+             return !t.window.Action(CommandId::InsertPublishingFile)->isVisible() &&
+                    t.choices.count() == t.choicesBefore && t.Page()->ComponentCount() == 3;
+         }},
+        {CommandId::InsertFlash, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmFlashOpen>(reject); })},
+        {CommandId::InsertMarquee, -1, count(4)},
+        {CommandId::InsertRollover, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorRollover>(reject); })},
+        {CommandId::InsertScript, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorJavaScript>(reject); })},
+        {CommandId::InsertHtmlCode, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorHtmlCode>(reject); })},
+        {CommandId::InsertFrame, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmEditorFrame>(reject); })},
+        {CommandId::InsertBookmark, -1, count(4)},
+        {CommandId::NewFromTemplate, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmTemplateSelect>(reject); })},
+        {CommandId::SaveAsBackup, -1, chose(ChoiceKind::SaveFile),
+         [](CommandTableWindowTest& t) { t.choices.prepareSaveFile(QString()); }},
+        {CommandId::SaveAsTemplate, -1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmTemplateSave>(reject); })},
+        {CommandId::Help, -1,
+         [](CommandTableWindowTest& t) {
+             return t.browser.opened.size() == 1 &&
+                    t.browser.opened[0].endsWith("/help/index.html");
+         }},
+        {CommandId::HomePage, -1,
+         [](CommandTableWindowTest& t) {
+             return t.browser.opened.size() == 1 && t.browser.opened[0].endsWith("/help/home.html");
+         }},
+        {CommandId::About, -1, opened, expectDialog([] {
+             return OnNextModal<QMessageBox>([](QMessageBox& box) {
+                 EXPECT_TRUE(box.text().contains("GNU General Public License"));
+                 box.accept();
+             });
+         })},
+        {CommandId::ColorsAndBorders, 1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmComponentProperty>(reject); })},
+        {CommandId::LinkTo, 2, opened,
+         expectDialog([reject] { return OnNextModal<TfrmBrowseLink>(reject); })},
+        {CommandId::ColorPicker, -1,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->GetBodyAttr("backgroundcolor") == "#ff0000";
+         },
+         [](CommandTableWindowTest& t) { t.window.Session().SetCurrentColor("#ff0000"); }},
+        {CommandId::DefaultColor, 0,
+         [](CommandTableWindowTest& t) {
+             return t.Page()->FindComponent(t.ids[0])->GetAttr("bgcolor").isEmpty() &&
+                    t.Page()->History().UndoCaption() == "Change Bg Color";
+         },
+         [](CommandTableWindowTest& t) {
+             t.Page()->FindComponent(t.ids[0])->SetAttr("bgcolor", "#00ff00");
+         }},
+        {CommandId::MoreColors, 0, chose(ChoiceKind::Color),
+         [](CommandTableWindowTest& t) { t.choices.prepareColorCancel(); }},
+        {CommandId::FillEffects, 1, opened,
+         expectDialog([reject] { return OnNextModal<TfrmShapeFillEffect>(reject); })},
+        {CommandId::ScreenColorPicker, 0, opened,
+         expectDialog([reject] { return OnNextModal<TfrmScreenPicker>(reject); })},
         {CommandId::Exit, -1, [](CommandTableWindowTest& t) { return !t.window.isVisible(); }},
     };
     QSet<int> covered;
@@ -434,7 +559,8 @@ TEST_F(CommandTableWindowTest, EveryShownItemFollowsItsRuleAndRunsItsCommand) {
                     action = a;
         }
         ASSERT_NE(action, nullptr) << row.caption;
-        ASSERT_TRUE(action->isEnabled()) << row.caption;
+        // A hidden action counts as disabled; the case says what it does.
+        ASSERT_TRUE(action->isEnabled() || !CommandVisible(row, window.Session())) << row.caption;
         action->trigger();
         PumpUntil([&] { return c.ran(*this); }, 5000);
         EXPECT_TRUE(c.ran(*this)) << row.caption;
@@ -620,3 +746,248 @@ TEST_F(CommandTableWindowTest, PhonePreviewShowsThePageAtAPhonesWidthAsAPhoneAsk
 }
 
 #include "EditorCommandsTest.moc"
+
+namespace {
+
+// A menu as its items read: captions with their shortcuts after a tab, "-"
+// for a separator, "NAME >" for a submenu.
+QStringList MenuText(const QMenu* menu) {
+    QStringList lines;
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            lines << "-";
+        else if (a->menu())
+            lines << a->text() + " >";
+        else if (!a->shortcut().isEmpty())
+            lines << a->text() + "\t" + a->shortcut().toString();
+        else
+            lines << a->text();
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(CommandTableWindowTest, TheFileAndHelpMenusAndTheToolbarReadAsDesigned) {
+    Fresh(-1);
+    const QMenu* file = MenuTitled(window.menuBar(), "&File");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(
+        MenuText(file),
+        (QStringList{"&New Site", "New Site from &Template...", "-", "&Open...\tCtrl+O",
+                     "&Recent Files >", "-", "&Save\tCtrl+S", "Save &As...", "Save as &Backup...",
+                     "Save as Template...", "-", "&Import >", "Export to &Html...", "-",
+                     "Pre&view in Browser\tF5", "&Publish...\tF4", "-", "&Exit"}));
+    const QMenu* help = MenuTitled(window.menuBar(), "&Help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(MenuText(help),
+              (QStringList{"&Quillon Help\tF1", "-", "Quillon &Home Page", "&About..."}));
+    EXPECT_EQ(window.menuBar()->actions().last()->text(), "&Help");
+
+    // The toolbar: "New", the insert buttons and "Preview" with their own
+    // text beside the icon, the others as icons.
+    QStringList withText;
+    for (QAction* a : window.MainToolbar()->actions()) {
+        auto* button = qobject_cast<QToolButton*>(window.MainToolbar()->widgetForAction(a));
+        if (button && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            withText << a->iconText();
+    }
+    EXPECT_EQ(withText, (QStringList{"&New ", "Text", "Image", "&Navigation Bar", "&Shape",
+                                     "&Preview "}));
+}
+
+TEST_F(CommandTableWindowTest, ExportPreviewBackupAndTemplatesThroughTheMenusWriteTheirFiles) {
+    Fresh(-1);
+    QMenu* file = MenuTitled(window.menuBar(), "&File");
+    ASSERT_NE(file, nullptr);
+    auto item = [&](CommandId id) {
+        QAction* a = Find(file->actions(), id);
+        EXPECT_NE(a, nullptr);
+        EXPECT_TRUE(a && a->isEnabled());
+        return a;
+    };
+    window.UpdateCommandStates();
+
+    // Export to Html into a folder chosen with "Select Export Folder".
+    const QString out = env.tempPath("export");
+    choices.prepareFolder(out);
+    item(CommandId::Export)->trigger();
+    EXPECT_EQ(choices.last().caption, "Select Export Folder");
+    EXPECT_TRUE(QFileInfo::exists(out + "/index.html"));
+    const QByteArray exported = ReadAll(out + "/index.html");
+    for (const QString& id : ids)
+        EXPECT_TRUE(exported.contains(QString("<div id=\"%1\"").arg(id).toUtf8()))
+            << id.toStdString();
+
+    // Preview in Browser: the page into the preview folder, then opened.
+    item(CommandId::Preview)->trigger();
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0], env.context().folders.previewFolder + "index.html");
+    EXPECT_TRUE(QFileInfo::exists(browser.opened[0]));
+
+    // Save as Backup: a packed copy; the window's caption and flag stay.
+    window.Session().RecordEdit("Edit");
+    const QString caption = window.windowTitle();
+    const QString backup = env.tempPath("backup.wss");
+    choices.prepareSaveFile(backup);
+    item(CommandId::SaveAsBackup)->trigger();
+    EXPECT_TRUE(ReadAll(backup).contains("DOV://images\\arrow.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(env.tempPath("images/arrow.jpg")));
+    EXPECT_TRUE(window.Changed());
+    EXPECT_EQ(window.windowTitle(), caption);
+
+    // Save as Template: the dialog proposes MyTemplate and shows the page's
+    // picture; its thumbnail is a picture of the page (the text block's
+    // words and the shape, not a blank).
+    Page()->SetBodyAttr("backgroundcolor", "#ffff00");
+    window.Session().Design().ApplyPageBody(*Page());
+    QImage shown;
+    QString proposed;
+    const ModalWait save = OnNextModal<TfrmTemplateSave>([&](TfrmTemplateSave& d) {
+        proposed = d.controls().name->text();
+        shown = d.Thumbnail();
+        const QImage shot = d.grab().toImage();
+        shot.save(QString(QUILLON_BINARY_DIR) + "/template-save.png");
+        d.controls().ok->click();
+    });
+    item(CommandId::SaveAsTemplate)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return save.seen(); }, 60000));
+    EXPECT_EQ(proposed, "MyTemplate");
+    EXPECT_EQ(shown.size(), QSize(134, 131));
+    const QString saved = env.folders().myTemplatesFolder + "MyTemplate/MyTemplate.wss";
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadFile(saved), 0);
+    const QImage thumb = DecodeThumbnail(GetAttr(doc.documentElement(), "templatepreview"));
+    ASSERT_EQ(thumb.size(), QSize(134, 131));
+    // The page's yellow, and the text block's words dark near its top left.
+    const QColor middle = thumb.pixelColor(67, 100);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_GT(middle.green(), 200);
+    EXPECT_LT(middle.blue(), 80);
+    int dark = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (thumb.pixelColor(x, y).lightness() < 160)
+                ++dark;
+    EXPECT_GT(dark, 3) << "the thumbnail shows nothing of the page's text";
+    EXPECT_TRUE(window.Changed()); // the open site is the same, still changed
+
+    // New Site from Template: the chooser lists the categories with
+    // MyTemplates last; the new template is there with its picture.
+    messages.prepareAnswer(MsgAnswer::No); // do not save the changes
+    const ModalWait choose = OnNextModal<TfrmTemplateSelect>([&](TfrmTemplateSelect& d) {
+        const auto& categories = d.Categories();
+        EXPECT_EQ(categories.back().name, "MyTemplates");
+        const QImage chooser = d.grab().toImage();
+        chooser.save(QString(QUILLON_BINARY_DIR) + "/template-select.png");
+        EXPECT_TRUE(d.SelectCategory("MyTemplates"));
+        ASSERT_EQ(d.controls().thumbnails->count(), 1);
+        // OK with nothing selected keeps the dialog open.
+        d.controls().thumbnails->clearSelection();
+        d.controls().ok->click();
+        EXPECT_TRUE(d.isVisible());
+        d.controls().thumbnails->setCurrentRow(0);
+        d.grab().toImage().save(QString(QUILLON_BINARY_DIR) + "/template-select-mine.png");
+        d.controls().ok->click();
+    });
+    item(CommandId::NewFromTemplate)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return choose.seen(); }, 10000));
+    ASSERT_TRUE(window.SurfaceView()->waitUntilApplied());
+    EXPECT_TRUE(window.Session().SiteFileName().isEmpty());
+    EXPECT_EQ(window.windowTitle(), "Untitled - index");
+    EXPECT_EQ(window.CurrentSite()->SiteName(), "New Site");
+    EXPECT_EQ(window.CurrentPage()->ComponentCount(), 3);
+    EXPECT_FALSE(window.Changed());
+}
+
+TEST_F(CommandTableWindowTest, TheRecentFilesMenuListsSiteFilesAndOpensThem) {
+    Fresh(-1);
+    // Opened files are listed after the next close of a site, site files
+    // only.
+    window.RecentFiles().Add(env.tempPath("old.qlv"));
+    const QString gone = env.tempPath("gone.wss");
+    window.RecentFiles().Add(gone);
+    messages.prepareAnswer(MsgAnswer::No);
+    NewSiteCommand(window.Session());
+    QMenu* recent = window.RecentFilesMenu();
+    ASSERT_NE(recent, nullptr);
+    QStringList shown;
+    for (QAction* a : recent->actions())
+        shown << a->data().toString();
+    EXPECT_EQ(shown, (QStringList{gone, sitePath}));
+
+    // A file that is gone is told and leaves the menu.
+    recent->actions()[0]->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return messages.texts().contains("File not exists!   "); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return recent->actions().size() == 1; }, 5000));
+    // The other opens the site.
+    recent->actions()[0]->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return window.Session().SiteFileName() == sitePath; }, 5000));
+    ASSERT_TRUE(window.SurfaceView()->waitUntilApplied());
+    EXPECT_EQ(window.windowTitle(), "walk - index");
+    EXPECT_EQ(window.CurrentPage()->ComponentCount(), 3);
+}
+
+TEST_F(CommandTableWindowTest, TheWindowKeepsARecoveryCopyOfAChangedSiteUntilItIsSaved) {
+    Fresh(-1);
+    ASSERT_TRUE(window.AutoSaveTimer()->isActive());
+    EXPECT_EQ(window.AutoSaveTimer()->interval(), 2 * 60 * 1000);
+    EXPECT_FALSE(window.AutoSaveNow()); // nothing changed
+    window.Session().RecordEdit("Edit");
+    ASSERT_TRUE(window.AutoSaveNow());
+    ASSERT_TRUE(window.Recovery().HasCopy());
+    TXMLWebSite copy(env.context());
+    ASSERT_EQ(copy.LoadFromFile(window.Recovery().CopyFile()), kLoadedSite);
+    EXPECT_EQ(copy.PageAt(0)->ComponentCount(), 3);
+    window.Action(CommandId::Save)->trigger();
+    EXPECT_FALSE(window.Recovery().HasCopy());
+}
+
+// A picture linked to another page through "Link to...": the exported page
+// links to that page's file.
+TEST_F(CommandTableWindowTest, LinkToLinksAPictureToAnotherPage) {
+    Fresh(2);
+    ASSERT_TRUE(AddNewPageCommand(window.Session()));
+    const QString other = window.CurrentPage()->Name();
+    window.Session().ShowPage(window.CurrentSite()->PageAt(0));
+    ASSERT_TRUE(window.SurfaceView()->waitUntilApplied());
+    manipSelect(ids[2]);
+    window.UpdateCommandStates();
+    QAction* link = window.Action(CommandId::LinkTo);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isEnabled());
+    ASSERT_TRUE(RunWithDialog<TfrmBrowseLink>(link, [&other](TfrmBrowseLink& d) {
+        // a component's link has no text link style
+        EXPECT_FALSE(d.controls().styleGroup->isVisible());
+        EXPECT_EQ(d.controls().kind->currentIndex(), int(LinkKind::Page));
+        d.controls().address->setCurrentIndex(d.controls().address->findText(other));
+        d.controls().title->setText("More");
+        d.controls().ok->click();
+    }));
+    TXMLWebComponent* picture = Page()->FindComponent(ids[2]);
+    EXPECT_TRUE(picture->GetAttr("linkurl").startsWith("page://"));
+    EXPECT_EQ(Page()->History().UndoCaption(), "Edit Link");
+
+    const QString out = env.tempPath("out");
+    QDir().mkpath(out);
+    QStringList pairs;
+    ASSERT_TRUE(ExportSite(*window.CurrentSite(), out, "images", pairs, false, {}));
+    const QString html = QString::fromLatin1(ReadAll(out + "/" + Page()->PageFileName()));
+    const QString target = window.CurrentSite()->PageAt(1)->PageFileName();
+    EXPECT_TRUE(html.contains("href=\"" + target + "\"")) << html.toStdString();
+    EXPECT_TRUE(html.contains("title=\"More\"")) << html.toStdString();
+}
+
+// The colour bar under the pot moves one pixel up and left while the button
+// is hovered or pressed (the Active picture), as a pressed key would.
+TEST(ColorButtonIconTest, TheBarMovesUpAndLeftWhenTheButtonIsActive) {
+    const QIcon icon = CurrentColorIcon("#ff0000");
+    const QImage normal = icon.pixmap(QSize(28, 24), 1.0, QIcon::Normal).toImage();
+    const QImage active = icon.pixmap(QSize(28, 24), 1.0, QIcon::Active).toImage();
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(normal.pixelColor(6, 23), red);
+    EXPECT_NE(normal.pixelColor(5, 18), red);
+    EXPECT_EQ(active.pixelColor(5, 18), red);
+    EXPECT_NE(active.pixelColor(25, 23), red);
+}

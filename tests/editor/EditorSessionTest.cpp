@@ -4,15 +4,22 @@
 // the site commands with scripted answers.
 #include "editor/EditorSession.h"
 #include "editor/CommandTable.h"
+#include "editor/cwRecovery.h"
 #include "editor/EditorCommands.h"
+#include "model/cwTemplates.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QImage>
 
 #include <deque>
 #include <functional>
@@ -33,6 +40,17 @@ public:
     void ComponentListRemove(const QString& id) override { lines.removeAll(id); }
     void ComponentListOrder(const QStringList& ids) override { lines = ids; }
     void CaptionChanged(const QString& text) override { caption = text; }
+    // The screen colour picker: the colours the pointer passes over, then a
+    // click (or Escape).
+    bool screenReadable = true;
+    QStringList pointedColours;
+    bool pickClicked = true;
+    bool ScreenPickerAvailable() const override { return screenReadable; }
+    bool RunScreenPicker(const std::function<void(const QString&)>& pointed) override {
+        for (const QString& color : pointedColours)
+            pointed(color);
+        return pickClicked;
+    }
     void PageLineAdded(TXMLWebPage* page) override { pageLines << page->Name(); }
     void PageLineRemoved(const QString& id) override { removedLines << id; }
     void PageLineRenamed(TXMLWebPage* page) override { renamedLines << page->Name(); }
@@ -46,6 +64,7 @@ public:
         return stopAt < 0 || done < stopAt;
     }
     void OpenInBrowser(const QString& path) override { opened << path; }
+    void RecentFilesChanged() override { ++recentRebuilds; }
     void RunDeferred() {
         while (!later.empty()) {
             auto work = std::move(later.front());
@@ -66,6 +85,7 @@ public:
     QStringList removedLines;
     QStringList renamedLines;
     int pageListBuilds = 0;
+    int recentRebuilds = 0;
     int closes = 0;
     std::deque<std::function<void()>> later;
 };
@@ -80,13 +100,50 @@ public:
     std::deque<std::function<Outcome(TXMLWebPage&)>> pages;
     QStringList opened;
 
-    Outcome EditComponent(TXMLWebComponent& c, TXMLWebPage&, TXMLWebSite&) override {
+    Outcome EditText(TXMLWebComponent& c, TXMLWebPage&) override {
         opened << "edit " + c.Id();
         return take(edits, c);
     }
     Outcome ComponentProperties(TXMLWebComponent& c, TXMLWebPage&) override {
         opened << "properties " + c.Id();
         return take(properties, c);
+    }
+    // The table editor's answers: the laid-out size on OK, none for Cancel.
+    std::deque<std::optional<QSize>> tables;
+    bool EditTable(TXMLWebComponent& c, TXMLWebPage&, QSize& size) override {
+        opened << "table " + c.Id();
+        if (tables.empty()) {
+            ADD_FAILURE() << "unexpected table editor";
+            return false;
+        }
+        const std::optional<QSize> answer = tables.front();
+        tables.pop_front();
+        if (!answer)
+            return false;
+        c.SetAttr("editcode", "edited");
+        size = *answer;
+        return true;
+    }
+    // The hyperlink dialog's answers; none left means Cancel.
+    std::deque<HyperlinkValues> links;
+    HyperlinkValues linkShown;
+    bool Hyperlink(HyperlinkValues& link, TXMLWebPage&) override {
+        opened << "hyperlink";
+        linkShown = link;
+        if (links.empty())
+            return false;
+        link = links.front();
+        links.pop_front();
+        return true;
+    }
+    std::deque<ShapeFill> fills;
+    bool FillEffects(const TXMLWebComponent& c, ShapeFill& fill) override {
+        opened << "fill " + c.Id();
+        if (fills.empty())
+            return false;
+        fill = fills.front();
+        fills.pop_front();
+        return true;
     }
     Outcome PageProperties(TXMLWebPage& page) override {
         opened << "page " + page.Name();
@@ -118,7 +175,30 @@ public:
         return false;
     }
 
+    // The template chooser's answers (a site file, '' for Cancel) and the
+    // save dialog's (a name, '' for Cancel); none left fails the test.
+    std::deque<QString> templates;
+    std::deque<QString> templateNames;
+    QStringList proposedNames;
+    QImage lastSnapshot;
+    QString ChooseTemplate() override { return next(templates, "template chooser"); }
+    bool SaveTemplate(const QImage& snapshot, QString& name) override {
+        proposedNames << name;
+        lastSnapshot = snapshot;
+        name = next(templateNames, "template save dialog");
+        return !name.isEmpty();
+    }
+
 private:
+    static QString next(std::deque<QString>& answers, const char* what) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected " << what;
+            return QString();
+        }
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     static Outcome take(std::deque<Edit>& answers, TXMLWebComponent& c) {
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected dialog for " << c.Id().toStdString();
@@ -926,4 +1006,614 @@ TEST_F(EditorSessionTest, GridAndGuideTogglesFollowTheSettings) {
         }
     }
     EXPECT_FALSE(session.Changed());
+}
+
+// ---------------------------------------------------------------- site files
+
+namespace {
+
+// A picture component on the current page, its file a copy of a shipped
+// picture in the test's folder.
+QString AddPicture(TestEnvironment& env, TXMLWebPage& page, const QString& name) {
+    const QString picture = env.tempPath(name);
+    if (!QFileInfo::exists(picture))
+        QFile::copy(ShippedDataDir() + "/Component/arrow.jpg", picture);
+    auto c = page.NewComponent(ctImage);
+    c->SetLeft(10);
+    c->SetTop(10);
+    c->SetWidth(40);
+    c->SetHeight(40);
+    c->SetAttr("src", picture);
+    const QString id = c->Id();
+    page.AddComponent(std::move(c));
+    return id;
+}
+
+} // namespace
+
+TEST_F(EditorSessionTest, NewAndOpenFollowTheQuestionsAndOldFilesBecomePages) {
+    Add(ctText, 40, 50, 100, 30);
+    session.RecordEdit("Insert Component");
+    // No: the changes go, the new site has one empty page "index".
+    messages.prepareAnswer(MsgAnswer::No);
+    ASSERT_TRUE(RunCommand(CommandId::NewSite, session));
+    EXPECT_EQ(PageNames(), QStringList{"index"});
+    EXPECT_EQ(session.CurrentPage()->ComponentCount(), 0);
+    EXPECT_FALSE(session.Changed());
+    EXPECT_EQ(view.caption, "Untitled - index");
+
+    // An old-format file through Open: a new site, the question, then the
+    // file as the page named after it.
+    const QString home = env.tempPath("home.qlv");
+    WriteAll(home, "<document><body><QuillonComponent type=\"4\" left=\"10\" top=\"10\" "
+                   "width=\"50\" height=\"40\"/></body></document>");
+    choices.prepareOpenFile(home);
+    messages.prepareAnswer(MsgAnswer::Ok);
+    ASSERT_TRUE(RunCommand(CommandId::Open, session));
+    EXPECT_EQ(messages.texts().last(),
+              "This is an old version Quillon file, \r\nimport it to current site now? ");
+    EXPECT_EQ(PageNames(), (QStringList{"index", "home"}));
+    EXPECT_EQ(session.CurrentSite()->FindPageByName("home")->ComponentCount(), 1);
+    // An old-format file is not a recent site file.
+    EXPECT_EQ(session.RecentFiles().Count(), 0);
+
+    // index.qlv fills the untouched index page of a new site; again, it
+    // becomes index2.
+    messages.prepareAnswer(MsgAnswer::No);
+    NewSiteCommand(session);
+    const QString index = env.tempPath("index.qlv");
+    QFile::copy(home, index);
+    for (int i = 0; i < 2; ++i) {
+        choices.prepareOpenFiles({index});
+        EXPECT_EQ(ImportV1Command(session), 1);
+    }
+    EXPECT_EQ(PageNames(), (QStringList{"index", "index2"}));
+    EXPECT_EQ(session.CurrentSite()->PageAt(0)->ComponentCount(), 1);
+}
+
+TEST_F(EditorSessionTest, ABackupIsAPackedCopyAndLeavesTheOpenSiteAsItWas) {
+    AddPicture(env, *page, "arrow.jpg");
+    const QString own = env.tempPath("shop.wss");
+    ASSERT_TRUE(session.SaveSiteTo(own));
+    const QByteArray ownBytes = ReadAll(own);
+    session.RecordEdit("Edit");
+    const QString caption = view.caption;
+
+    QDir().mkpath(env.tempPath("backups"));
+    const QString backup = env.tempPath("backups/shop-copy.wss");
+    choices.prepareSaveFile(backup);
+    ASSERT_TRUE(RunCommand(CommandId::SaveAsBackup, session));
+    EXPECT_TRUE(QFileInfo::exists(env.tempPath("backups/images/arrow.jpg")));
+    EXPECT_TRUE(ReadAll(backup).contains("DOV://images\\arrow.jpg"));
+    // The open site: same file, still changed, its picture where it was.
+    EXPECT_TRUE(session.Changed());
+    EXPECT_EQ(session.SiteFileName(), own);
+    EXPECT_EQ(view.caption, caption);
+    EXPECT_EQ(page->ComponentAt(0)->GetAttr("src"), env.tempPath("arrow.jpg"));
+    EXPECT_EQ(ReadAll(own), ownBytes);
+
+    // The dialog opens as it was left; a backup never replaces the site's
+    // own file.
+    choices.prepareSaveFile(own);
+    EXPECT_FALSE(SaveAsBackupCommand(session));
+    EXPECT_EQ(choices.last().file.fileName, "shop-copy.wss");
+    EXPECT_EQ(QDir(choices.last().file.folder), QDir(env.tempPath("backups")));
+    EXPECT_TRUE(messages.texts().last().startsWith("A backup cannot replace"));
+    EXPECT_EQ(ReadAll(own), ownBytes);
+
+    // The backup opens with its picture from its own resource folder.
+    messages.prepareAnswer(MsgAnswer::No);
+    NewSiteCommand(session);
+    session.OpenFile(backup);
+    ASSERT_EQ(session.CurrentPage()->ComponentCount(), 1);
+    EXPECT_EQ(QFileInfo(session.CurrentPage()->ComponentAt(0)->GetAttr("src")).canonicalFilePath(),
+              QFileInfo(env.tempPath("backups/images/arrow.jpg")).canonicalFilePath());
+}
+
+TEST_F(EditorSessionTest, TemplatesTakeAFreeNameAndOpenAsANewUntitledSite) {
+    AddPicture(env, *page, "logo.jpg");
+    page->SetBodyAttr("backgroundcolor", "#ff0000");
+    const QString own = env.tempPath("club.wss");
+    ASSERT_TRUE(session.SaveSiteTo(own));
+    const QString mine = env.folders().myTemplatesFolder;
+
+    // Cancel writes nothing; then MyTemplate, then MyTemplate1.
+    dialogs.templateNames = {"", "MyTemplate", "MyTemplate1"};
+    ASSERT_TRUE(RunCommand(CommandId::SaveAsTemplate, session));
+    EXPECT_FALSE(QFileInfo::exists(mine + "MyTemplate"));
+    ASSERT_TRUE(SaveAsTemplateCommand(session));
+    ASSERT_TRUE(SaveAsTemplateCommand(session));
+    EXPECT_EQ(dialogs.proposedNames, (QStringList{"MyTemplate", "MyTemplate", "MyTemplate1"}));
+    const QString saved = mine + "MyTemplate/MyTemplate.wss";
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(QFileInfo::exists(mine + "MyTemplate1/MyTemplate1.wss"));
+    EXPECT_TRUE(QFileInfo::exists(mine + "MyTemplate/images/logo.jpg"));
+    // The open site is the same site in the same file, not changed.
+    EXPECT_EQ(session.SiteFileName(), own);
+    EXPECT_FALSE(session.Changed());
+
+    // The chooser lists it with its picture: 134 x 131, the page's red
+    // (no view draws here, so the picture is the page's colour).
+    const std::vector<TemplateItem> items = ListTemplates({kMyTemplatesCategory, mine});
+    ASSERT_EQ(items.size(), 2u);
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadFile(saved), 0);
+    const QImage thumb = DecodeThumbnail(GetAttr(doc.documentElement(), "templatepreview"));
+    EXPECT_EQ(thumb.size(), QSize(134, 131));
+    EXPECT_GT(thumb.pixelColor(67, 65).red(), 200);
+    EXPECT_LT(thumb.pixelColor(67, 65).green(), 60);
+
+    // New from Template: an untitled "New Site" without the picture, its
+    // picture inside the template's folder; it is not a recent file.
+    const int recent = session.RecentFiles().Count();
+    dialogs.templates = {saved};
+    ASSERT_TRUE(RunCommand(CommandId::NewFromTemplate, session));
+    EXPECT_TRUE(session.SiteFileName().isEmpty());
+    EXPECT_FALSE(session.Changed());
+    EXPECT_EQ(session.CurrentSite()->SiteName(), "New Site");
+    EXPECT_TRUE(session.CurrentSite()->TemplatePreview().isEmpty());
+    EXPECT_EQ(view.caption, "Untitled - index");
+    ASSERT_EQ(session.CurrentPage()->ComponentCount(), 1);
+    EXPECT_EQ(QFileInfo(session.CurrentPage()->ComponentAt(0)->GetAttr("src")).canonicalFilePath(),
+              QFileInfo(mine + "MyTemplate/images/logo.jpg").canonicalFilePath());
+    EXPECT_EQ(session.RecentFiles().Count(), recent);
+
+    // Save on it asks for a name.
+    choices.prepareSaveFile(QString());
+    EXPECT_FALSE(SaveCommand(session));
+    EXPECT_EQ(choices.last().kind, ChoiceKind::SaveFile);
+    EXPECT_TRUE(session.SiteFileName().isEmpty());
+
+    // A cancelled chooser, like a template that does not load, leaves a new
+    // empty site.
+    dialogs.templates = {QString()};
+    NewFromTemplateCommand(session);
+    EXPECT_EQ(session.CurrentPage()->ComponentCount(), 0);
+    EXPECT_EQ(session.CurrentSite()->SiteName(), "New Site");
+}
+
+TEST_F(EditorSessionTest, RecentFilesFollowOpenAndSaveAsAndDropFilesThatAreGone) {
+    const QString a = env.tempPath("a.wss");
+    const QString b = env.tempPath("b.wss");
+    choices.prepareSaveFile(b);
+    ASSERT_TRUE(SaveAsCommand(session));
+    choices.prepareSaveFile(a);
+    ASSERT_TRUE(SaveAsCommand(session));
+    EXPECT_EQ(session.RecentFiles().Items(), (QStringList{a, b}));
+    // A plain save adds nothing.
+    session.RecordEdit("Edit");
+    ASSERT_TRUE(SaveCommand(session));
+    EXPECT_EQ(session.RecentFiles().Count(), 2);
+
+    // Opening b moves it up; the menu is rebuilt when the site closes.
+    const int rebuilds = view.recentRebuilds;
+    OpenRecentCommand(session, b);
+    EXPECT_EQ(session.SiteFileName(), b);
+    EXPECT_EQ(session.CurrentSite()->SiteName(), "b");
+    EXPECT_EQ(session.RecentFiles().Items(), (QStringList{b, a}));
+    EXPECT_EQ(view.recentRebuilds, rebuilds + 1);
+
+    // A file that is gone: the message, the entry goes, the site stays.
+    QFile::remove(a);
+    OpenRecentCommand(session, a);
+    EXPECT_EQ(messages.texts().last(), "File not exists!   ");
+    EXPECT_EQ(session.RecentFiles().Items(), QStringList{b});
+    EXPECT_EQ(session.SiteFileName(), b);
+    EXPECT_EQ(view.recentRebuilds, rebuilds + 2);
+
+    // An old-format file from the list starts a new site without asking.
+    const QString old = env.tempPath("old.qlv");
+    WriteAll(old, "<document><body/></document>");
+    OpenRecentCommand(session, old);
+    EXPECT_TRUE(session.SiteFileName().isEmpty());
+    EXPECT_EQ(PageNames(), QStringList{"index"});
+}
+
+// ---------------------------------------------------------------- recovery
+
+TEST_F(EditorSessionTest, RecoveryCopiesFollowTheChangesAndStayApartPerEditor) {
+    TRecoveryStore store(env.folders().userFolder + "Recovery/");
+    session.SetRecovery(&store);
+    ASSERT_TRUE(AddNewPageCommand(session)); // changed: a copy
+    ASSERT_TRUE(store.HasCopy());
+    const QString own = env.tempPath("kept.wss");
+    ASSERT_TRUE(session.SaveSiteTo(own));
+    EXPECT_FALSE(store.HasCopy());
+    // Unchanged, a page switch writes nothing.
+    ASSERT_TRUE(session.ShowPage(session.CurrentSite()->PageAt(0)));
+    EXPECT_FALSE(store.HasCopy());
+    EXPECT_FALSE(session.WriteRecoveryCopy());
+
+    const QString text = Add(ctText, 5, 5, 50, 20);
+    session.RecordEdit("Insert Component");
+    ASSERT_TRUE(session.WriteRecoveryCopy());
+    // The copy is the site as Save would write it; the user's file is
+    // untouched.
+    TXMLWebSite copy(env.context());
+    ASSERT_EQ(copy.LoadFromFile(store.CopyFile()), kLoadedSite);
+    EXPECT_NE(copy.PageAt(0)->FindComponent(text), nullptr);
+    TXMLWebSite saved(env.context());
+    ASSERT_EQ(saved.LoadFromFile(own), kLoadedSite);
+    EXPECT_EQ(saved.PageAt(0)->FindComponent(text), nullptr);
+
+    // Another editor running on the same folder neither sees this copy as
+    // left over nor writes into it.
+    TRecoveryStore other(store.Folder());
+    EXPECT_TRUE(other.LeftOver().empty());
+    TXMLWebSite second(env.context());
+    second.NewSite();
+    ASSERT_TRUE(other.Write(second, QString()));
+    EXPECT_NE(other.CopyFile(), store.CopyFile());
+    EXPECT_TRUE(store.LeftOver().empty());
+
+    // Copies off: nothing is written.
+    env.context().settings.AutoSaveMinutes = 0;
+    session.RecordEdit("Edit");
+    EXPECT_FALSE(session.WriteRecoveryCopy());
+    env.context().settings.AutoSaveMinutes = 2;
+
+    // Closing the site takes this run's copy away.
+    messages.prepareAnswer(MsgAnswer::No);
+    NewSiteCommand(session);
+    EXPECT_FALSE(store.HasCopy());
+    session.SetRecovery(nullptr);
+}
+
+TEST_F(EditorSessionTest, AKilledEditorsChangesComeBackUnderTheSitesOwnName) {
+    const QString own = env.tempPath("club.wss");
+    ASSERT_TRUE(session.SaveSiteTo(own));
+    const QByteArray ownBytes = ReadAll(own);
+    const QString user = env.folders().userFolder;
+
+    // An editor opens the site, edits it and is killed.
+    auto crash = [&] {
+        QProcess child;
+        child.start(RECOVERY_CHILD, {user, ShippedDataDir(), own});
+        EXPECT_TRUE(child.waitForStarted(10000));
+        EXPECT_TRUE(child.waitForReadyRead(30000)) << child.readAllStandardError().toStdString();
+        EXPECT_TRUE(child.readAllStandardOutput().startsWith("ready"));
+        child.kill(); // SIGKILL: nothing of the editor runs after this
+        child.waitForFinished(10000);
+    };
+    crash();
+    EXPECT_EQ(ReadAll(own), ownBytes); // the user's file is not touched
+
+    TRecoveryStore store(user + "Recovery/");
+    session.SetRecovery(&store);
+    ASSERT_EQ(store.LeftOver().size(), 1u);
+    messages.prepareAnswer(MsgAnswer::Yes);
+    ASSERT_TRUE(OfferRecoveryCommand(session));
+    EXPECT_EQ(messages.texts().last(),
+              "Quillon V2 closed unexpectedly. Restore the unsaved changes of club.wss?");
+    EXPECT_TRUE(session.Changed());
+    EXPECT_EQ(session.SiteFileName(), own);
+    EXPECT_EQ(session.RecentFiles().Item(0), own);
+    EXPECT_EQ(view.caption, "club - index");
+    EXPECT_EQ(PageNames(), (QStringList{"index", "page2"}));
+    ASSERT_EQ(session.CurrentSite()->PageAt(0)->ComponentCount(), 1);
+    EXPECT_EQ(session.CurrentSite()->PageAt(0)->ComponentAt(0)->GetAttr("html"),
+              "Written just before the crash");
+    // The old copy has gone over into this run's own.
+    EXPECT_TRUE(store.LeftOver().empty());
+    EXPECT_TRUE(store.HasCopy());
+    // Save writes it into the site's own file and the copy goes.
+    ASSERT_TRUE(SaveCommand(session));
+    EXPECT_FALSE(store.HasCopy());
+    TXMLWebSite reread(env.context());
+    ASSERT_EQ(reread.LoadFromFile(own), kLoadedSite);
+    EXPECT_EQ(reread.PageCount(), 2);
+
+    // Answered No, the copy is deleted and nothing is opened.
+    crash();
+    ASSERT_EQ(store.LeftOver().size(), 1u);
+    messages.prepareAnswer(MsgAnswer::No);
+    EXPECT_FALSE(OfferRecoveryCommand(session));
+    EXPECT_TRUE(store.LeftOver().empty());
+    EXPECT_EQ(QDir(store.Folder()).entryList({"*.wss", "*.info"}, QDir::Files).size(), 0);
+    session.SetRecovery(nullptr);
+}
+
+TEST_F(EditorSessionTest, BackupsAndTemplatesAskBeforeTakingFilesFromOutsideTheSite) {
+    // A picture on a hidden path: it goes along only when the user says so.
+    const QString hidden = env.tempPath(".private/key.jpg");
+    QDir().mkpath(env.tempPath(".private"));
+    QFile::copy(ShippedDataDir() + "/Component/arrow.jpg", hidden);
+    auto c = page->NewComponent(ctImage);
+    c->SetAttr("src", hidden);
+    c->SetAttr("previewfile", hidden);
+    page->AddComponent(std::move(c));
+    QDir().mkpath(env.tempPath("site"));
+    ASSERT_TRUE(session.SaveSiteTo(env.tempPath("site/own.wss")));
+
+    struct Case {
+        CommandId command;
+        MsgAnswer answer;
+        QString written; // the file the command writes
+        bool writes;
+    };
+    const QString mine = env.folders().myTemplatesFolder;
+    const Case cases[] = {
+        {CommandId::SaveAsBackup, MsgAnswer::No, env.tempPath("backup/no.wss"), false},
+        {CommandId::SaveAsTemplate, MsgAnswer::No, mine + "MyTemplate/MyTemplate.wss", false},
+        {CommandId::SaveAsBackup, MsgAnswer::Yes, env.tempPath("backup/yes.wss"), true},
+    };
+    QDir().mkpath(env.tempPath("backup"));
+    for (const Case& k : cases) {
+        messages.clear();
+        if (k.command == CommandId::SaveAsBackup)
+            choices.prepareSaveFile(k.written);
+        else
+            dialogs.templateNames = {"MyTemplate"};
+        messages.prepareAnswer(k.answer);
+        ASSERT_TRUE(RunCommand(k.command, session));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(
+            messages.texts()[0].startsWith("This site uses files from outside its folder: "));
+        EXPECT_EQ(QFileInfo::exists(k.written), k.writes) << k.written.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(env.tempPath("backup/images/key.jpg")));
+    // Once agreed, the same files are not asked about again.
+    messages.clear();
+    dialogs.templateNames = {"MyTemplate"};
+    ASSERT_TRUE(SaveAsTemplateCommand(session));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(QFileInfo::exists(mine + "MyTemplate/images/key.jpg"));
+}
+
+// ---- component editing and the colour tools
+
+TEST_F(EditorSessionTest, ColourOnAnEmptySelectionRecordsOnceThenNothing) {
+    Redraw();
+    const int steps = page->History().Count();
+    EXPECT_TRUE(ApplyColourCommand(session, "#FF0000"));
+    EXPECT_EQ(page->GetBodyAttr("backgroundcolor"), "#ff0000");
+    EXPECT_EQ(doc.body().getAttribute("bgColor"), "#ff0000");
+    EXPECT_EQ(session.CurrentColor(), "#ff0000");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(LastStep(), "Change Bg Color");
+    EXPECT_FALSE(ApplyColourCommand(session, "#ff0000"));
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    // The button itself applies the current colour: nothing new either.
+    ASSERT_TRUE(RunCommand(CommandId::ColorPicker, session));
+    EXPECT_EQ(page->History().Count(), steps + 1);
+}
+
+TEST_F(EditorSessionTest, ColourGoesOnTheSelectionByType) {
+    const QString rect = Add(ctShape, 10, 10, 80, 60);
+    const QString text = Add(ctText, 100, 10, 80, 60);
+    const QString nav = Add(ctNav, 200, 10, 80, 60);
+    const QString round = Add(ctRoundRect, 300, 10, 80, 60);
+    C(rect)->SetIntAttr("fillstyle", 5);
+    C(rect)->SetAttr("fromcolor", "#000000");
+    C(text)->SetAttr("bgcolor", "#00ff00");
+    C(nav)->SetAttr("bgcolor", "#123456");
+    Redraw();
+
+    // A gradient rectangle becomes a plain fill of the colour.
+    Click(rect, 20, 20);
+    const int steps = page->History().Count();
+    EXPECT_TRUE(ApplyColourCommand(session, "#0000ff"));
+    EXPECT_EQ(C(rect)->GetIntAttr("fillstyle"), 0);
+    EXPECT_EQ(C(rect)->GetAttr("bgcolor"), "#0000ff");
+    EXPECT_EQ(doc.item(rect).backgroundColor(), "#0000ff");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+
+    // A navigation bar and a text: only the text changes.
+    Click(nav, 210, 20);
+    Click(text, 110, 20, true);
+    EXPECT_TRUE(ApplyColourCommand(session, "#ff0000"));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#ff0000");
+    EXPECT_EQ(C(nav)->GetAttr("bgcolor"), "#123456");
+
+    // "Default Color" on the text: no colour, the box transparent.
+    Click(text, 110, 20);
+    ASSERT_TRUE(RunCommand(CommandId::DefaultColor, session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "");
+    EXPECT_EQ(doc.item(text).backgroundColor(), "");
+    EXPECT_TRUE(CommandChecked(Command(CommandId::DefaultColor), session));
+    EXPECT_EQ(LastStep(), "Change Bg Color");
+
+    // A round rectangle keeps its colour in "fromcolor" with a new picture.
+    Click(round, 310, 20);
+    const QString before = C(round)->GetAttr("previewfile");
+    EXPECT_TRUE(ApplyColourCommand(session, "#808000"));
+    EXPECT_EQ(C(round)->GetAttr("fromcolor"), "#808000");
+    EXPECT_EQ(C(round)->GetIntAttr("fillstyle"), 0);
+    EXPECT_NE(C(round)->GetAttr("previewfile"), before);
+    EXPECT_TRUE(QFileInfo::exists(C(round)->GetAttr("previewfile")));
+}
+
+TEST_F(EditorSessionTest, MoreColorsAndFillEffects) {
+    const QString rect = Add(ctShape, 10, 10, 80, 60);
+    const QString text = Add(ctText, 100, 10, 80, 60);
+    Redraw();
+    Click(text, 110, 20);
+    choices.prepareColor(RGBColor(0x11, 0x22, 0x33));
+    ASSERT_TRUE(RunCommand(CommandId::MoreColors, session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#112233");
+    choices.prepareColorCancel();
+    ASSERT_TRUE(RunCommand(CommandId::MoreColors, session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#112233");
+
+    // Fill effects only for one shape.
+    EXPECT_FALSE(CommandVisible(Command(CommandId::FillEffects), session));
+    Click(rect, 20, 20);
+    EXPECT_TRUE(CommandVisible(Command(CommandId::FillEffects), session));
+    ShapeFill fill;
+    fill.fromColor = RGBColor(255, 0, 0);
+    fill.toColor = RGBColor(0, 0, 255);
+    dialogs.fills.push_back(fill);
+    const int steps = page->History().Count();
+    ASSERT_TRUE(RunCommand(CommandId::FillEffects, session));
+    EXPECT_EQ(C(rect)->GetIntAttr("fillstyle"), fill.FillStyle());
+    EXPECT_EQ(C(rect)->GetAttr("fromcolor"), "#ff0000");
+    EXPECT_TRUE(QFileInfo::exists(C(rect)->GetAttr("previewfile")));
+    EXPECT_EQ(LastStep(), "Edit Component");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(session.CurrentColor(), "");
+    // Cancelled: nothing.
+    ASSERT_TRUE(RunCommand(CommandId::FillEffects, session));
+    EXPECT_EQ(page->History().Count(), steps + 1);
+}
+
+TEST_F(EditorSessionTest, ScreenPickerAppliesLiveAndRecordsOneStepAtTheEnd) {
+    const QString text = Add(ctText, 100, 10, 80, 60);
+    const QString round = Add(ctRoundRect, 300, 10, 80, 60);
+    C(round)->SetAttr("fromcolor", "#ffffff");
+    Redraw();
+    Click(text, 110, 20);
+    Click(round, 310, 20, true);
+    const int steps = page->History().Count();
+    view.pointedColours = {"#100000", "#200000", "#300000"};
+    // Each colour shows while the pointer moves; none is a step.
+    EXPECT_TRUE(BeginScreenPick(session));
+    for (const QString& color : view.pointedColours) {
+        ScreenPickColour(session, color);
+        EXPECT_EQ(doc.item(text).backgroundColor(), color);
+        EXPECT_EQ(page->History().Count(), steps);
+    }
+    EXPECT_TRUE(EndScreenPick(session, true));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#300000");
+    // Round rectangles are not coloured while picking.
+    EXPECT_EQ(C(round)->GetAttr("fromcolor"), "#ffffff");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_EQ(LastStep(), "Change Bg Color");
+
+    // Escape puts everything back and records nothing.
+    view.pointedColours = {"#00ff00"};
+    view.pickClicked = false;
+    EXPECT_FALSE(ScreenPickerCommand(session));
+    EXPECT_EQ(C(text)->GetAttr("bgcolor"), "#300000");
+    EXPECT_EQ(doc.item(text).backgroundColor(), "#300000");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    EXPECT_FALSE(session.Manipulation().Picking());
+
+    // Hidden for one round rectangle, and where the screen cannot be read.
+    session.Manipulation().ClearSelection();
+    Click(round, 310, 20);
+    EXPECT_FALSE(CommandVisible(Command(CommandId::ScreenColorPicker), session));
+    Click(text, 110, 20);
+    EXPECT_TRUE(CommandVisible(Command(CommandId::ScreenColorPicker), session));
+    view.screenReadable = false;
+    EXPECT_FALSE(CommandVisible(Command(CommandId::ScreenColorPicker), session));
+}
+
+TEST_F(EditorSessionTest, ThumbnailTwiceLeavesTheHistoryAlone) {
+    const QString image = Add(ctImage, 10, 10, 80, 60);
+    Redraw();
+    Click(image, 20, 20);
+    const int steps = page->History().Count();
+    const bool changed = session.Changed();
+    ASSERT_TRUE(RunCommand(CommandId::Thumbnail, session));
+    EXPECT_EQ(C(image)->GetIntAttr("thumbnail"), 1);
+    EXPECT_TRUE(CommandChecked(Command(CommandId::Thumbnail), session));
+    ASSERT_TRUE(RunCommand(CommandId::Thumbnail, session));
+    EXPECT_EQ(C(image)->GetIntAttr("thumbnail"), 0);
+    EXPECT_EQ(page->History().Count(), steps);
+    EXPECT_EQ(session.Changed(), changed);
+}
+
+TEST_F(EditorSessionTest, EditingAPictureTakesTheChosenFileOrNothing) {
+    const QString image = Add(ctImage, 10, 10, 80, 60);
+    C(image)->SetAttr("src", "/gone/old.png");
+    Redraw();
+    Click(image, 20, 20);
+    const int steps = page->History().Count();
+
+    const QString bad = env.tempPath("bad.png");
+    WriteAll(bad, "not a picture");
+    choices.prepareOpenFile(bad);
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_EQ(messages.texts().last(), "Invalid image file type or with wrong extension.");
+    EXPECT_EQ(C(image)->GetAttr("src"), "/gone/old.png");
+    EXPECT_EQ(page->History().Count(), steps);
+
+    const QString good = env.tempPath("good.png");
+    QImage picture(33, 21, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(good));
+    choices.prepareOpenFile(good);
+    EXPECT_TRUE(EditComponentCommand(session));
+    EXPECT_EQ(C(image)->GetAttr("src"), good);
+    EXPECT_EQ(C(image)->GetAttr("previewfile"), good);
+    EXPECT_EQ(C(image)->Width(), 33);
+    EXPECT_EQ(C(image)->Height(), 21);
+    EXPECT_EQ(C(image)->GetIntAttr("originwidth"), 33);
+    EXPECT_EQ(doc.item(image).posWidth(), 33);
+    EXPECT_EQ(LastStep(), "Edit Component");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    // The dialog starts at the stored picture.
+    choices.prepareOpenFile(QString());
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_EQ(choices.last().file.fileName, good);
+}
+
+TEST_F(EditorSessionTest, EditingByTypeTableMediaFlashAndErrors) {
+    const QString table = Add(ctTable, 10, 10, 80, 60);
+    const QString media = Add(ctEmbed, 100, 10, 80, 60);
+    const QString flash = Add(ctFlash, 200, 10, 80, 60);
+    const QString odd = Add(ctText, 300, 10, 80, 60);
+    C(media)->SetIntAttr("embedtype", 2);
+    C(odd)->SetIntAttr("type", 1);
+    Redraw();
+
+    // A table is 10 wider and 12 taller than its laid-out table.
+    Click(table, 20, 20);
+    dialogs.tables.push_back(QSize(200, 80));
+    dialogs.tables.push_back(std::nullopt);
+    EXPECT_TRUE(EditComponentCommand(session));
+    EXPECT_EQ(C(table)->Width(), 210);
+    EXPECT_EQ(C(table)->Height(), 92);
+    EXPECT_EQ(LastStep(), "Edit Component");
+    const int steps = page->History().Count();
+    EXPECT_FALSE(EditComponentCommand(session));
+    EXPECT_EQ(page->History().Count(), steps);
+
+    // Media: the file dialog with the filter of its kind.
+    const QString movie = env.tempPath("clip.wmv");
+    WriteAll(movie, "x");
+    choices.prepareOpenFile(movie);
+    EXPECT_TRUE(EditComponentCommand(session, media));
+    EXPECT_TRUE(choices.last().file.filter.startsWith("Windows Media Files"))
+        << choices.last().file.filter;
+    EXPECT_EQ(C(media)->GetAttr("src"), movie);
+
+    // A file that is no Flash movie: the message, nothing changed.
+    choices.prepareOpenFile(movie);
+    EXPECT_FALSE(EditComponentCommand(session, flash));
+    EXPECT_EQ(messages.texts().last(), "Invalid Flash File!");
+    EXPECT_EQ(C(flash)->GetAttr("src"), "");
+
+    // A type without an editor.
+    EXPECT_FALSE(EditComponentCommand(session, odd));
+    EXPECT_EQ(messages.texts().last(), "Error");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+}
+
+TEST_F(EditorSessionTest, LinkToWritesTheComponentLinkWithoutAStyle) {
+    const QString image = Add(ctImage, 10, 10, 80, 60);
+    const QString nav = Add(ctNav, 200, 10, 80, 60);
+    C(image)->SetAttr("linkurl", "http://old.example/");
+    C(image)->SetAttr("linkstyle", "menu");
+    Redraw();
+    Click(nav, 210, 20);
+    EXPECT_FALSE(CommandEnabled(Command(CommandId::LinkTo), session));
+    Click(image, 20, 20);
+    ASSERT_TRUE(CommandEnabled(Command(CommandId::LinkTo), session));
+
+    dialogs.links.push_back({"page://p9#top", "_blank", "ignored", "Go"});
+    const int steps = page->History().Count();
+    ASSERT_TRUE(RunCommand(CommandId::LinkTo, session));
+    EXPECT_EQ(dialogs.linkShown.address, "http://old.example/");
+    EXPECT_EQ(C(image)->GetAttr("linkurl"), "page://p9#top");
+    EXPECT_EQ(C(image)->GetAttr("linktype"), "_blank");
+    EXPECT_EQ(C(image)->GetAttr("linkstyle"), "");
+    EXPECT_EQ(C(image)->GetAttr("linktitle"), "Go");
+    EXPECT_EQ(LastStep(), "Edit Link");
+    EXPECT_EQ(page->History().Count(), steps + 1);
+    // OK without a change, and Cancel, record nothing.
+    dialogs.links.push_back({"page://p9#top", "_blank", "", "Go"});
+    ASSERT_TRUE(RunCommand(CommandId::LinkTo, session));
+    ASSERT_TRUE(RunCommand(CommandId::LinkTo, session));
+    EXPECT_EQ(page->History().Count(), steps + 1);
 }

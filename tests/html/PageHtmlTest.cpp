@@ -35,7 +35,7 @@ QString DataText(const QString& relative) {
 
 // center.js filled with one width by hand: "%d" is the number, "%%" a percent.
 QString CenterScript(int width) {
-    QString t = DataText("Javascripts/center.js");
+    QString t = DataText("JavaScripts/center.js");
     t.replace("%d", QString::number(width));
     t.replace("%%", "%");
     return t;
@@ -210,7 +210,7 @@ TEST_F(PageHtmlTest, ContentBoundsSkipFormsAndHiddenFieldsButCountOtherItems) {
 }
 
 TEST_F(PageHtmlTest, RolloverScriptOnlyWithBarsOrRollovers) {
-    const QString script = CRLF + DataText("Javascripts/rollimg.js");
+    const QString script = CRLF + DataText("JavaScripts/rollimg.js");
     Add(ctImage, {{"exportfilename", "a.gif"}});
     EXPECT_FALSE(NeedsRolloverScript(*page));
     EXPECT_FALSE(PageHtml(*page, true, Context()).contains("MM_swapImgRestore"));

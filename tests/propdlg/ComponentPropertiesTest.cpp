@@ -316,12 +316,39 @@ TEST_F(ComponentPropertiesTest, FormItselfAndItsMethod) {
     v.formTarget = "_top";
     v.action = "/cgi-bin/x";
     WriteComponentProperties(form, v);
-    EXPECT_EQ(form.GetAttr("method"), "");
+    // An unlisted method is kept, not emptied.
+    EXPECT_EQ(form.GetAttr("method"), "PUT");
     EXPECT_EQ(form.GetAttr("formtarget"), "_top");
     EXPECT_EQ(form.GetAttr("action"), "/cgi-bin/x");
     v.method = 1;
     WriteComponentProperties(form, v);
     EXPECT_EQ(form.GetAttr("method"), "POST");
+}
+
+// OK unchanged once turned method="post" into method="": the list was
+// matched with letter case.
+TEST_F(ComponentPropertiesTest, FormMethodMatchesIgnoringCase) {
+    struct Case {
+        const char* stored;
+        int shown;         // list index the dialog shows
+        int chosen;        // -1: left as shown
+        const char* after; // stored after OK
+    };
+    const Case cases[] = {
+        {"post", 1, -1, "post"}, {"Get", 0, -1, "Get"}, {"post", 1, 0, "GET"},
+        {"", -1, -1, ""},        {"", -1, 1, "POST"},   {"dialog", -1, -1, "dialog"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stored);
+        TXMLWebComponent& form = add(ctForm, fiForm);
+        form.SetAttr("method", k.stored);
+        ComponentProperties v = ReadComponentProperties(form, &page);
+        EXPECT_EQ(v.method, k.shown);
+        if (k.chosen >= 0)
+            v.method = k.chosen;
+        WriteComponentProperties(form, v);
+        EXPECT_EQ(form.GetAttr("method"), k.after);
+    }
 }
 
 struct FieldCase {

@@ -1,6 +1,6 @@
 #include "dialogs/ui/wEditorText.h"
 
-#include "dialogs/ui/wTextLink.h"
+#include "dialogs/ui/wBrowseLink.h"
 
 #include "app/ui/ColorButton.h"
 #include "common/XmlDocument.h"
@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -366,8 +367,14 @@ TEST_F(EditorTextTest, EachEditStartsFromTheStoredDocument) {
     c().undo->trigger();
     c().cancel->click();
     EXPECT_EQ(component.GetAttr("rvf"), stored);
-    // a damaged stored form opens an empty document
+    // a damaged stored form opens what the stored HTML shows, never empty
+    // while there is content to lose
     component.SetAttr("rvf", "not a document");
+    load();
+    EXPECT_EQ(edit()->toPlainText(), "first edit");
+    // with neither a document nor HTML there is nothing to show
+    component.SetAttr("html", "");
+    component.SetAttr("exporthtml", "");
     load();
     EXPECT_TRUE(edit()->toPlainText().isEmpty());
 }
@@ -394,8 +401,9 @@ TEST_F(EditorTextTest, EntryFunctionRunsModally) {
         QTest::keyClicks(editor.controls().edit, "new");
         editor.controls().ok->click();
     });
+    // The stored HTML opened as the text (the caret at its start).
     EXPECT_TRUE(EditTextComponent(nullptr, component, page, env.context()));
-    EXPECT_EQ(html(), designOf(Div("new")));
+    EXPECT_EQ(html(), designOf(Div("newold")));
 }
 
 TEST_F(EditorTextTest, PastedLinkKeepsItsAddress) {
@@ -419,7 +427,7 @@ TEST_F(EditorTextTest, OwnLinkAndSymbolDialogs) {
     load();
     type("word");
     select(0, 4);
-    OnNextModal<TfrmTextLink>([](TfrmTextLink& d) {
+    OnNextModal<TfrmBrowseLink>([](TfrmBrowseLink& d) {
         d.controls().kind->setCurrentIndex(int(LinkKind::Web));
         d.controls().address->setEditText("http://q.org/");
         d.controls().ok->click();
@@ -450,6 +458,40 @@ TEST_F(EditorTextTest, Picture) {
     const QImage image = GrabDialog(editor, "text_editor");
     EXPECT_GT(DistinctColors(image), 4);
     editor.hide();
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the size or font box applies the typed value and leaves the editor
+// open; it once closed the editor as OK did.
+TEST_F(EditorTextTest, EnterInSizeAndFontBoxesAppliesAndStays) {
+    load();
+    type("Hello");
+    editor.show();
+    struct Case {
+        QComboBox* box;
+        QString typed;
+        QString piece; // in the published form after OK
+    };
+    const Case cases[] = {
+        {c().size, "20", R"(class="ws20")"},
+        {c().font, "Courier New", R"(face="Courier New")"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        select(0, 5);
+        k.box->lineEdit()->selectAll();
+        QTest::keyClicks(k.box->lineEdit(), k.typed);
+        QTest::keyClick(k.box->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_NE(editor.result(), QDialog::Accepted);
+        EXPECT_TRUE(component.GetAttr("exporthtml").isEmpty());
+    }
+    ok();
+    for (const Case& k : cases)
+        EXPECT_TRUE(exported().contains(k.piece)) << exported();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "app/ui/ChoiceDialogHandler.h"
 
+#include "app/AppSettings.h"
 #include "common/gwCommonFunc.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,12 +56,47 @@ QString TChoiceDialogHandler::folder(const QString& caption, const QString& star
     return QFileDialog::getExistingDirectory(Owner(), caption, start);
 }
 
+QStringList TChoiceDialogHandler::DefaultCustomColorList() {
+    return DefaultCustomColors();
+}
+
+void TChoiceDialogHandler::SetCustomColors(const QStringList& colors) {
+    m_customColors = DefaultCustomColors();
+    for (int i = 0; i < int(colors.size()) && i < int(m_customColors.size()); ++i)
+        m_customColors[i] = colors[i];
+}
+
+namespace {
+
+// "ColorA=BBGGRR": the hex digits are the platform colour value, blue first.
+QColor CustomColorOf(const QString& entry) {
+    bool ok = false;
+    const TColor value = TColor(entry.section(QLatin1Char('='), 1).toUInt(&ok, 16));
+    if (!ok)
+        return QColor(Qt::white);
+    return QColor(RedOf(value), GreenOf(value), BlueOf(value));
+}
+
+QString CustomColorEntry(int index, const QColor& c) {
+    const QString hex =
+        QStringLiteral("%1").arg(RGBColor(c.red(), c.green(), c.blue()), 6, 16, QLatin1Char('0'));
+    return QStringLiteral("Color") + QLatin1Char(char('A' + index)) + QLatin1Char('=') +
+           hex.toUpper();
+}
+
+} // namespace
+
 bool TChoiceDialogHandler::color(std::uint32_t& color) {
     const TColor initial = color == clNone ? clWhite : color;
+    const int count = std::min(int(m_customColors.size()), QColorDialog::customCount());
+    for (int i = 0; i < count; ++i)
+        QColorDialog::setCustomColor(i, CustomColorOf(m_customColors[i]));
     const QColor chosen =
         QColorDialog::getColor(QColor(RedOf(initial), GreenOf(initial), BlueOf(initial)), Owner());
     if (!chosen.isValid())
         return false;
+    for (int i = 0; i < count; ++i)
+        m_customColors[i] = CustomColorEntry(i, QColorDialog::customColor(i));
     color = RGBColor(chosen.red(), chosen.green(), chosen.blue());
     return true;
 }

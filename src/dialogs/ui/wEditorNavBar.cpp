@@ -625,10 +625,14 @@ void TfrmEditorNavBar::btnOkClick() {
 }
 
 bool EditNavigationBar(QWidget* parent, TXMLWebComponent& component, TXMLWebSite& site,
-                       const AppContext& ctx) {
+                       AppContext& ctx) {
     TfrmEditorNavBar dialog(site, ctx, parent);
+    QStringList recent = ctx.recentUrls.Items();
+    dialog.SetRecentUrls(&recent);
     dialog.Load(component);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    ctx.recentUrls.SetItems(recent);
+    if (!ok)
         return false;
     dialog.Bar().SaveToComponent(component);
     component.SetAttr(QStringLiteral("preview"),

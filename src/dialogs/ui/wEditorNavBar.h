@@ -160,4 +160,4 @@ private:
 // bar is written into the component, its pictures rendered into the work
 // folder and the base path stored in "preview". True when OK was chosen.
 bool EditNavigationBar(QWidget* parent, TXMLWebComponent& component, TXMLWebSite& site,
-                       const AppContext& ctx);
+                       AppContext& ctx);

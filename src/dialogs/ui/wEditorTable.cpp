@@ -1,12 +1,12 @@
 #include "dialogs/ui/wEditorTable.h"
 
-#include "richtext/RichTextComponent.h"
+#include "dialogs/ui/wBrowseLink.h"
 #include "dialogs/ui/wTableFont.h"
 #include "dialogs/ui/wTableProp.h"
-#include "dialogs/ui/wTextLink.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
+#include "richtext/RichTextComponent.h"
 #include "richtext/RichTextTable.h"
 #include "richtext/ui/wRichTextEdit.h"
 
@@ -70,7 +70,7 @@ TfrmEditorTable::TfrmEditorTable(QWidget* parent) : QDialog(parent) {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TfrmEditorTable::updateActions);
     m_askLink = [this](TextLink& link) {
-        return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);
+        return TfrmBrowseLink::Ask(m_pages, m_linkStyles, this, link);
     };
     resize(640, 440);
     updateActions();
@@ -415,20 +415,31 @@ void TfrmEditorTable::btnOkClick() {
     accept();
 }
 
-bool EditTableComponent(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
-                        const AppContext& context) {
-    Q_UNUSED(context);
+bool RunTableEditor(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
+                    AppContext& context, QSize& tableSize) {
     TfrmEditorTable editor(parent);
     LinkPageList pages;
     QStringList styles;
     LinkChoicesOf(page, pages, styles);
     editor.SetLinkChoices(pages, styles);
+    editor.setLinkAsker([&](TextLink& link) {
+        return TfrmBrowseLink::Ask(LinkChoicesOf(page, &context.recentUrls), true, &editor, link);
+    });
     editor.LoadComponent(component);
     if (editor.exec() != QDialog::Accepted)
         return false;
     editor.StoreTo(component);
-    component.SetWidth(editor.TableSize().width() + 10);
-    component.SetHeight(editor.TableSize().height() + 12);
+    tableSize = editor.TableSize();
+    return true;
+}
+
+bool EditTableComponent(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
+                        AppContext& context) {
+    QSize size;
+    if (!RunTableEditor(parent, component, page, context, size))
+        return false;
+    component.SetWidth(size.width() + 10);
+    component.SetHeight(size.height() + 12);
     return true;
 }
 

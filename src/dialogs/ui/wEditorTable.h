@@ -107,11 +107,16 @@ private:
     QSize m_tableSize;
 };
 
-// Edits a table component; on OK stores the three forms and sets the size to
-// the table's laid-out width + 10 and height + 12. True when OK was chosen.
-// page gives the link dialog's pages and link styles.
+// Runs the table editor on a table component; on OK stores the three forms
+// and gives the table's laid-out size. True when OK was chosen. page gives
+// the link dialog's pages, bookmarks and link styles, context its recent
+// addresses.
+bool RunTableEditor(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
+                    AppContext& context, QSize& tableSize);
+// The same, then the size set to the table's laid-out width + 10 and height
+// + 12.
 bool EditTableComponent(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
-                        const AppContext& context);
+                        AppContext& context);
 // Asks the size of a new table ("New Table"), then runs the table editor on
 // it; on OK stores the three forms on component (a new table component, not
 // yet placed) with the laid-out width and height + 15. True on OK.

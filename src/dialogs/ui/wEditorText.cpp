@@ -1,7 +1,8 @@
 #include "dialogs/ui/wEditorText.h"
 
 #include "app/ui/ColorButton.h"
-#include "dialogs/ui/wTextLink.h"
+#include "dialogs/ui/wInsertSymbol.h"
+#include "dialogs/ui/wBrowseLink.h"
 #include "model/dwWebComponent.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -15,12 +16,13 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
@@ -30,87 +32,6 @@ namespace {
 
 const char* const kSizes[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16",
                               "18", "20", "22", "24", "26", "28", "36", "48", "72"};
-
-// Symbol and character-set numbers as stored with inserted symbols.
-constexpr int kDefaultCharset = 1;
-constexpr int kSymbolCharset = 2;
-constexpr int kFirstSymbolCode = 32;
-constexpr int kSymbolColumns = 16;
-constexpr int kInitialSymbolCode = 183;
-
-// Picks one character of a font for the text editor.
-class TSymbolPicker : public QDialog {
-public:
-    explicit TSymbolPicker(QWidget* parent) : QDialog(parent) {
-        setWindowTitle("Insert Symbol");
-        auto* layout = new QVBoxLayout(this);
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel("Font:", this));
-        m_font = new QFontComboBox(this);
-        m_font->setEditable(false);
-        row->addWidget(m_font, 1);
-        layout->addLayout(row);
-        m_grid = new QTableWidget(this);
-        m_grid->setColumnCount(kSymbolColumns);
-        m_grid->setRowCount((256 - kFirstSymbolCode) / kSymbolColumns);
-        m_grid->horizontalHeader()->hide();
-        m_grid->verticalHeader()->hide();
-        m_grid->horizontalHeader()->setDefaultSectionSize(26);
-        m_grid->verticalHeader()->setDefaultSectionSize(26);
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_grid->setMinimumSize(26 * kSymbolColumns + 24, 26 * 8);
-        layout->addWidget(m_grid, 1);
-        auto* buttons = new QDialogButtonBox(this);
-        QPushButton* insert = buttons->addButton("&Insert", QDialogButtonBox::AcceptRole);
-        QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-        insert->setDefault(true);
-        connect(insert, &QPushButton::clicked, this, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        connect(m_grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
-        layout->addWidget(buttons);
-        connect(m_font, &QFontComboBox::currentFontChanged, this, [this] { fillGrid(); });
-
-        const QStringList families = QFontDatabase::families();
-        const QString symbol = QStringLiteral("Symbol");
-        if (families.contains(symbol, Qt::CaseInsensitive))
-            m_font->setCurrentFont(QFont(symbol));
-        fillGrid();
-        const int cell = kInitialSymbolCode - kFirstSymbolCode;
-        m_grid->setCurrentCell(cell / kSymbolColumns, cell % kSymbolColumns);
-    }
-
-    QChar symbol() const {
-        const int row = std::max(m_grid->currentRow(), 0);
-        const int column = std::max(m_grid->currentColumn(), 0);
-        return QChar(kFirstSymbolCode + row * kSymbolColumns + column);
-    }
-    QString fontName() const { return m_font->currentFont().family(); }
-    int charset() const {
-        return fontName().compare("Symbol", Qt::CaseInsensitive) == 0 ? kSymbolCharset
-                                                                      : kDefaultCharset;
-    }
-
-private:
-    void fillGrid() {
-        QFont font = m_font->currentFont();
-        font.setPointSize(12);
-        for (int code = kFirstSymbolCode; code < 256; ++code) {
-            // the control characters 127 to 159 have no picture to pick
-            const bool control = code >= 0x7F && code <= 0x9F;
-            auto* item = new QTableWidgetItem(control ? QString() : QString(QChar(code)));
-            if (control)
-                item->setFlags(Qt::NoItemFlags);
-            item->setFont(font);
-            item->setTextAlignment(Qt::AlignCenter);
-            const int cell = code - kFirstSymbolCode;
-            m_grid->setItem(cell / kSymbolColumns, cell % kSymbolColumns, item);
-        }
-    }
-
-    QFontComboBox* m_font;
-    QTableWidget* m_grid;
-};
 
 QColor ToQColor(TColor c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
@@ -148,15 +69,16 @@ TfrmEditorText::TfrmEditorText(QWidget* parent) : QDialog(parent) {
     connect(m_c.edit, &QTextEdit::selectionChanged, this, &TfrmEditorText::updateLinkActions);
 
     m_askLink = [this](TextLink& link) {
-        return TfrmTextLink::Ask(m_pages, m_linkStyles, this, link);
+        return TfrmBrowseLink::Ask(m_pages, m_linkStyles, this, link);
     };
     m_askSymbol = [this](QChar& symbol, QString& font, int& charset) {
-        TSymbolPicker picker(this);
-        if (picker.exec() != QDialog::Accepted)
+        TfrmInsertSymbol dialog(this);
+        if (dialog.exec() != QDialog::Accepted || dialog.Text().isEmpty())
             return false;
-        symbol = picker.symbol();
-        font = picker.fontName();
-        charset = picker.charset();
+        symbol = dialog.Text().at(0);
+        font = dialog.FontName();
+        // a Unicode character keeps the default set of its font
+        charset = dialog.Charset() == kUnicodeCharset ? kDefaultCharset : dialog.Charset();
         return true;
     };
     resize(640, 420);
@@ -348,11 +270,43 @@ void TfrmEditorText::buildToolbar() {
     connect(m_c.size, &QComboBox::textActivated, this, [this](const QString& text) {
         applyToCaret([&text](QTextCursor& c) { ApplyFontSize(c, text); });
     });
+    // Enter in the font and size boxes applies what was typed and stays in
+    // the editor instead of reaching the dialog's OK button.
+    for (QComboBox* box : {static_cast<QComboBox*>(m_c.font), m_c.size}) {
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
     // "Default Color" is black.
     connect(m_c.color, &TColorButton::colorChanged, this, [this](TColor color) {
         applyToCaret(
             [color](QTextCursor& c) { ApplyTextColor(c, color == clNone ? clBlack : color); });
     });
+}
+
+bool TfrmEditorText::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const auto in = [watched](QComboBox* box) {
+                return watched == box || watched == box->lineEdit();
+            };
+            if (in(m_c.size)) {
+                const QString text = m_c.size->currentText();
+                applyToCaret([&text](QTextCursor& c) { ApplyFontSize(c, text); });
+                m_c.edit->setFocus();
+                return true;
+            }
+            if (in(m_c.font)) {
+                const QString name = m_c.font->currentText().trimmed();
+                if (!name.isEmpty())
+                    applyToCaret([&name](QTextCursor& c) { ApplyFontName(c, name); });
+                m_c.edit->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmEditorText::updateToolbar() {
@@ -467,9 +421,11 @@ void TfrmEditorText::btnOkClick() {
 }
 
 bool EditTextComponent(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
-                       const AppContext& context) {
-    Q_UNUSED(context);
+                       AppContext& context) {
     TfrmEditorText editor(parent);
     editor.LoadComponent(component, page);
+    editor.setLinkAsker([&](TextLink& link) {
+        return TfrmBrowseLink::Ask(LinkChoicesOf(page, &context.recentUrls), true, &editor, link);
+    });
     return editor.exec() == QDialog::Accepted && editor.ComponentChanged();
 }

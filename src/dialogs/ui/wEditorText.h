@@ -77,6 +77,9 @@ public:
     // The context menu of the text (built afresh for the caret).
     QMenu* createContextMenu();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildActions();
     void buildToolbar();
@@ -105,4 +108,4 @@ private:
 // Runs the text editor on a text block or marquee of page; true when OK wrote
 // a change to the component.
 bool EditTextComponent(QWidget* parent, TXMLWebComponent& component, TXMLWebPage& page,
-                       const AppContext& context);
+                       AppContext& context);

@@ -1,5 +1,8 @@
 #include "editor/ui/SurfaceView.h"
 
+#include "dialogs/ImageLibrary.h"
+#include "editor/InsertCommands.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
@@ -17,6 +20,16 @@
 #include <QWebEngineSettings>
 
 namespace {
+
+// The local files a drag carries.
+QStringList LocalPaths(const QMimeData* data) {
+    QStringList paths;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
 
 void Pump(int ms) {
     QEventLoop loop;
@@ -219,35 +232,52 @@ void TSurfaceView::watchFocusProxy() {
 }
 
 bool TSurfaceView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched && watched == m_watched.data()) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData() && e->mimeData()->hasUrls()) {
-                e->acceptProposedAction();
-                return true;
-            }
-            e->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            QStringList paths;
-            if (e->mimeData())
-                for (const QUrl& url : e->mimeData()->urls())
-                    if (url.isLocalFile())
-                        paths << url.toLocalFile();
-            e->acceptProposedAction();
-            if (!paths.isEmpty())
-                Q_EMIT filesDropped(paths, e->position().toPoint());
-            return true;
-        }
-        default:
-            break;
-        }
-    }
+    if (watched && watched == m_watched.data() && takeDrag(event))
+        return true;
     return QWebEngineView::eventFilter(watched, event);
+}
+
+bool TSurfaceView::event(QEvent* event) {
+    // A drag the engine's input widget refused comes on to the view: it
+    // follows the same rules, so the engine never opens a dropped file.
+    if (takeDrag(event))
+        return true;
+    return QWebEngineView::event(event);
+}
+
+bool TSurfaceView::takeDrag(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDropEvent*>(event);
+        // Files come in; a single file that is no picture is refused.
+        const QStringList paths = LocalPaths(e->mimeData());
+        if (!paths.isEmpty() && DropAccepted(paths)) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        return true;
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        const QStringList paths = LocalPaths(e->mimeData());
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        // A thumbnail of the picture library carries its own data.
+        const QString library = QString::fromLatin1(kLibraryDragFormat);
+        if (e->mimeData() && e->mimeData()->hasFormat(library))
+            Q_EMIT libraryPictureDropped(e->mimeData()->data(library), e->position().toPoint());
+        else if (!paths.isEmpty() && DropAccepted(paths))
+            Q_EMIT filesDropped(paths, e->position().toPoint());
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- snapshot view

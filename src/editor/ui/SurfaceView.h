@@ -84,11 +84,18 @@ Q_SIGNALS:
     void surfaceRestored();
     // Files dropped on the view, at the client point of the drop.
     void filesDropped(const QStringList& paths, const QPoint& clientPos);
+    // A picture dragged from the picture library, with the library's drag
+    // data, dropped at the client point.
+    void libraryPictureDropped(const QByteArray& dragData, const QPoint& clientPos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The drag and drop events of the view and its input widget; true when
+    // the event was one of them.
+    bool takeDrag(QEvent* event);
     void onReady();
     void onRendererGone();
     void sendBatch(const QJsonArray& operations, quint64 seq);

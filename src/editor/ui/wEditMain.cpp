@@ -2,8 +2,12 @@
 
 #include "common/gwCommonFunc.h"
 #include "common/gwMessages.h"
+#include "dialogs/ui/wImageBrowser.h"
 #include "editor/EditorCommands.h"
+#include "editor/InsertCommands.h"
+#include "editor/LibraryCommands.h"
 #include "editor/ui/SurfaceView.h"
+#include "editor/ui/wColorTools.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
 
@@ -25,9 +29,12 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -76,6 +83,9 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
         {"remove", QStyle::SP_DialogDiscardButton},
         {"properties", QStyle::SP_FileDialogInfoView},
         {"import", QStyle::SP_DirOpenIcon},
+        {"preview", QStyle::SP_DesktopIcon},
+        {"publish", QStyle::SP_DriveNetIcon},
+        {"link", QStyle::SP_FileLinkIcon},
     };
     const auto it = standard.constFind(name);
     return it == standard.constEnd() ? QIcon() : style->standardIcon(*it);
@@ -85,7 +95,11 @@ QIcon ToolbarIcon(const QString& dataFolder, const QString& name, const QStyle* 
 
 TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
     : QMainWindow(parent), m_context(&context),
+      m_recovery(context.folders.userFolder + "Recovery/"),
       m_session(std::make_unique<TEditorSession>(m_surfaceDoc, context)), m_dialogs(this, context) {
+    m_recent.LoadFromFile(context.folders.recentFilesFile());
+    m_session->SetRecentFiles(&m_recent);
+    m_session->SetRecovery(&m_recovery);
     m_session->SetView(this);
     m_session->SetDialogs(&m_dialogs);
     m_session->SetClipboardBackend(&m_clipboard);
@@ -112,16 +126,36 @@ TfrmEditMain::TfrmEditMain(AppContext& context, QWidget* parent)
         statusBar()->addWidget(m_status[i]);
     }
 
+    connect(m_view, &TSurfaceView::filesDropped, this,
+            [this](const QStringList& paths, const QPoint& at) {
+                DropFilesCommand(*m_session, paths, at.x(), at.y());
+                UpdateCommandStates();
+            });
+    connect(m_view, &TSurfaceView::libraryPictureDropped, this,
+            [this](const QByteArray& data, const QPoint& at) {
+                DropLibraryPictureCommand(*m_session, data, at.x(), at.y());
+                UpdateCommandStates();
+            });
+
     buildDock();
     buildMenus();
     buildToolbar();
     UpdateCommandStates();
+
+    m_autoSave = new QTimer(this);
+    connect(m_autoSave, &QTimer::timeout, this, &TfrmEditMain::AutoSaveNow);
 }
 
 TfrmEditMain::~TfrmEditMain() {
     // The session's site goes before the lists that show its pages.
     m_session->SetView(nullptr);
+    m_session->SetRecovery(nullptr);
     m_session.reset();
+    m_recent.SaveToFile(m_context->folders.recentFilesFile());
+}
+
+bool TfrmEditMain::AutoSaveNow() {
+    return m_session->WriteRecoveryCopy();
 }
 
 // ---------------------------------------------------------------- building
@@ -259,12 +293,22 @@ void TfrmEditMain::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries
             sub->setEnabled(std::any_of(items.begin(), items.end(), [](const QAction* a) {
                 return !a->isSeparator() && a->isEnabled() && a->isVisible();
             }));
+            if (!contextMenu)
+                m_submenus.push_back(sub);
             break;
         }
+        case MenuEntry::Kind::DropDown:
+            if (!contextMenu)
+                menu->addAction(commandAction(entry.id));
+            break;
         case MenuEntry::Kind::PageItems:
             m_pageMenu = menu;
             m_pageItemsStart = menu->addSeparator();
             m_pageItemsEnd = menu->addSeparator();
+            break;
+        case MenuEntry::Kind::RecentFiles:
+            m_recentMenu = menu->addMenu(QString::fromLatin1(entry.title));
+            fillRecentFiles();
             break;
         case MenuEntry::Kind::Command:
             if (!contextMenu) {
@@ -302,13 +346,73 @@ void TfrmEditMain::buildMenus() {
 void TfrmEditMain::buildToolbar() {
     m_toolbar = addToolBar("Main");
     m_toolbar->setObjectName("MainToolbar");
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const MenuEntry& entry : ::MainToolbar()) {
-        if (entry.kind == MenuEntry::Kind::Separator)
+        if (entry.kind == MenuEntry::Kind::Separator) {
             m_toolbar->addSeparator();
-        else if (entry.kind == MenuEntry::Kind::Command)
-            m_toolbar->addAction(commandAction(entry.id));
+            continue;
+        }
+        if (entry.kind != MenuEntry::Kind::Command && entry.kind != MenuEntry::Kind::DropDown)
+            continue;
+        if (entry.kind == MenuEntry::Kind::Command && entry.id == CommandId::ColorPicker) {
+            buildColorButton();
+            continue;
+        }
+        QAction* action = commandAction(entry.id);
+        m_toolbar->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(action));
+        if (!button)
+            continue;
+        if (entry.kind == MenuEntry::Kind::DropDown) {
+            // The button runs its command; its arrow offers the others.
+            auto* menu = new QMenu(m_toolbar);
+            addEntries(menu, entry.entries, false);
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        // The buttons named in the layout show their own short text beside
+        // the icon; the others show the icon (or the caption when there is
+        // none) with the caption as tip.
+        if (*entry.title) {
+            action->setIconText(QString::fromLatin1(entry.title));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
     }
+}
+
+// The colour button applies the current colour; its drop-down holds the
+// palette, then the other colour tools.
+void TfrmEditMain::buildColorButton() {
+    m_colorButton = new QToolButton(m_toolbar);
+    m_colorButton->setDefaultAction(commandAction(CommandId::ColorPicker));
+    m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_colorButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto* menu = new QMenu(m_colorButton);
+    m_palette = new TColorPalette(menu);
+    auto* paletteItem = new QWidgetAction(menu);
+    paletteItem->setDefaultWidget(m_palette);
+    menu->addAction(paletteItem);
+    menu->addSeparator();
+    addEntries(menu, ColorPickerMenu(), false);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        UpdateCommandStates();
+        m_palette->SetCurrent(m_session->CurrentColor());
+    });
+    connect(m_palette, &TColorPalette::colorPicked, this, [this, menu](const QString& color) {
+        menu->close();
+        ApplyColourCommand(*m_session, color);
+        UpdateCommandStates();
+    });
+    m_colorButton->setMenu(menu);
+    m_toolbar->addWidget(m_colorButton);
+}
+
+bool TfrmEditMain::ScreenPickerAvailable() const {
+    return ScreenCanBeRead();
+}
+
+bool TfrmEditMain::RunScreenPicker(const std::function<void(const QString& color)>& pointed) {
+    return TfrmScreenPicker::Run(this, pointed);
 }
 
 QAction* TfrmEditMain::Action(CommandId id) const {
@@ -325,6 +429,8 @@ bool TfrmEditMain::CommandOf(const QAction* action, CommandId& id) {
 }
 
 void TfrmEditMain::UpdateCommandStates() {
+    if (QAction* color = Action(CommandId::ColorPicker))
+        color->setIcon(CurrentColorIcon(m_session->CurrentColor()));
     for (const auto& [id, action] : m_actions) {
         const CommandRow& row = Command(id);
         action->setEnabled(CommandEnabled(row, *m_session));
@@ -336,6 +442,38 @@ void TfrmEditMain::UpdateCommandStates() {
             action->setChecked(CommandChecked(row, *m_session));
         }
     }
+    for (QMenu* sub : m_submenus) {
+        const QList<QAction*> items = sub->actions();
+        sub->setEnabled(std::any_of(items.begin(), items.end(), [](const QAction* a) {
+            return !a->isSeparator() && (a->menu() || (a->isEnabled() && a->isVisible()));
+        }));
+    }
+}
+
+int TfrmEditMain::ScreenWidth() const {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->geometry().width() : 1024;
+}
+
+void TfrmEditMain::ShowImageLibrary() {
+    if (!m_library) {
+        // It floats beside the window and lives as long as the window does.
+        m_library = new TfrmBrowseImage(m_context->folders.resourceFolder,
+                                        m_context->folders.userFolder + "Thumbnails/", this);
+        connect(m_library, &TfrmBrowseImage::pictureActivated, this,
+                [this](const QString& path, const QSize& size, bool background) {
+                    LibraryPictureCommand(*m_session, TLibraryPicture{path, size, background});
+                    UpdateCommandStates();
+                });
+    }
+    m_library->ShowLibrary();
+}
+
+bool TfrmEditMain::LibraryPicture(TLibraryPicture& picture) const {
+    if (!m_library || m_library->PickedPicture().path.isEmpty())
+        return false;
+    picture = m_library->PickedPicture();
+    return true;
 }
 
 void TfrmEditMain::fillPageItems() {
@@ -363,12 +501,68 @@ void TfrmEditMain::fillPageItems() {
     }
 }
 
+void TfrmEditMain::fillRecentFiles() {
+    if (!m_recentMenu)
+        return;
+    // The item being chosen may be the one that asked for this: the old
+    // items go once the event is over.
+    for (QAction* old : m_recentMenu->actions()) {
+        m_recentMenu->removeAction(old);
+        old->deleteLater();
+    }
+    for (const QString& path : m_recent.MenuEntries()) {
+        QString caption = path;
+        caption.replace('&', "&&");
+        QAction* item = m_recentMenu->addAction(QDir::toNativeSeparators(caption));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] {
+            RunLater([this, path] {
+                OpenRecentCommand(*m_session, path);
+                UpdateCommandStates();
+            });
+        });
+    }
+    m_recentMenu->setEnabled(!m_recentMenu->isEmpty());
+}
+
+void TfrmEditMain::RecentFilesChanged() {
+    fillRecentFiles();
+}
+
+QImage TfrmEditMain::PageSnapshot() {
+    if (!m_session->CurrentPage() || !m_view->isComplete())
+        return QImage();
+    if (!m_snapshots)
+        m_snapshots = new TSurfaceSnapshotView(
+            TSurfaceView::HostPagePath(m_context->folders.dataFolder), this);
+    // The extender keeps the surface 3000 pixels tall for editing; the
+    // picture takes the page as far as its content goes.
+    TSurfaceElement extender = m_session->Design().PageExtender();
+    if (extender)
+        extender.setPosTop(1);
+    m_view->waitUntilApplied();
+    const TSurfaceDocument& doc = m_surfaceDoc;
+    // A page far larger than a screen is drawn at its top left only.
+    const int w = std::min(std::max(doc.offsetWidth(), doc.scrollWidth()), 4000);
+    const int h = std::min(std::max(doc.offsetHeight(), doc.scrollHeight()), 4000);
+    const QImage picture = m_snapshots->draw(doc, w, h);
+    if (extender)
+        extender.setPosTop(3000);
+    m_view->waitUntilApplied();
+    return picture;
+}
+
 // ---------------------------------------------------------------- start
 
 void TfrmEditMain::Start(const QString& siteFile) {
     m_view->loadBlank();
     if (!m_view->waitUntilComplete())
         ShowInfo("The design surface could not be started.");
+    const int minutes = m_context->settings.AutoSaveMinutes;
+    if (minutes > 0)
+        m_autoSave->start(minutes * 60 * 1000);
+    if (OfferRecoveryCommand(*m_session))
+        return;
     if (siteFile.isEmpty())
         m_session->StartNewSite();
     else

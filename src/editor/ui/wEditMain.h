@@ -4,7 +4,9 @@
 // user's events to it. The editing state lives in the session.
 #pragma once
 
+#include "app/cwMruManager.h"
 #include "editor/CommandTable.h"
+#include "editor/cwRecovery.h"
 #include "editor/cwSurfaceDocument.h"
 #include "editor/EditorSession.h"
 #include "editor/ui/EditorDialogs.h"
@@ -24,8 +26,14 @@ class QProgressDialog;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
 class QToolBar;
+class TSurfaceSnapshotView;
 class TSurfaceView;
+class TfrmBrowseImage;
+
+class QToolButton;
+class TColorPalette;
 
 class TfrmEditMain : public QMainWindow, private TEditorView {
     Q_OBJECT
@@ -35,9 +43,20 @@ public:
     explicit TfrmEditMain(AppContext& context, QWidget* parent = nullptr);
     ~TfrmEditMain() override;
 
-    // First showing: waits for the surface's page, then opens siteFile (as
-    // Open does after its dialog) or starts a new site.
+    // First showing: waits for the surface's page, then offers the copies a
+    // run that died left; when none is restored, opens siteFile (as Open
+    // does after its dialog) or starts a new site.
     void Start(const QString& siteFile);
+
+    // The recent site files, loaded from RecentFile.Dat when the window is
+    // made and written back when it goes.
+    TMRUManager& RecentFiles() { return m_recent; }
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
+    TRecoveryStore& Recovery() { return m_recovery; }
+    // Writes a recovery copy now, as the timer does.
+    bool AutoSaveNow();
+    // The timer of the recovery copies (running from Start while they are on).
+    const QTimer* AutoSaveTimer() const { return m_autoSave; }
 
     TEditorSession& Session() { return *m_session; }
     TXMLWebSite* CurrentSite() const { return m_session->CurrentSite(); }
@@ -53,8 +72,13 @@ public:
     QMenu* SurfaceMenu() const { return m_surfaceMenu; }
     static bool CommandOf(const QAction* action, CommandId& id);
     QToolBar* MainToolbar() const { return m_toolbar; }
+    // The "Color &Picker" button with its drop-down and the palette in it.
+    QToolButton* ColorButton() const { return m_colorButton; }
+    TColorPalette* Palette() const { return m_palette; }
     TSurfaceView* SurfaceView() const { return m_view; }
     QTreeWidget* PagesList() const { return m_pagesList; }
+    // The picture library window; null until it is first shown.
+    TfrmBrowseImage* ImageLibrary() const { return m_library; }
     QTreeWidget* ComponentsList() const { return m_componentsList; }
     QDockWidget* SiteContents() const { return m_dock; }
     QToolBar* PagesToolbar() const { return m_pagesToolbar; }
@@ -111,10 +135,18 @@ private:
     void ProgressDone() override;
     void OpenInBrowser(const QString& path) override;
     void PageNamesChanged() override;
+    int ScreenWidth() const override;
+    void RecentFilesChanged() override;
+    QImage PageSnapshot() override;
+    void ShowImageLibrary() override;
+    bool LibraryPicture(TLibraryPicture& picture) const override;
+    bool ScreenPickerAvailable() const override;
+    bool RunScreenPicker(const std::function<void(const QString& color)>& pointed) override;
 
     void buildDock();
     void buildMenus();
     void buildToolbar();
+    void buildColorButton();
     QWidget* panelTab(QTreeWidget* tree, QToolBar*& toolbar, const std::vector<MenuEntry>& tools,
                       const std::vector<MenuEntry>& menu);
     QTreeWidgetItem* pageLine(const QString& pageId) const;
@@ -122,6 +154,7 @@ private:
     QAction* commandAction(CommandId id);
     void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, bool contextMenu);
     void fillPageItems();
+    void fillRecentFiles();
     void onPageLineChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void onPageLineEdited(QTreeWidgetItem* item);
     void storePanelState();
@@ -129,6 +162,8 @@ private:
     void addPageLine(QTreeWidgetItem* root, TXMLWebPage* page);
 
     AppContext* m_context;
+    TMRUManager m_recent{20};
+    TRecoveryStore m_recovery;
     TSurfaceDocument m_surfaceDoc;
     SystemClipboardBackend m_clipboard;
     std::unique_ptr<TEditorSession> m_session;
@@ -145,11 +180,20 @@ private:
     QLabel* m_status[3] = {nullptr, nullptr, nullptr};
     std::map<CommandId, QAction*> m_actions;
     QMenu* m_pageMenu = nullptr;
+    // Submenus of the menu bar with their commands: a submenu is enabled
+    // while one of them is.
+    std::vector<QMenu*> m_submenus;
     QAction* m_pageItemsStart = nullptr;
     QAction* m_pageItemsEnd = nullptr;
     QMenu* m_surfaceMenu = nullptr;
     QToolBar* m_toolbar = nullptr;
+    QToolButton* m_colorButton = nullptr;
+    TColorPalette* m_palette = nullptr;
     QProgressDialog* m_progress = nullptr;
     QToolBar* m_pagesToolbar = nullptr;
     QToolBar* m_componentsToolbar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QTimer* m_autoSave = nullptr;
+    TSurfaceSnapshotView* m_snapshots = nullptr;
+    TfrmBrowseImage* m_library = nullptr;
 };
