@@ -3,6 +3,7 @@
 //   bench_core sizes 5x20 50x100 300x200   load, save, export, memory per size
 //   bench_core snapshot 100 1000 5000      one undo snapshot per edit
 //   bench_core publish 10x12               FTP publish run against curl -T
+//   bench_core scaling 50x100              each phase with pages, components doubled
 //   bench_core profile load <site.wss> 50  a loop to run under a profiler
 //   bench_core memory <site.wss> model|pugixml   (child process of "sizes")
 // Results are ROW lines for bench/run; progress goes to standard error.
@@ -12,6 +13,7 @@
 #include "common/gwMessages.h"
 #include "common/XmlDocument.h"
 #include "graphics/PagePreviews.h"
+#include "html/PageHtml.h"
 #include "html/cwSiteExport.h"
 #include "model/dwWebPage.h"
 #include "model/dwWebSite.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QThreadPool>
 
 #include <pugixml.hpp>
 
@@ -91,28 +94,15 @@ int runsFor(qint64 bytes, int most) {
     return most;
 }
 
-// Writes the same number of files with the same sizes as the tree the export
-// left, with plain writes into one sub-folder: what the disk alone costs;
-// flushToDisk waits for each file to reach the disk, as a durable save does.
-void plainWrites(const QString& folder, const std::vector<qint64>& sizes, bool flushToDisk) {
-    QDir().mkpath(folder + "/images");
-    std::string buffer;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        const QString path =
-            folder +
-            (i % 2 ? QStringLiteral("/images/f%1.gif") : QStringLiteral("/f%1.html")).arg(i);
-        if (buffer.size() < size_t(sizes[i]))
-            buffer.assign(size_t(sizes[i]), 'x');
-        std::FILE* f = std::fopen(local(path).c_str(), "wb");
-        if (!f)
-            throw std::runtime_error("cannot write " + path.toStdString());
-        std::fwrite(buffer.data(), 1, size_t(sizes[i]), f);
-        if (flushToDisk) {
-            std::fflush(f);
-            ::fdatasync(fileno(f));
-        }
-        std::fclose(f);
-    }
+// The baseline of an export: the very same tree copied by cp -r, then one
+// sync, as a copy that must reach the disk takes.
+void CopyTreeAndSync(const QString& from, const QString& to) {
+    QProcess cp;
+    cp.setProcessChannelMode(QProcess::ForwardedChannels);
+    cp.start(QStringLiteral("/bin/cp"), {QStringLiteral("-r"), from, to});
+    if (!cp.waitForFinished(-1) || cp.exitStatus() != QProcess::NormalExit || cp.exitCode() != 0)
+        throw std::runtime_error("cp -r failed for " + from.toStdString());
+    ::sync();
 }
 
 int usage();
@@ -258,7 +248,9 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
     }
 
     // (3) export: every run starts from a freshly loaded site, as after
-    // opening the file, so the pictures are drawn as the first export does.
+    // opening the file, so the pictures are drawn as the first export does;
+    // then the same site is exported again into the same folder, nothing
+    // changed, as a user exporting twice in a session does.
     {
         SettleDisk();
         const qint64 mb = fileBytes / (1024 * 1024);
@@ -267,7 +259,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         const QString outBase = env.path("plain");
         std::unique_ptr<TXMLWebSite> site;
         TreeSize tree;
-        std::vector<double> ours, base;
+        std::vector<double> ours, again, base;
         auto freshSite = [&] {
             site.reset();
             site = std::make_unique<TXMLWebSite>(env.context());
@@ -279,32 +271,34 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
             SettleDisk();
             QStringList pairs;
             ours.push_back(TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
+            SettleDisk();
+            pairs.clear();
+            again.push_back(TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
             tree = SizeOfTree(outOurs);
             RemoveTree(outBase);
             SettleDisk();
-            base.push_back(TimeMs([&] { plainWrites(outBase, tree.sizes, false); }));
+            base.push_back(TimeMs([&] { CopyTreeAndSync(outOurs, outBase); }));
         }
-        const TimeStats o = Summarise(ours), b = Summarise(base);
-        QString note = QStringLiteral("%1 files, %2").arg(tree.files).arg(FormatBytes(tree.bytes));
-        // Where the time goes, when that does not cost minutes: the same
-        // files written durably (as the export's atomic saves do), and the
-        // pictures drawn alone.
-        if (o.median < 30000) {
-            RemoveTree(outBase);
-            SettleDisk();
-            const double synced = TimeMs([&] { plainWrites(outBase, tree.sizes, true); });
-            freshSite();
-            const double drawing = TimeMs([&] {
-                for (int p = 0; p < site->PageCount(); ++p)
-                    BuildPreviews(*site->PageAt(p));
-            });
-            note += QStringLiteral("; plain writes each flushed to disk %1; drawing the pictures "
-                                   "alone %2")
-                        .arg(FormatMs(synced), FormatMs(drawing));
-        }
-        note += QStringLiteral("; median of %1").arg(runs);
-        EmitRow("export: ExportSite / plain writes", sizeText, FormatMs(o.median),
+        const TimeStats o = Summarise(ours), a = Summarise(again), b = Summarise(base);
+        // Where the time goes: the pictures drawn alone (on every core, as
+        // the export draws them).
+        freshSite();
+        std::vector<TXMLWebPage*> pages;
+        for (int p = 0; p < site->PageCount(); ++p)
+            pages.push_back(site->PageAt(p));
+        const double drawing = TimeMs([&] { DrawPagePictures(pages); });
+        const QString note =
+            QStringLiteral("%1 files, %2; drawing the pictures alone %3 (%4 threads); median of %5")
+                .arg(tree.files)
+                .arg(FormatBytes(tree.bytes), FormatMs(drawing))
+                .arg(QThreadPool::globalInstance()->maxThreadCount())
+                .arg(runs);
+        EmitRow("export: ExportSite / cp -r of its tree + sync", sizeText, FormatMs(o.median),
                 FormatMs(b.median), o.median / b.median, note);
+        EmitRow("export again, nothing changed / cp -r + sync", sizeText, FormatMs(a.median),
+                FormatMs(b.median), a.median / b.median,
+                QStringLiteral("the same site exported into the same folder; median of %1")
+                    .arg(runs));
         site.reset();
         RemoveTree(outOurs);
         RemoveTree(outBase);
@@ -380,13 +374,11 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
     // Where the time goes: the steps of a snapshot done one by one, and what
     // waiting for the disk would add (snapshots do not wait since they are
     // scratch files).
-    std::vector<double> copy, serialise, write, sync;
+    std::vector<double> serialise, write, sync;
     const QString scratch = env.path("snapshot-steps");
     for (int i = 0; i < std::max(10, edits / 4); ++i) {
-        XmlDocument snapshot;
-        copy.push_back(TimeMs([&] { snapshot.setDocumentElement(page.PageNode()); }));
         QByteArray bytes;
-        serialise.push_back(TimeMs([&] { bytes = snapshot.toBytes(); }));
+        serialise.push_back(TimeMs([&] { bytes = page.PageNode().toBytes(); }));
         QFile::remove(scratch);
         QFile f(scratch);
         write.push_back(TimeMs([&] {
@@ -414,12 +406,11 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(o.median), FormatMs(o.p95)),
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(b.median), FormatMs(b.p95)),
             o.median / b.median,
-            QStringLiteral("%1 edits; steps: copy %2, serialise %3, write %4; a flush to disk "
-                           "would add %5; inserting a text component %6")
+            QStringLiteral("%1 edits; steps: serialise %2, write %3; a flush to disk would add "
+                           "%4; inserting a text component %5")
                 .arg(edits)
-                .arg(FormatMs(Summarise(copy).median), FormatMs(Summarise(serialise).median),
-                     FormatMs(Summarise(write).median), FormatMs(Summarise(sync).median))
-                .arg(FormatMs(Summarise(inserts).median)));
+                .arg(FormatMs(Summarise(serialise).median), FormatMs(Summarise(write).median),
+                     FormatMs(Summarise(sync).median), FormatMs(Summarise(inserts).median)));
 }
 
 // ---------------------------------------------------------------- publish
@@ -584,6 +575,85 @@ void benchPublish(int pages, int components, int runs, std::uint32_t seed) {
                 .arg(FormatMs(u.median), FormatMs(c.median), FormatMs(perFile), FormatMs(w.min)));
 }
 
+// ---------------------------------------------------------------- scaling
+
+// Each phase on a site of P x C, then with the pages doubled and with the
+// components per page doubled: a ratio near 2 means the phase grows linearly.
+void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
+    struct Phases {
+        double load = 0, save = 0, exportFirst = 0, exportAgain = 0, pageHtml = 0;
+    };
+    const auto measure = [&](int pages, int components) {
+        Progress(QStringLiteral("scaling: %1 x %2").arg(pages).arg(components));
+        BenchEnvironment env;
+        SiteGeneratorOptions options;
+        options.seed = seed;
+        options.pages = pages;
+        options.components = components;
+        const QString sitePath = GenerateSiteFile(env.context(), options, env.path("site"));
+        std::vector<Phases> runs(3);
+        for (Phases& r : runs) {
+            SettleDisk();
+            auto site = std::make_unique<TXMLWebSite>(env.context());
+            r.load = TimeMs([&] { site->LoadFromFile(sitePath); });
+            r.save = TimeMs([&] { site->SaveToFile(env.path("saved.wss")); });
+            RemoveTree(env.path("export"));
+            QStringList pairs;
+            r.exportFirst =
+                TimeMs([&] { ExportSite(*site, env.path("export"), "images", pairs, true); });
+            pairs.clear();
+            r.exportAgain =
+                TimeMs([&] { ExportSite(*site, env.path("export"), "images", pairs, true); });
+            const THtmlContext ctx =
+                SiteHtmlContext(*site, BuildSiteCss(site->Context().folders.componentFolder, *site));
+            r.pageHtml = TimeMs([&] {
+                for (int p = 0; p < site->PageCount(); ++p)
+                    PageHtml(*site->PageAt(p), true, ctx);
+            });
+        }
+        Phases median;
+        const auto pick = [&](double Phases::*field) {
+            std::vector<double> v;
+            for (const Phases& r : runs)
+                v.push_back(r.*field);
+            median.*field = Summarise(v).median;
+        };
+        for (double Phases::*f : {&Phases::load, &Phases::save, &Phases::exportFirst,
+                                  &Phases::exportAgain, &Phases::pageHtml})
+            pick(f);
+        return median;
+    };
+    const Phases base = measure(spec.pages, spec.components);
+    const Phases morePages = measure(2 * spec.pages, spec.components);
+    const Phases moreComponents = measure(spec.pages, 2 * spec.components);
+    const struct {
+        const char* name;
+        double Phases::*field;
+    } phases[] = {{"load", &Phases::load},
+                  {"save", &Phases::save},
+                  {"export", &Phases::exportFirst},
+                  {"export again", &Phases::exportAgain},
+                  {"page HTML", &Phases::pageHtml}};
+    for (const auto& ph : phases) {
+        EmitRow(QStringLiteral("scaling: %1, pages doubled").arg(QString::fromLatin1(ph.name)),
+                QStringLiteral("%1 x %2 / %3 x %2")
+                    .arg(2 * spec.pages)
+                    .arg(spec.components)
+                    .arg(spec.pages),
+                FormatMs(morePages.*ph.field), FormatMs(base.*ph.field),
+                morePages.*ph.field / base.*ph.field,
+                QStringLiteral("2 means linear; median of 3"));
+        EmitRow(QStringLiteral("scaling: %1, components doubled").arg(QString::fromLatin1(ph.name)),
+                QStringLiteral("%1 x %2 / %1 x %3")
+                    .arg(spec.pages)
+                    .arg(2 * spec.components)
+                    .arg(spec.components),
+                FormatMs(moreComponents.*ph.field), FormatMs(base.*ph.field),
+                moreComponents.*ph.field / base.*ph.field,
+                QStringLiteral("2 means linear; median of 3"));
+    }
+}
+
 // A loop of one operation for a profiler (perf record / valgrind --tool=
 // callgrind): load, save or export the site file count times.
 int runProfileLoop(const QString& what, const QString& path, int count) {
@@ -613,6 +683,7 @@ int usage() {
     std::fprintf(stderr, "usage: bench_core sizes PxC... [--seed N]\n"
                          "       bench_core snapshot N... [--edits N] [--seed N]\n"
                          "       bench_core publish PxC [--seed N]\n"
+                         "       bench_core scaling PxC [--seed N]\n"
                          "       bench_core profile load|save|export <site.wss> <count>\n"
                          "       bench_core memory <site.wss> model|pugixml\n");
     return 64;
@@ -660,6 +731,13 @@ int main(int argc, char** argv) {
                     return usage();
                 benchSize(spec, seed);
             }
+            return 0;
+        }
+        if (command == QLatin1String("scaling")) {
+            SizeSpec spec;
+            if (items.size() != 1 || !parseSize(items[0], spec))
+                return usage();
+            benchScaling(spec, seed);
             return 0;
         }
         if (command == QLatin1String("profile")) {

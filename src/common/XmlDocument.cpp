@@ -46,6 +46,13 @@ struct StringWriter : pugi::xml_writer {
     }
 };
 
+struct ByteArrayWriter : pugi::xml_writer {
+    QByteArray out;
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
 // Serialises straight into a file: a whole document built in memory first
 // (and copied once more) cost more than writing it.
 struct DeviceWriter : pugi::xml_writer {
@@ -401,6 +408,14 @@ QString XmlElement::xml() const {
     return QString::fromStdString(w.out);
 }
 
+QByteArray XmlElement::toBytes() const {
+    if (!m_node)
+        return QByteArray();
+    ByteArrayWriter w;
+    node().print(w, "", kFormatFlags, pugi::encoding_utf8);
+    return w.out;
+}
+
 XmlElement XmlElement::wrap(const std::shared_ptr<pugi::xml_document>& doc,
                             const pugi::xml_node& n) {
     if (n && isHolder(n))
@@ -419,8 +434,36 @@ XmlDocument::XmlDocument(std::shared_ptr<pugi::xml_document> doc)
 
 int XmlDocument::loadBytes(const QByteArray& bytes) {
     m_doc->reset();
-    pugi::xml_parse_result r =
-        m_doc->load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, pugi::encoding_auto);
+    return finishLoad(
+        m_doc->load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, pugi::encoding_auto));
+}
+
+int XmlDocument::loadFromDevice(QIODevice& device, qint64 size) {
+    m_doc->reset();
+    const size_t capacity = size_t(std::max<qint64>(size, 1));
+    char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity));
+    if (!buffer) {
+        *m_error = QStringLiteral("Out of memory");
+        return int(pugi::status_out_of_memory);
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = device.read(buffer + done, size - done);
+        if (n < 0) {
+            pugi::get_memory_deallocation_function()(buffer);
+            *m_error = device.errorString();
+            return int(pugi::status_io_error);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    // The document owns the buffer from here on, whatever the outcome.
+    return finishLoad(m_doc->load_buffer_inplace_own(buffer, size_t(done), kParseFlags,
+                                                     pugi::encoding_auto));
+}
+
+int XmlDocument::finishLoad(const pugi::xml_parse_result& r) {
     if (!r) {
         *m_error = QStringLiteral("%1 at offset %2").arg(qstr(r.description())).arg(r.offset);
         m_doc->reset();

@@ -3,6 +3,7 @@
 // from other documents, attribute access in insertion order).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +14,10 @@
 namespace pugi {
 class xml_document;
 class xml_node;
+struct xml_parse_result;
 } // namespace pugi
 
+class QIODevice;
 class XmlDocument;
 
 // Raised by a failing DOM call (save, parse of text the caller insists on).
@@ -83,6 +86,9 @@ public:
 
     // The serialised markup of this node.
     QString xml() const;
+    // The same markup as UTF-8 bytes, as a document holding only this node
+    // would save it, without copying the node into one first.
+    QByteArray toBytes() const;
 
 private:
     friend class XmlDocument;
@@ -107,6 +113,11 @@ public:
     int loadFile(const QString& path);
     int loadText(const QString& text);
     int loadBytes(const QByteArray& utf8);
+    // Reads size bytes of device straight into the parser's own buffer and
+    // parses them where they lie: the file is held in memory once, not twice.
+    // Fewer bytes than size (a file cut short while read) parse as what was
+    // read; a failed read is a failure like a parse error.
+    int loadFromDevice(QIODevice& device, qint64 size);
     QString errorText() const;
     // Becomes a deep copy of another document.
     void loadFrom(const XmlDocument& other);
@@ -129,6 +140,7 @@ public:
 
 private:
     friend class XmlElement;
+    int finishLoad(const pugi::xml_parse_result& result);
     explicit XmlDocument(std::shared_ptr<pugi::xml_document> doc);
     std::shared_ptr<pugi::xml_document> m_doc;
     std::shared_ptr<QString> m_error;

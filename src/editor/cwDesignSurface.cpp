@@ -432,6 +432,7 @@ void TDesignSurface::LoadPageIntoSurface(TXMLWebPage& page) {
         l.ComponentListReset(page.Name());
         ApplyPageBody(page);
         renderAll(page, true);
+        page.NeedsPictures = false;
         l.ComponentListSort();
         if (page.NeedsFirstShow) {
             page.RecordChange("Load Page");

@@ -2,7 +2,11 @@
 // and the pictures of script effects, drawn or decoded into the work folder.
 #pragma once
 
+#include "common/UserError.h"
+
 #include <QString>
+
+#include <vector>
 
 class TXMLWebComponent;
 class TXMLWebPage;
@@ -19,3 +23,21 @@ void WritePreviewData(const QString& base64, const QString& path);
 // Regenerates the pictures the design view and the export read into the
 // work folder, for a page the editor has not shown yet.
 void BuildPreviews(TXMLWebPage& page);
+
+// A picture of pages[Page()] of DrawPagePictures could not be drawn or
+// written; Text() says why.
+class PagePicturesError : public UserError {
+public:
+    PagePicturesError(int page, const QString& text) : UserError(text), m_page(page) {}
+    int Page() const { return m_page; }
+
+private:
+    int m_page;
+};
+
+// BuildPreviews for every page of pages that needs its pictures
+// (NeedsPictures), the drawing spread over every core; the flags are then
+// cleared. Names are chosen on the calling thread, so no two pictures of the
+// run share one. Throws PagePicturesError for the first page, in list order,
+// whose pictures fail (other pages' pictures may be drawn by then).
+void DrawPagePictures(const std::vector<TXMLWebPage*>& pages);

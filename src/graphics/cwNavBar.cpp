@@ -248,6 +248,12 @@ TColor TNavBar::KeyColor() const {
 }
 
 QString TNavBar::RenderButtons(const QString& folder, GifWriter::Mode mode) const {
+    const QString base = GenerateName(folder, "Nav", QString());
+    RenderButtonsAt(base, mode);
+    return base;
+}
+
+void TNavBar::RenderButtonsAt(const QString& base, GifWriter::Mode mode) const {
     // Every button is drawn twice (normal and mouse-over): the whole bar
     // keeps to the budget of one picture.
     const qint64 w = std::max(1, ButtonWidth()), h = std::max(1, ButtonHeight());
@@ -261,7 +267,6 @@ QString TNavBar::RenderButtons(const QString& folder, GifWriter::Mode mode) cons
                         QStringLiteral("Its button pictures may hold at most %1 million pixels "
                                        "together.")
                             .arg(kMaxPicturePixels / (1024 * 1024)));
-    const QString base = GenerateName(folder, "Nav", QString());
     const TColor key = KeyColor();
     const QRgb keyRgb = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
     // A drawn pixel that happens to be the key colour (a white picture or a
@@ -289,5 +294,4 @@ QString TNavBar::RenderButtons(const QString& folder, GifWriter::Mode mode) cons
                             keyRgb, mode);
         }
     }
-    return base;
 }

@@ -125,6 +125,11 @@ public:
     // pictures are written in GifWriter::Mode::Scratch.
     QString RenderButtons(const QString& folder,
                           GifWriter::Mode mode = GifWriter::Mode::Durable) const;
+    // RenderButtons under a base chosen by the caller (a drawing planned on
+    // one thread and run on another); nothing else of the bar changes, so
+    // bars may be drawn side by side.
+    void RenderButtonsAt(const QString& base,
+                         GifWriter::Mode mode = GifWriter::Mode::Durable) const;
 
 private:
     void CheckIndex(int index) const;

@@ -324,19 +324,37 @@ int BackgroundSoundLoop(const TXMLWebPage& page) {
     return ok ? loop : -1;
 }
 
-QString FormItemsHtml(const TXMLWebPage& page, const QString& formId, bool forExport,
-                      const THtmlContext& context) {
-    QString s;
+namespace {
+
+// The form items of a page by the form they belong to ("parentform", exact
+// case), each list in page order: one pass over the page for all its forms.
+using TFormItems = QHash<QString, QList<const TXMLWebComponent*>>;
+
+TFormItems FormItemsByForm(const TXMLWebPage& page) {
+    TFormItems items;
     for (int i = 0; i < page.ComponentCount(); ++i) {
         const TXMLWebComponent* c = page.ComponentAt(i);
         // A form inside a form would leave the outer one unclosed; forms are
         // always written on their own.
-        if (c->Type() != ctForm || c->FormType() == fiForm)
-            continue;
-        if (c->GetAttr("parentform") == formId)
-            s += PublishedHtml(*c, forExport, context) + kCrLf;
+        if (c->Type() == ctForm && c->FormType() != fiForm)
+            items[c->GetAttr("parentform")].append(c);
     }
+    return items;
+}
+
+QString FormItemsHtml(const TFormItems& items, const QString& formId, bool forExport,
+                      const THtmlContext& context) {
+    QString s;
+    for (const TXMLWebComponent* c : items.value(formId))
+        s += PublishedHtml(*c, forExport, context) + kCrLf;
     return s;
+}
+
+} // namespace
+
+QString FormItemsHtml(const TXMLWebPage& page, const QString& formId, bool forExport,
+                      const THtmlContext& context) {
+    return FormItemsHtml(FormItemsByForm(page), formId, forExport, context);
 }
 
 void WritePageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext& context,
@@ -461,6 +479,7 @@ void WritePageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext&
     sink(kCrLf);
     if (centred)
         sink(QStringLiteral("<div id=\"container\">") + kCrLf);
+    const TFormItems formItems = stack ? TFormItems() : FormItemsByForm(page);
     for (int i = 0; i < page.ComponentCount(); ++i) {
         const TXMLWebComponent* c = page.ComponentAt(i);
         // A form's label is written among its fields.
@@ -471,7 +490,7 @@ void WritePageHtml(const TXMLWebPage& page, bool exportMode, const THtmlContext&
             if (c->FormType() == fiForm) {
                 wrapped(*c, PublishedHtml(*c, exportMode, context) + kCrLf +
                                 (stack ? StackedFormItems(page, plan, c->Id(), exportMode, context)
-                                       : FormItemsHtml(page, c->Id(), exportMode, context)) +
+                                       : FormItemsHtml(formItems, c->Id(), exportMode, context)) +
                                 QStringLiteral("</form>"));
                 sink(kCrLf);
             } else if (c->GetAttr("parentform").isEmpty()) {

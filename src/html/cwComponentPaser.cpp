@@ -80,23 +80,41 @@ bool ContinuesId(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-');
 }
 
-QString ReplaceWholePageId(const QString& html, const QString& link, const QString& fileName) {
-    const qsizetype m = link.size();
+// Every "page://" + id of a known page, as a whole id, replaced by the page's
+// file name in one pass over the text. An id may itself hold characters that
+// end an id elsewhere ("a.b"), so each place where an id could end is tried,
+// and of the pages matching there the first in site order wins.
+QString ReplacePageIds(const QString& html, const TPageFileTable& pages) {
+    static const QString kLink = QStringLiteral("page://");
+    const qsizetype n = html.size();
     QString out;
-    out.reserve(html.size());
+    out.reserve(n);
     qsizetype from = 0;
+    qsizetype search = 0;
     while (true) {
-        const qsizetype at = html.indexOf(link, from, Qt::CaseInsensitive);
+        const qsizetype at = html.indexOf(kLink, search, Qt::CaseInsensitive);
         if (at < 0)
             break;
-        const qsizetype end = at + m;
-        if (end < html.size() && ContinuesId(html[end])) {
-            out += QStringView(html).mid(from, end - from);
-        } else {
-            out += QStringView(html).mid(from, at - from);
-            out += fileName;
+        const qsizetype idStart = at + kLink.size();
+        const qsizetype last = std::min(n, idStart + pages.LongestId());
+        int best = -1;
+        qsizetype bestEnd = idStart;
+        for (qsizetype end = idStart + 1; end <= last; ++end) {
+            if (end < n && ContinuesId(html[end]))
+                continue;
+            const int page = pages.IndexOfId(QStringView(html).mid(idStart, end - idStart));
+            if (page >= 0 && (best < 0 || page < best)) {
+                best = page;
+                bestEnd = end;
+            }
         }
-        from = end;
+        if (best < 0) {
+            search = idStart;
+            continue;
+        }
+        out += QStringView(html).mid(from, at - from);
+        out += pages.pages[best].fileName;
+        from = search = bestEnd;
     }
     out += QStringView(html).mid(from);
     return out;
@@ -682,18 +700,17 @@ QString LinkedPictureName(const TXMLWebComponent& c, const TPageFileTable& pages
 QString TPageFileTable::PageTitleOfLink(const QString& address) const {
     if (!address.startsWith(QLatin1String("page://")))
         return QString("");
-    const QString id = address.mid(7).section(QLatin1Char('#'), 0, 0);
-    for (const TPageFile& p : pages)
-        if (p.id.compare(id, Qt::CaseInsensitive) == 0)
-            return p.title;
-    return QString("");
+    const int at = IndexOfId(address.mid(7).section(QLatin1Char('#'), 0, 0));
+    return at < 0 ? QString("") : pages[at].title;
+}
+
+int TPageFileTable::IndexOfId(QStringView id) const {
+    return m_byId.value(id.toString().toCaseFolded(), -1);
 }
 
 QString TPageFileTable::PageFileNameById(const QString& id) const {
-    for (const TPageFile& p : pages)
-        if (p.id.compare(id, Qt::CaseInsensitive) == 0)
-            return p.fileName;
-    return QStringLiteral("#");
+    const int at = IndexOfId(id);
+    return at < 0 ? QStringLiteral("#") : pages[at].fileName;
 }
 
 QString BoxDiv(const TXMLWebComponent& c, bool withBorder, bool withBackground) {
@@ -757,10 +774,7 @@ QString RewritePageLinks(const QString& html, const TPageFileTable& pages) {
     const QString marker = QStringLiteral("\"page://");
     if (!html.contains(marker))
         return html;
-    QString out = html;
-    for (const TPageFile& p : pages.pages)
-        if (!p.id.isEmpty())
-            out = ReplaceWholePageId(out, QStringLiteral("page://") + p.id, p.fileName);
+    QString out = ReplacePageIds(html, pages);
     // Links still pointing into the site name pages that are gone.
     qsizetype from = 0;
     while (true) {

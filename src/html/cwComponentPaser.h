@@ -5,8 +5,11 @@
 
 #include "model/dwWebComponent.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <algorithm>
 
 // The site's pages as the writers see them, in site order: page id and file
 // name (name + extension, the default extension applied).
@@ -22,12 +25,25 @@ public:
 
     void Add(const QString& id, const QString& fileName, const QString& title = QString()) {
         pages.append({id, fileName, title});
+        const QString key = id.toCaseFolded();
+        if (!m_byId.contains(key))
+            m_byId.insert(key, int(pages.size()) - 1);
+        m_longestId = std::max(m_longestId, id.size());
     }
+    // The index in pages of the first page with that id (ignoring case), -1
+    // when none.
+    int IndexOfId(QStringView id) const;
+    // The length of the longest page id added.
+    qsizetype LongestId() const { return m_longestId; }
     // The file name of the page with that id (ignoring case), "#" when none.
     QString PageFileNameById(const QString& id) const;
     // The title of the page an address leads to ("page://" + id, with or
     // without a bookmark); '' for other addresses and unknown pages.
     QString PageTitleOfLink(const QString& address) const;
+
+private:
+    QHash<QString, int> m_byId; // case-folded id -> first index in pages
+    qsizetype m_longestId = 0;
 };
 
 // What the published writer reads besides the component itself.

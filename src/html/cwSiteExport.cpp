@@ -1,5 +1,6 @@
 #include "html/cwSiteExport.h"
 
+#include "common/FileBatch.h"
 #include "common/FileWriteError.h"
 #include "common/StreamedFile.h"
 #include "common/UserError.h"
@@ -17,6 +18,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -203,38 +207,61 @@ THtmlContext RunHtmlContext(const TXMLWebSite& site) {
 }
 
 // The names written so far, for the message of a run that failed half-way.
+[[noreturn]] void CannotDraw(const TXMLWebPage& page, const QString& reason) {
+    throw ExportError(QStringLiteral("The pictures of page \"%1\" could not be drawn: %2")
+                          .arg(page.Name(), reason));
+}
+
+// Draws the pictures of the pages loaded but not drawn since, every core at
+// work.
+void DrawPicturesIfNeeded(const std::vector<TXMLWebPage*>& pages) {
+    try {
+        DrawPagePictures(pages);
+    } catch (const PagePicturesError& e) {
+        CannotDraw(*pages[size_t(e.Page())], e.Message());
+    }
+}
+
 void BuildPreviewsIfNeeded(TXMLWebPage& page) {
-    if (!page.NeedsFirstShow)
+    if (!page.NeedsPictures)
         return;
     try {
         BuildPreviews(page);
     } catch (const ExportError&) {
         throw;
     } catch (const UserError& e) {
-        throw ExportError(QStringLiteral("The pictures of page \"%1\" could not be drawn: %2")
-                              .arg(page.Name(), e.Message()));
+        CannotDraw(page, e.Message());
     }
 }
 
 QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& ctx,
-                  const QString& folder) {
+                  const QString& folder, TFileBatch* batch = nullptr) {
     const QString path = folder + page.PageFileName();
     const QString charset = exportMode ? page.GetBodyAttr("charsetcode") : QString("");
     // Each piece of the page is encoded and written as it is made: a page
     // holding a huge text is never held whole, let alone twice. A failure
     // part-way leaves the old file as it was.
+    const auto produce = [&](const FileBytesSink& bytes) {
+        PageTextEncoder encoder(charset, bytes);
+        WritePageHtml(page, exportMode, ctx,
+                      [&encoder](const QString& piece) { encoder.feed(piece); });
+        encoder.finish();
+    };
     try {
-        WriteFileInPieces(path, [&](const FileBytesSink& bytes) {
-            PageTextEncoder encoder(charset, bytes);
-            WritePageHtml(page, exportMode, ctx,
-                          [&encoder](const QString& piece) { encoder.feed(piece); });
-            encoder.finish();
-        });
+        if (batch)
+            batch->WriteInPieces(path, produce);
+        else
+            WriteFileInPieces(path, produce);
     } catch (const HtmlWriteError& e) {
         throw ExportError(e.Text(), e.Detail());
     } catch (const FileWriteError& e) {
         throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
                           e.Reason());
+    } catch (const ExportError&) {
+        throw;
+    } catch (const UserError& e) {
+        throw ExportError(QStringLiteral("The page file \"%1\" could not be written.").arg(path),
+                          e.Detail());
     }
     return path;
 }
@@ -283,10 +310,11 @@ QString BuildSiteCss(const QString& componentFolder, const TXMLWebSite& site) {
     return QString::fromUtf8(f.readAll()) + kCrLf + site.CssText();
 }
 
-void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString& subDir,
-                        QStringList& pairs) {
-    Q_UNUSED(folder);
-    ExportNamer namer(subDir, pairs);
+namespace {
+
+// Names the page's files with the namer of the run, whose index of pairs
+// stays with it from page to page.
+void PrepareFilesWith(ExportNamer& namer, TXMLWebPage& page, QStringList& pairs) {
     const QString& prefix = namer.prefix();
     for (int i = 0; i < page.ComponentCount(); ++i) {
         TXMLWebComponent& c = *page.ComponentAt(i);
@@ -421,8 +449,19 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
     }
 }
 
-void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs,
-                     QStringList* written) {
+} // namespace
+
+void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString& subDir,
+                        QStringList& pairs) {
+    Q_UNUSED(folder);
+    ExportNamer namer(subDir, pairs);
+    PrepareFilesWith(namer, page, pairs);
+}
+
+namespace {
+
+void CopyFilesWith(TFileBatch& batch, const QString& folder, const QString& subDir,
+                   const QStringList& pairs, QStringList* written) {
     CheckSubDir(subDir);
     if (pairs.isEmpty())
         return;
@@ -436,7 +475,7 @@ void CopyExportFiles(const QString& folder, const QString& subDir, const QString
         if (!IsSafeFileName(name) || !FileExists(pairs[i]))
             continue;
         try {
-            CopyFileReplacing(pairs[i], target + name);
+            batch.Copy(pairs[i], target + name);
         } catch (const UserError& e) {
             throw ExportError((QStringLiteral("The file \"%1\" could not be written: %2\r\n")
                                    .arg(prefix + name, e.Detail()) +
@@ -445,6 +484,35 @@ void CopyExportFiles(const QString& folder, const QString& subDir, const QString
         if (written)
             *written << prefix + name;
     }
+}
+
+// Ends a run: everything written reaches the disk.
+void FinishRun(TFileBatch& batch, const QStringList& written) {
+    try {
+        batch.Finish();
+    } catch (const UserError& e) {
+        throw ExportError(e.Text(), e.Detail() + kCrLf + WrittenText(written));
+    }
+}
+
+std::vector<TXMLWebPage*> PagesOf(TXMLWebSite& site, int first, int last) {
+    std::vector<TXMLWebPage*> pages;
+    for (int i = first; i < last; ++i)
+        pages.push_back(site.PageAt(i));
+    return pages;
+}
+
+// Pages drawn at a time: the drawing of a group runs on every core, and a
+// stop asked for by the progress is seen at the latest one group later.
+constexpr int kPagesDrawnTogether = 16;
+
+} // namespace
+
+void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs,
+                     QStringList* written) {
+    TFileBatch batch(Folder(folder));
+    CopyFilesWith(batch, folder, subDir, pairs, written);
+    FinishRun(batch, written ? *written : QStringList());
 }
 
 void CheckPageFileNames(const TXMLWebSite& site) {
@@ -458,23 +526,38 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
     CheckPageFileNames(site);
     const QString out = MadeFolder(folder);
     const THtmlContext ctx = RunHtmlContext(site);
+    // Every file goes through a temporary name and a rename; the disk is
+    // synced once at the end of the run, not once per file.
+    TFileBatch batch(out);
+    ExportNamer namer(subDir, pairs);
     QStringList written;
-    for (int i = 0; i < site.PageCount(); ++i) {
-        TXMLWebPage& page = *site.PageAt(i);
-        if (progress && !progress(i, site.PageCount(), page.Name()))
+    const int count = site.PageCount();
+    for (int first = 0; first < count; first += kPagesDrawnTogether) {
+        const int last = std::min(count, first + kPagesDrawnTogether);
+        if (progress && !progress(first, count, site.PageAt(first)->Name())) {
+            FinishRun(batch, written);
             return false;
-        BuildPreviewsIfNeeded(page);
-        PrepareExportFiles(page, out, subDir, pairs);
-        try {
-            WritePage(page, true, ctx, out);
-        } catch (const ExportError& e) {
-            const QString detail = e.Detail().isEmpty() ? QString() : e.Detail() + kCrLf;
-            throw ExportError(e.Text(), detail + WrittenText(written));
         }
-        written << page.PageFileName();
+        DrawPicturesIfNeeded(PagesOf(site, first, last));
+        for (int i = first; i < last; ++i) {
+            TXMLWebPage& page = *site.PageAt(i);
+            if (i > first && progress && !progress(i, count, page.Name())) {
+                FinishRun(batch, written);
+                return false;
+            }
+            PrepareFilesWith(namer, page, pairs);
+            try {
+                WritePage(page, true, ctx, out, &batch);
+            } catch (const ExportError& e) {
+                const QString detail = e.Detail().isEmpty() ? QString() : e.Detail() + kCrLf;
+                throw ExportError(e.Text(), detail + WrittenText(written));
+            }
+            written << page.PageFileName();
+        }
     }
     if (copyFiles)
-        CopyExportFiles(out, subDir, pairs, &written);
+        CopyFilesWith(batch, out, subDir, pairs, &written);
+    FinishRun(batch, written);
     return true;
 }
 
@@ -495,11 +578,13 @@ QString WritePreview(TXMLWebSite& site, const QString& previewFolder) {
     CheckPageFileNames(site);
     const QString out = MadeFolder(previewFolder);
     const THtmlContext ctx = RunHtmlContext(site);
+    DrawPicturesIfNeeded(PagesOf(site, 0, site.PageCount()));
+    // Preview pages are scratch files: written whole, never synced.
+    TFileBatch batch(out);
     QString current;
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage& page = *site.PageAt(i);
-        BuildPreviewsIfNeeded(page);
-        const QString path = WritePage(page, false, ctx, out);
+        const QString path = WritePage(page, false, ctx, out, &batch);
         if (i == site.CurrentPageIndex || current.isEmpty())
             current = path;
     }

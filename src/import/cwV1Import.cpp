@@ -287,6 +287,7 @@ V1ImportResult ImportV1File(TXMLWebSite& site, const QString& path) {
         if (!ImportV1Page(*existing, path, folder))
             return {};
         existing->NeedsFirstShow = true;
+        existing->NeedsPictures = true;
         return {existing, true};
     }
     std::unique_ptr<TXMLWebPage> page = site.NewPage();
@@ -294,6 +295,7 @@ V1ImportResult ImportV1File(TXMLWebSite& site, const QString& path) {
     if (!ImportV1Page(*page, path, folder))
         return {};
     page->NeedsFirstShow = true;
+    page->NeedsPictures = true;
     TXMLWebPage* added = page.get();
     site.AddPage(std::move(page));
     return {added, false};

@@ -80,9 +80,9 @@ void THistoryManage::Push(const QString& caption, int kind, const TXMLWebPage& p
     record.Kind = kind;
     record.SnapshotFile = snapshotPath(page.Name(), index);
 
-    XmlDocument snapshot;
-    snapshot.setDocumentElement(page.PageNode());
-    writeScratchFile(record.SnapshotFile, snapshot.toBytes());
+    // The page element is serialised where it stands: copying it into a
+    // document of its own first cost as much as writing it.
+    writeScratchFile(record.SnapshotFile, page.PageNode().toBytes());
 
     m_entries.resize(size_t(index));
     m_entries.push_back(record);

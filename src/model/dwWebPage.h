@@ -125,6 +125,11 @@ public:
     // Set when the page was read from a file or imported and has not been
     // shown in the editor since.
     bool NeedsFirstShow = false;
+    // Set with NeedsFirstShow: the pictures the page's components draw
+    // (shapes, button bars, script pictures) have not been made in this
+    // session yet. Cleared once they are, by the editor's first show or by
+    // an export or preview, so they are drawn once, not at every run.
+    bool NeedsPictures = false;
 
     // ---- resources of packed copies
     // Every file reference of the page whose condition holds: components in

@@ -101,6 +101,7 @@ void TXMLWebSite::bindDocument(const XmlDocument& document, bool needsFirstShow)
         auto page = std::make_unique<TXMLWebPage>(*m_context, this);
         page->AttachNode(pageNode);
         page->NeedsFirstShow = needsFirstShow;
+        page->NeedsPictures = needsFirstShow;
         pages.push_back(std::move(page));
     }
 
@@ -171,21 +172,33 @@ void TXMLWebSite::SetStackWidth(int pixels) {
 
 int TXMLWebSite::LoadFromFile(const QString& path) {
     // Only a plain file of a sane size: a device such as /dev/zero would be
-    // read without end.
-    QByteArray bytes;
+    // read without end. The bytes are read straight into the parser's own
+    // buffer and parsed there, so the file is held in memory once.
+    XmlDocument doc;
     try {
-        bytes = ReadRegularFile(path, kMaxSiteFileBytes);
+        QFile f;
+        OpenRegularFile(f, path);
+        if (f.size() > kMaxSiteFileBytes)
+            failLoad();
+        if (doc.loadFromDevice(f, f.size()) != 0)
+            failLoad();
+    } catch (const SiteFileError&) {
+        throw;
     } catch (const UserError&) {
         failLoad();
     }
-    return LoadFromData(bytes, path);
+    return LoadParsed(doc, path);
 }
 
 int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
+    XmlDocument doc;
+    if (doc.loadBytes(data) != 0)
+        failLoad();
+    return LoadParsed(doc, path);
+}
+
+int TXMLWebSite::LoadParsed(XmlDocument& doc, const QString& path) {
     try {
-        XmlDocument doc;
-        if (doc.loadBytes(data) != 0)
-            failLoad();
         const QString rootName = doc.documentElement().tagName();
         if (rootName == QLatin1String("site")) {
             bindDocument(doc, true);

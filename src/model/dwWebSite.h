@@ -179,6 +179,8 @@ public:
     }
 
 private:
+    // LoadFromFile and LoadFromData once the bytes are parsed.
+    int LoadParsed(XmlDocument& doc, const QString& path);
     // Binds site node, pages and style sheet to document (repairing a missing
     // "css" or "body"); throws on a document that is not a site.
     void bindDocument(const XmlDocument& document, bool needsFirstShow);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -496,6 +499,96 @@ TEST_F(HostileSiteTest, ControlCharactersAreEscapedInOutputAndRefusedInPageNames
     EXPECT_TRUE(exported.err.contains("control characters")) << exported.err.toStdString();
     EXPECT_FALSE(exported.err.contains(QChar(27)));
     EXPECT_TRUE(QDir(Path("out")).entryList(QDir::Files).isEmpty());
+}
+
+// A site of many pages of drawn shapes, the same structure with other
+// colours and words for each version, so that every file of one version's
+// export differs from the other's.
+QByteArray ShapesSite(const QString& version, int pages, int shapes) {
+    QByteArray xml = "<site sitename=\"Shapes\"><css/>";
+    for (int p = 0; p < pages; ++p) {
+        xml += QString("<page id=\"p%1\" name=\"page%1\" ext=\".html\"><body title=\"%2 %1\">")
+                   .arg(p)
+                   .arg(version)
+                   .toUtf8();
+        for (int s = 0; s < shapes; ++s)
+            xml += QString("<Component type=\"11\" id=\"e%1\" filename=\"ball%2x%1\" left=\"%3\" "
+                           "top=\"10\" width=\"160\" height=\"120\" zorder=\"%1\" fillstyle=\"%4\" "
+                           "fromcolor=\"%5\" tocolor=\"#FFFFFF\"/>")
+                       .arg(s)
+                       .arg(p)
+                       .arg(s * 10)
+                       .arg(1 + (p + s) % 18)
+                       .arg(version == "A" ? "#FF0000" : "#0000FF")
+                       .toUtf8();
+        xml += "</body></page>";
+    }
+    return xml + "</site>";
+}
+
+// Every file under folder but the temporary folder of a run, with its bytes.
+std::map<QString, QByteArray> Tree(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (!name.startsWith(".quillon-writing/"))
+            files[name] = ReadAll(path);
+    }
+    return files;
+}
+
+// An export killed part-way leaves every file in the export folder either as
+// the run before wrote it or as this run writes it, never half-written; the
+// next run finishes the tree and clears what the killed one left.
+TEST_F(CliTest, ExportKilledPartWayLeavesEveryFileOldOrNew) {
+    WriteAll(Path("site/a.wss"), ShapesSite("A", 40, 10));
+    WriteAll(Path("site/b.wss"), ShapesSite("B", 40, 10));
+    for (const auto& [site, folder] : {std::pair{"a", "refA"}, {"b", "refB"}, {"a", "out"}}) {
+        const CliRun r = Cli({"export", Path(QString("site/%1.wss").arg(site)), Path(folder)});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    }
+    const std::map<QString, QByteArray> before = Tree(Path("refA"));
+    const std::map<QString, QByteArray> after = Tree(Path("refB"));
+    ASSERT_EQ(before.size(), after.size());
+    for (const auto& [name, bytes] : before)
+        ASSERT_NE(after.at(name), bytes) << name.toStdString();
+
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("QUILLON_HOME", home);
+    e.insert("QUILLON_DATA", ShippedDataDir());
+    e.insert("TMP", dir.path());
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(QUILLON_CLI), {"export", Path("site/b.wss"), Path("out")});
+    ASSERT_TRUE(p.waitForStarted());
+    // Killed as soon as the first page of the new version is in place.
+    const QString watched = Path("out/page0.html");
+    while (p.state() != QProcess::NotRunning && ReadAll(watched) != after.at("page0.html"))
+        p.waitForFinished(2);
+    p.kill(); // SIGKILL
+    p.waitForFinished();
+    ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << "the export ended before it was killed";
+
+    const std::map<QString, QByteArray> cut = Tree(Path("out"));
+    int newer = 0;
+    for (const auto& [name, bytes] : cut) {
+        ASSERT_TRUE(before.count(name)) << "unexpected file " << name.toStdString();
+        const bool isNew = bytes == after.at(name);
+        EXPECT_TRUE(isNew || bytes == before.at(name)) << "half-written: " << name.toStdString();
+        newer += isNew;
+    }
+    EXPECT_EQ(cut.size(), before.size());
+    EXPECT_GT(newer, 0);
+    EXPECT_LT(newer, int(cut.size()));
+
+    const CliRun again = Cli({"export", Path("site/b.wss"), Path("out")});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(Tree(Path("out")), after);
+    EXPECT_FALSE(QFileInfo::exists(Path("out/.quillon-writing")));
 }
 
 } // namespace

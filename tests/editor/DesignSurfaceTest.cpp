@@ -318,7 +318,7 @@ TEST_F(DesignSurfaceTest, LoadingAPageRunsItsStepsInOrder) {
     TXMLWebComponent* t = Add(ctText, 0, 0, 10, 10);
     TXMLWebComponent* r = Add(ctShape, 0, 0, 40, 30, {{"fillstyle", "0"}});
     const QString textId = t->Id(), shapeId = r->Id();
-    page->NeedsFirstShow = true;
+    page->NeedsFirstShow = page->NeedsPictures = true;
     settings().ShowGrid = true;
 
     surface.LoadPageIntoSurface(*page);
@@ -329,6 +329,7 @@ TEST_F(DesignSurfaceTest, LoadingAPageRunsItsStepsInOrder) {
     ASSERT_EQ(page->History().Count(), 1);
     EXPECT_EQ(page->History().Entry(0).Caption, "Load Page");
     EXPECT_FALSE(page->NeedsFirstShow);
+    EXPECT_FALSE(page->NeedsPictures); // the surface drew them
     EXPECT_EQ(doc.bodyProperty(BodyProperty::Text), "#000001");
     EXPECT_EQ(doc.bodyProperty(BodyProperty::BgColor), "#000002");
     EXPECT_EQ(doc.bodyProperty(BodyProperty::Link), "#000003");

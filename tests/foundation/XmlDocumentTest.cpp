@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -119,6 +120,49 @@ TEST(XmlDocument, ReplaceChildRestoresASnapshotFromAnotherDocument) {
     EXPECT_EQ(restored.firstChild().getAttribute("title"), "old");
     EXPECT_EQ(root.childAt(1), restored);
     EXPECT_EQ(root.childCount(), 2);
+}
+
+TEST(XmlDocument, AnElementSerialisesAsADocumentHoldingOnlyItWould) {
+    XmlDocument site;
+    ASSERT_EQ(site.loadText("<site><css/><page id=\"p1\" note=\"a &amp; &quot;b&quot;&#13;&#10;c\">"
+                            "<body title=\"&lt;t&gt;\"><Component id=\"c1\">x &lt; y</Component>"
+                            "<Component id=\"c2\"/></body></page></site>"),
+              0);
+    const XmlElement page = site.documentElement().getElementsByTagName("page").front();
+    XmlDocument alone;
+    alone.setDocumentElement(page);
+    EXPECT_EQ(page.toBytes(), alone.toBytes());
+    EXPECT_TRUE(page.toBytes().startsWith("<page id=\"p1\""));
+    EXPECT_EQ(XmlElement().toBytes(), QByteArray());
+}
+
+TEST(XmlDocument, LoadingFromADeviceParsesLikeLoadingTheBytes) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 size; // told to the loader; -1 for the bytes' own size
+    } cases[] = {
+        {"plain", "<site a=\"1\"><page id=\"p\">t</page>\n  </site>", -1},
+        {"latin1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><s n=\"\xE9\"/>", -1},
+        {"not utf8 repaired", "<s n=\"\xFF\"/>", -1},
+        {"attribute twice", "<s a=\"1\" a=\"2\"/>", -1},
+        {"malformed", "<s><t></s>", -1},
+        {"empty", "", -1},
+        {"cut short while read", "<s a=\"1\"/>", 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlDocument expected;
+        const int expectedStatus = expected.loadBytes(c.bytes);
+        QByteArray copy = c.bytes;
+        QBuffer device(&copy);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        XmlDocument loaded;
+        EXPECT_EQ(loaded.loadFromDevice(device, c.size < 0 ? c.bytes.size() : c.size),
+                  expectedStatus);
+        EXPECT_EQ(loaded.xml(), expected.xml());
+        EXPECT_EQ(loaded.errorText(), expected.errorText());
+    }
 }
 
 TEST(XmlDocument, MovingWithinADocumentKeepsTheHandle) {

@@ -481,6 +481,33 @@ TEST(PageLinks, LinksToGonePagesBecomeHash) {
     EXPECT_EQ(RewritePageLinks("see page://p1 here", ctx.pages), "see page://p1 here");
 }
 
+TEST(PageLinks, EachLinkTakesTheFirstPageWhoseWholeIdItNames) {
+    // Ids may hold characters that end an id elsewhere, and a later page may
+    // repeat an earlier id in another case: the first page in site order whose
+    // whole id the link names wins.
+    THtmlContext ctx;
+    ctx.pages.Add("p1", "index.html");
+    ctx.pages.Add("a.b", "dotted.html");
+    ctx.pages.Add("a", "short.html");
+    ctx.pages.Add("P1", "later.html");
+    ctx.pages.Add("", "nameless.html");
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"<a href=\"page://a.b\">", "<a href=\"dotted.html\">"},
+        {"<a href=\"page://a.c\">", "<a href=\"short.html.c\">"},
+        {"<a href=\"page://a\">", "<a href=\"short.html\">"},
+        {"<a href=\"page://A.B#k\">", "<a href=\"dotted.html#k\">"},
+        {"<a href=\"page://\">", "<a href=\"#\">"},
+        {"\"page://p1\" \"page://a.bc\" \"page://p1-\" \"page://p1\"",
+         "\"index.html\" \"short.html.bc\" \"#\" \"index.html\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RewritePageLinks(QString::fromUtf8(c.text), ctx.pages).toStdString(), c.expected)
+            << c.text;
+}
+
 TEST(PageLinks, UnclosedQuoteStopsSoundly) {
     const THtmlContext ctx = SiteContext();
     EXPECT_EQ(RewritePageLinks("<a href=\"page://p99>x</a>", ctx.pages),

@@ -4,10 +4,12 @@
 #include "TestSupport.h"
 
 #include "graphics/cwNavBar.h"
+#include "graphics/PagePreviews.h"
 #include "html/cwSiteExport.h"
 #include "model/dwWebSite.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -15,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <new>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -454,6 +458,126 @@ TEST_F(SiteExportTest, SiteCssIsDefaultCssThenTheLinkStyles) {
     const QString base = QString::fromUtf8(ReadAll(ShippedDataDir() + "/Component/default.css"));
     EXPECT_EQ(css, base + "\r\n" + site->CssText());
     EXPECT_THROW(BuildSiteCss(env.tempPath("none"), *site), ExportError);
+}
+
+// ---- runs: pictures drawn once, files in place left alone, one sync
+
+// Every file under folder (hidden ones too) with its inode, by relative path.
+std::map<QString, ino_t> Inodes(const QString& folder) {
+    std::map<QString, ino_t> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        files[QDir(folder).relativeFilePath(path)] = st.st_ino;
+    }
+    return files;
+}
+
+TEST_F(SiteExportTest, ExportingAgainDrawsNothingAndRewritesOnlyWhatChanged) {
+    TXMLWebPage* about = AddPage("p2", "about");
+    Picture(site->PageAt(0), File("pics/logo.gif", "GIF89a-logo"));
+    Add(site->PageAt(0), ctEllipse,
+        {{"filename", "ball"}, {"width", "30"}, {"height", "20"}, {"fromcolor", "#FF0000"}});
+    Add(about, ctNav,
+        {{"filename", "menu"}, {"navcount", "2"}, {"navtext0", "One"}, {"navtext1", "Two"}});
+    Add(about, ctText, {{"exporthtml", "first words"}});
+    // As after opening the file: the drawn pictures are not made yet.
+    for (int i = 0; i < site->PageCount(); ++i)
+        site->PageAt(i)->NeedsFirstShow = site->PageAt(i)->NeedsPictures = true;
+    const QString work = site->Context().folders.workFolder;
+
+    QStringList pairs;
+    ASSERT_TRUE(ExportSite(*site, out, "images", pairs, true));
+    for (int i = 0; i < site->PageCount(); ++i)
+        EXPECT_FALSE(site->PageAt(i)->NeedsPictures) << i;
+    const std::map<QString, ino_t> first = Inodes(out);
+    const std::map<QString, ino_t> scratch = Inodes(work);
+    for (const char* name : {"index.html", "about.html", "images/logo.gif", "images/ball.gif",
+                             "images/menu0i.gif", "images/menu1a.gif"})
+        EXPECT_TRUE(first.count(name)) << name;
+
+    // Nothing changed: no picture is drawn again and no file is written.
+    pairs.clear();
+    ASSERT_TRUE(ExportSite(*site, out, "images", pairs, true));
+    EXPECT_EQ(Inodes(out), first);
+    EXPECT_EQ(Inodes(work), scratch);
+
+    // One page changed: that page alone is written again. (Drawing the
+    // pictures bound the page's components anew.)
+    about->ComponentAt(about->ComponentCount() - 1)->SetAttr("exporthtml", "other words");
+    pairs.clear();
+    ASSERT_TRUE(ExportSite(*site, out, "images", pairs, true));
+    const std::map<QString, ino_t> third = Inodes(out);
+    for (const auto& [name, inode] : first)
+        EXPECT_EQ(third.at(name) != inode, name == "about.html") << name.toStdString();
+    EXPECT_TRUE(PageText("about.html").contains("other words"));
+}
+
+// The pictures of many pages are named on one thread and drawn on all cores:
+// every picture gets a name of its own and the bytes drawing it alone gives.
+TEST_F(SiteExportTest, PicturesDrawnSideBySideEqualThoseDrawnOneByOne) {
+    std::vector<TXMLWebPage*> pages;
+    for (int i = 0; i < 24; ++i) {
+        TXMLWebPage* page = i == 0
+                                ? site->PageAt(0)
+                                : AddPage(QString("p%1").arg(i + 1), QString("page%1").arg(i + 1));
+        const QString colour = QString("#%1").arg(i * 10, 2, 16, QLatin1Char('0')) + "80C0";
+        Add(page, ctEllipse,
+            {{"width", QString::number(20 + i)},
+             {"height", "30"},
+             {"fromcolor", colour},
+             {"tocolor", "#FFFFFF"},
+             {"fillstyle", QString::number(1 + i % 18)}});
+        Add(page, ctRoundRect,
+            {{"width", "40"},
+             {"height", QString::number(10 + i)},
+             {"fromcolor", colour},
+             {"radius", "6"}});
+        Add(page, ctNav,
+            {{"navcount", "1"},
+             {"navtext0", QString("Page %1").arg(i)},
+             {"width", "60"},
+             {"height", "20"}});
+        page->NeedsPictures = true;
+        pages.push_back(page);
+    }
+    DrawPagePictures(pages);
+    QDir().mkpath(env.tempPath("alone"));
+    QStringList drawn;
+    for (TXMLWebPage* page : pages) {
+        EXPECT_FALSE(page->NeedsPictures);
+        for (int i = 0; i < page->ComponentCount(); ++i) {
+            TXMLWebComponent& c = *page->ComponentAt(i);
+            const bool bar = c.Type() == ctNav;
+            const QString first = bar ? c.GetAttr("preview") + "0i.gif" : c.GetAttr("previewfile");
+            const QByteArray together = ReadAll(first);
+            ASSERT_FALSE(together.isEmpty()) << first.toStdString();
+            drawn << first;
+            RebuildComponentPreview(c, env.tempPath("alone"));
+            const QString again = bar ? c.GetAttr("preview") + "0i.gif" : c.GetAttr("previewfile");
+            EXPECT_NE(again, first);
+            EXPECT_EQ(ReadAll(again), together) << first.toStdString();
+        }
+    }
+    drawn.removeDuplicates();
+    EXPECT_EQ(drawn.size(), 3 * 24);
+}
+
+TEST_F(SiteExportTest, APictureThatCannotBeDrawnFailsTheRunNamingItsPage) {
+    TXMLWebPage* second = AddPage("p2", "gallery");
+    Add(second, ctEllipse, {{"width", "100000"}, {"height", "100000"}});
+    second->NeedsPictures = true;
+    QStringList pairs;
+    try {
+        ExportSite(*site, out, "images", pairs, true);
+        ADD_FAILURE() << "the export succeeded";
+    } catch (const ExportError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("\"gallery\"")) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + ".quillon-writing"));
 }
 
 } // namespace

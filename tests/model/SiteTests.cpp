@@ -123,6 +123,7 @@ TEST_F(SiteTest, LoadRoundTripAndFirstShowFlag) {
     EXPECT_EQ(loaded.LoadFromFile(path), kLoadedSite);
     ASSERT_EQ(loaded.PageCount(), 2);
     EXPECT_TRUE(loaded.PageAt(0)->NeedsFirstShow);
+    EXPECT_TRUE(loaded.PageAt(0)->NeedsPictures);
     EXPECT_EQ(loaded.PageAt(0)->ComponentAt(0)->Left(), 0);
     EXPECT_EQ(loaded.PageAt(0)->GetBodyAttr("title"), "a\r\nb");
     EXPECT_EQ(loaded.CssStyle().Count(), 1);
