@@ -913,6 +913,9 @@ void FtpSession::drive(int fd, int events, bool quietTick) {
         if (collectDone())
             return;
     }
+    if (m_activity) // still moving: carry on once the event loop had its turn
+        QMetaObject::invokeMethod(
+            this, [this] { drive(kRunAll, 0); }, Qt::QueuedConnection);
     m_safety->start();
 }
 
@@ -932,9 +935,8 @@ void FtpSession::safetyTick() {
         if (events)
             watched.push_back({fd, events, 0});
     }
-    const bool owed =
-        (!watched.empty() && ::poll(watched.data(), nfds_t(watched.size()), 0) > 0) ||
-        (m_curlTimer->isActive() && m_curlTimer->remainingTime() == 0);
+    const bool owed = (!watched.empty() && ::poll(watched.data(), nfds_t(watched.size()), 0) > 0) ||
+                      (m_curlTimer->isActive() && m_curlTimer->remainingTime() == 0);
     drive(kRunAll, 0, !owed);
 }
 
