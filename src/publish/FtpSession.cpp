@@ -888,8 +888,9 @@ void FtpSession::dropWatches() {
 // reply to PASV it sets up the data connection but opens it only on its next
 // run, while the control connection stays silent until that connection is
 // made, and no timeout is due. So libcurl runs again as long as a run moved
-// something (it spoke or changed the sockets it watches); an idle run ends
-// the wake-up.
+// something (it spoke or changed the sockets it watches; the handle is
+// verbose, so each step it takes shows in the debug callback); an idle run
+// ends the wake-up.
 void FtpSession::drive(int fd, int events, bool quietTick) {
     if (!m_multi || !m_inMulti)
         return;
