@@ -49,7 +49,7 @@ long Seconds(int ms) {
 constexpr int kSafetyTickMs = 1000;
 
 // How often libcurl is run again after one wake-up while each run still moves
-// something; past that the event loop gets its turn.
+// something; past that its sockets, its timeout or the safety tick go on.
 constexpr int kMaxRunsPerWake = 16;
 
 // The socket value that asks for a run of every transfer.
@@ -180,7 +180,10 @@ struct FtpCallbacks {
         auto* self = static_cast<FtpSession*>(clientp);
         if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
             return 0;
-        self->m_activity = true;
+        // A line on the wire is a step taken. Notes are not: libcurl repeats
+        // some on every run while it waits ("Checking for server connect").
+        if (type != CURLINFO_TEXT)
+            self->m_activity = true;
         if (self->m_quiet)
             return 0;
         const QString text = QString::fromUtf8(data, qsizetype(size));
@@ -888,13 +891,14 @@ void FtpSession::dropWatches() {
 // reply to PASV it sets up the data connection but opens it only on its next
 // run, while the control connection stays silent until that connection is
 // made, and no timeout is due. So libcurl runs again as long as a run moved
-// something (it spoke or changed the sockets it watches; the handle is
-// verbose, so each step it takes shows in the debug callback); an idle run
-// ends the wake-up.
+// something (a command or reply went over the wire, which the verbose handle
+// shows in the debug callback, or the sockets it watches changed); an idle
+// run ends the wake-up.
 void FtpSession::drive(int fd, int events, bool quietTick) {
     if (!m_multi || !m_inMulti)
         return;
     m_activity = false;
+    ++m_runs;
     if (fd == kRunAll) {
         RunAll(Multi(m_multi));
     } else {
@@ -910,13 +914,11 @@ void FtpSession::drive(int fd, int events, bool quietTick) {
         return;
     for (int i = 0; m_activity && i < kMaxRunsPerWake; ++i) {
         m_activity = false;
+        ++m_runs;
         RunAll(Multi(m_multi));
         if (collectDone())
             return;
     }
-    if (m_activity) // still moving: carry on once the event loop had its turn
-        QMetaObject::invokeMethod(
-            this, [this] { drive(kRunAll, 0); }, Qt::QueuedConnection);
     m_safety->start();
 }
 

@@ -123,6 +123,9 @@ public:
     // socket it watches nor its timeout would have woken it for. A transfer
     // that waits on that tick crawls, so a sound session keeps this at 0.
     int missedWakeups() const { return m_missedWakeups; }
+    // How often libcurl was run: once per wake-up, and once more after each
+    // run that moved something. Waiting adds nothing to it but the ticks.
+    int libcurlRuns() const { return m_runs; }
 
 Q_SIGNALS:
     void requestDone(FtpRequest request, int error);
@@ -198,6 +201,7 @@ private:
     QTimer* m_safety = nullptr;    // wakes a transfer that went quiet
     bool m_activity = false;       // libcurl spoke or changed its sockets
     int m_missedWakeups = 0;
+    int m_runs = 0;
     QTimer* m_guard = nullptr;
     char m_errorBuffer[256] = {};
 

@@ -269,6 +269,28 @@ TEST_F(FtpSessionTest, ServerClosingMidUploadFailsThePut) {
     EXPECT_TRUE(server.commands().contains("*DROP"));
 }
 
+// A server that opens the active data connection a while after it answered
+// STOR, as many do: the session waits on the listening socket, neither
+// running libcurl over and over meanwhile nor missing the connection.
+TEST_F(FtpSessionTest, ALateActiveDataConnectionIsAwaitedWithoutSpinning) {
+    FtpServerOptions o;
+    o.lateActiveMs = 1500;
+    ASSERT_TRUE(startServer(o));
+    session.setPassive(false);
+    const QString file = env.tempPath("late.txt");
+    WriteAll(file, "late data");
+    ASSERT_TRUE(login());
+    const int before = session.libcurlRuns();
+    EXPECT_EQ(run([&] { session.put(file, "late.txt"); }), 0)
+        << session.lastErrorText().toStdString() << lines.join("\n").toStdString();
+    EXPECT_EQ(server.stored("late.txt"), "late data");
+    EXPECT_FALSE(server.wire({"EPRT", "PORT"}).isEmpty());
+    // A run per wake-up and per step is a few dozen; running libcurl while
+    // nothing happens would be thousands in that second and a half.
+    EXPECT_LT(session.libcurlRuns() - before, 200);
+    EXPECT_EQ(session.missedWakeups(), 0);
+}
+
 class FtpModeTest : public FtpSessionTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FtpModeTest, UploadUsesTheChosenDataConnection) {
