@@ -199,7 +199,7 @@ private:
     std::map<int, SocketWatch> m_watches;
     QTimer* m_curlTimer = nullptr; // the timeout libcurl asks for
     QTimer* m_safety = nullptr;    // wakes a transfer that went quiet
-    bool m_activity = false;       // libcurl spoke or changed its sockets
+    bool m_activity = false;       // a line crossed the wire or the watched sockets changed
     int m_missedWakeups = 0;
     int m_runs = 0;
     QTimer* m_guard = nullptr;
