@@ -3,9 +3,11 @@
 #include "common/FileWriteError.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QSaveFile>
 #include <QUtf8StringView>
 #include <QVarLengthArray>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <pugixml.hpp>
 
@@ -123,6 +125,14 @@ public:
     }
     void put(char c) { put(&c, 1); }
     void put(const char* text) { put(text, std::strlen(text)); }
+    // Room for at most size bytes (no more than the buffer holds) written
+    // through the pointer returned, then kept with advance().
+    char* claim(size_t size) {
+        if (m_size + size > m_capacity)
+            makeRoom(size);
+        return m_data + m_size;
+    }
+    void advance(size_t size) { m_size += size; }
     QByteArray take() {
         m_bytes.resize(qsizetype(m_size));
         return std::move(m_bytes);
@@ -174,7 +184,8 @@ struct SinkWriter : pugi::xml_writer {
 // snapshot reads back as the tree it was made from: in a value, every control
 // byte as "&#NN;", and '"', '&', '<' as entities; in element text, control
 // bytes other than tab, line feed and carriage return, and '&', '<', '>'.
-// Runs of plain bytes, nearly all of a page, are copied sixteen at a time.
+// Plain blocks of sixteen bytes, nearly all of a page, are tested and copied
+// at once; a block holding a special byte is written a byte at a time.
 void putEscaped(ByteSink& sink, const char* text, bool inValue) {
     const size_t size = std::strlen(text);
     auto special = [inValue](unsigned char c) {
@@ -182,52 +193,77 @@ void putEscaped(ByteSink& sink, const char* text, bool inValue) {
             return inValue || (c != '\t' && c != '\n' && c != '\r');
         return inValue ? (c == '"' || c == '&' || c == '<') : (c == '&' || c == '<' || c == '>');
     };
-    size_t i = 0, plain = 0;
-    while (i < size) {
-#ifdef __SSE2__
-        if (i + 16 <= size) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            const __m128i control =
-                _mm_cmpeq_epi8(_mm_max_epu8(block, _mm_set1_epi8(31)), _mm_set1_epi8(31));
-            __m128i marks = _mm_or_si128(
-                control, _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('&')),
-                                      _mm_cmpeq_epi8(block, _mm_set1_epi8('<'))));
-            marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8(inValue ? '"' : '>')));
-            const int found = _mm_movemask_epi8(marks);
-            if (found == 0) {
-                i += 16;
+    // Writes text[from, to) through out, escaped; returns the end written.
+    auto escape = [&](char* out, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const unsigned char c = static_cast<unsigned char>(text[k]);
+            if (!special(c)) {
+                *out++ = char(c);
                 continue;
             }
-            i += size_t(__builtin_ctz(unsigned(found))); // the first special byte
+            const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;"
+                               : c == '"' ? "&quot;" : nullptr;
+            if (entity) {
+                const size_t length = std::strlen(entity);
+                std::memcpy(out, entity, length);
+                out += length;
+            } else {
+                const char ref[5] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+                std::memcpy(out, ref, 5);
+                out += 5;
+            }
         }
-#endif
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!special(c)) {
-            ++i;
-            continue;
+        return out;
+    };
+    constexpr size_t kBlock = 16, kWorst = 6; // "&quot;" for one byte
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i limit = _mm_set1_epi8(31), amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'),
+                  other = _mm_set1_epi8(inValue ? '"' : '>');
+    for (; i + kBlock <= size; i += kBlock) {
+        char* out = sink.claim(kBlock * kWorst);
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(block, limit), limit),
+                         _mm_cmpeq_epi8(block, amp)),
+            _mm_or_si128(_mm_cmpeq_epi8(block, lt), _mm_cmpeq_epi8(block, other)));
+        if (_mm_movemask_epi8(marks) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+            sink.advance(kBlock);
+        } else {
+            sink.advance(size_t(escape(out, i, i + kBlock) - out));
         }
-        sink.put(text + plain, i - plain);
-        switch (c) {
-        case '&':
-            sink.put("&amp;", 5);
-            break;
-        case '<':
-            sink.put("&lt;", 4);
-            break;
-        case '>':
-            sink.put("&gt;", 4);
-            break;
-        case '"':
-            sink.put("&quot;", 6);
-            break;
-        default: {
-            const char ref[5] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
-            sink.put(ref, 5);
-        }
-        }
-        plain = ++i;
     }
-    sink.put(text + plain, size - plain);
+#endif
+    while (i < size) {
+        const size_t end = std::min(size, i + kBlock);
+        char* out = sink.claim(kBlock * kWorst);
+        sink.advance(size_t(escape(out, i, end) - out));
+        i = end;
+    }
+}
+
+// The start tag of an element; whether it has children (and so an end tag
+// to come).
+bool putStartTag(const pugi::xml_node& n, ByteSink& sink) {
+    sink.put('<');
+    sink.put(n.name());
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        sink.put(' ');
+        sink.put(a.name());
+        sink.put("=\"", 2);
+        putEscaped(sink, a.value(), true);
+        sink.put('"');
+    }
+    const bool children = bool(n.first_child());
+    sink.put(children ? ">" : "/>");
+    return children;
+}
+
+void putEndTag(const pugi::xml_node& n, ByteSink& sink) {
+    sink.put("</", 2);
+    sink.put(n.name());
+    sink.put('>');
 }
 
 // The subtree at root in the parser's raw format, without recursion (trees
@@ -238,17 +274,7 @@ void serialise(const pugi::xml_node& root, ByteSink& sink) {
     for (;;) {
         bool descend = false;
         if (n.type() == pugi::node_element) {
-            sink.put('<');
-            sink.put(n.name());
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                sink.put(' ');
-                sink.put(a.name());
-                sink.put("=\"", 2);
-                putEscaped(sink, a.value(), true);
-                sink.put('"');
-            }
-            descend = bool(n.first_child());
-            sink.put(descend ? ">" : "/>");
+            descend = putStartTag(n, sink);
         } else if (n.type() == pugi::node_pcdata) {
             putEscaped(sink, n.value(), false);
         } else {
@@ -261,14 +287,45 @@ void serialise(const pugi::xml_node& root, ByteSink& sink) {
         }
         while (n != root && !n.next_sibling()) {
             n = n.parent();
-            sink.put("</", 2);
-            sink.put(n.name());
-            sink.put('>');
+            putEndTag(n, sink);
         }
         if (n == root)
             return;
         n = n.next_sibling();
     }
+}
+
+// serialise() with the work shared between two threads where it pays: a
+// child of root with many children (a page's body and its components) has
+// the second half of them written by another thread into memory meanwhile.
+void serialiseShared(const pugi::xml_node& root, ByteSink& sink) {
+    constexpr int kShareFrom = 256;
+    if (root.type() != pugi::node_element || !putStartTag(root, sink))
+        return;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        std::vector<pugi::xml_node> parts;
+        if (child.type() == pugi::node_element)
+            for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling())
+                parts.push_back(part);
+        if (int(parts.size()) < kShareFrom) {
+            serialise(child, sink);
+            continue;
+        }
+        putStartTag(child, sink);
+        const size_t half = parts.size() / 2;
+        QFuture<QByteArray> secondHalf = QtConcurrent::run([&parts, half] {
+            ByteSink memory;
+            for (size_t i = half; i < parts.size(); ++i)
+                serialise(parts[i], memory);
+            return memory.take();
+        });
+        for (size_t i = 0; i < half; ++i)
+            serialise(parts[i], sink);
+        const QByteArray rest = secondHalf.result();
+        sink.put(rest.constData(), size_t(rest.size()));
+        putEndTag(child, sink);
+    }
+    putEndTag(root, sink);
 }
 
 void appendText(const pugi::xml_node& root, std::string& out) {
@@ -739,7 +796,7 @@ bool XmlElement::writeTo(QIODevice& device) const {
     if (!m_node)
         return true;
     ByteSink sink(device);
-    serialise(node(), sink);
+    serialiseShared(node(), sink);
     return sink.finish();
 }
 

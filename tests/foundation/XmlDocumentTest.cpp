@@ -338,6 +338,22 @@ TEST(XmlDocument, AnElementSerialisesByteForByteAsTheParserWritesIt) {
         const XmlElement page = doc.documentElement();
         EXPECT_EQ(page.toBytes(), doc.toBytes());
     }
+    // Written to a file, a page of many components is shared between two
+    // threads; the bytes are the same.
+    XmlDocument big;
+    ASSERT_EQ(big.loadText("<page a=\"1\"><head/><body/></page>"), 0);
+    XmlElement body = big.documentElement().childAt(1);
+    for (int i = 0; i < 601; ++i) {
+        XmlElement c = body.appendChild(big.createElement("Component"));
+        c.setAttribute("id", QString("c%1").arg(i));
+        c.setAttribute("value", QString::fromUtf8(everyByte));
+        c.setText(QString("text %1 & more").arg(i));
+    }
+    QByteArray written;
+    QBuffer file(&written);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.documentElement().writeTo(file));
+    EXPECT_TRUE(written == big.toBytes());
     // Comments and character data are left to the parser's own writer, and a
     // deep tree is written without recursion.
     QByteArray deep = "<r><!--note--><x><![CDATA[a]]>b</x>";
