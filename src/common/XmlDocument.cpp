@@ -79,6 +79,8 @@ pugi::xml_node holderOf(pugi::xml_document& doc) {
 }
 
 constexpr unsigned kParseFlags = pugi::parse_default;
+// From this size on, the checks after the parse are shared between two threads.
+constexpr size_t kShareChecksFrom = 1024 * 1024;
 constexpr unsigned kFormatFlags = pugi::format_raw | pugi::format_no_declaration;
 
 struct StringWriter : pugi::xml_writer {
@@ -372,17 +374,6 @@ bool hasHighByte(const char* text, size_t size) {
     return (bits & 0x8080808080808080ull) != 0;
 }
 
-// A name or value with bytes that are not UTF-8 (a file that says it is UTF-8
-// and is not) becomes its readable form, invalid sequences replaced by U+FFFD:
-// everything after the load sees the text through QString, and it must read
-// back and write back the same.
-template <typename Setter> void repairUtf8(const char* text, Setter set) {
-    // Most text is plain ASCII, valid as it is.
-    const size_t size = std::strlen(text);
-    if (hasHighByte(text, size) && !QUtf8StringView(text, qsizetype(size)).isValidUtf8())
-        set(QString::fromUtf8(text).toUtf8().constData());
-}
-
 // names is a buffer reused from element to element: a set made per element
 // cost as much as the whole parse. Each name's hash marks a bit in a bitmap of
 // 4096; only an element where two marks meet has its names sorted and
@@ -490,49 +481,128 @@ private:
 // file spelt them. It accepts an attribute given twice, which XML forbids (and
 // which reads and writes could not tell apart): that is reported, as a
 // malformed file. Returns false for such a document.
-bool finishParse(pugi::xml_document& doc, bool checkUtf8, int& deepest) {
-    DuplicateAttributes duplicates;
-    pugi::xml_node n = doc.first_child();
-    int depth = 0; // of n: the document element's children are at 1
-    deepest = 0;
-    while (n) {
-        pugi::xml_node next;
-        int nextDepth = depth;
-        if (n.first_child()) {
-            next = n.first_child();
-            ++nextDepth;
-        } else {
-            pugi::xml_node up = n;
-            while (up && !up.next_sibling()) {
-                up = up.parent();
-                --nextDepth;
+// What a walk over part of the tree found. The changes it asks for are made
+// afterwards by one thread: the parser's allocator is not to be shared.
+struct TreeFindings {
+    std::vector<pugi::xml_node> blanks;                       // text to drop
+    std::vector<pugi::xml_node> badNames, badValues;          // not UTF-8
+    std::vector<pugi::xml_attribute> badAttrNames, badAttrValues;
+    bool duplicate = false;
+    int deepest = 0;
+};
+
+// A name or value with bytes that are not UTF-8 (a file that says it is UTF-8
+// and is not) becomes its readable form, invalid sequences replaced by U+FFFD:
+// everything after the load sees the text through QString, and it must read
+// back and write back the same. Most text is plain ASCII, valid as it is.
+bool notUtf8(const char* text) {
+    const size_t size = std::strlen(text);
+    return hasHighByte(text, size) && !QUtf8StringView(text, qsizetype(size)).isValidUtf8();
+}
+
+class TreeWalk {
+public:
+    TreeWalk(bool checkUtf8, TreeFindings& found) : m_checkUtf8(checkUtf8), m_found(found) {}
+
+    // The siblings from first up to end (not included) and everything below
+    // them, first at depth.
+    void subtrees(pugi::xml_node first, const pugi::xml_node& end, int depth) {
+        for (pugi::xml_node top = first; top != end && !m_found.duplicate;
+             top = top.next_sibling()) {
+            pugi::xml_node n = top;
+            int at = depth;
+            for (;;) {
+                visit(n, at);
+                if (n.first_child()) {
+                    n = n.first_child();
+                    ++at;
+                    continue;
+                }
+                while (n != top && !n.next_sibling()) {
+                    n = n.parent();
+                    --at;
+                }
+                if (n == top)
+                    break;
+                n = n.next_sibling();
             }
-            next = up ? up.next_sibling() : pugi::xml_node();
         }
+    }
+
+    void visit(const pugi::xml_node& n, int depth) {
         if (n.type() == pugi::node_pcdata && isBlank(n.value())) {
-            n.parent().remove_child(n);
-            n = next;
-            depth = nextDepth;
-            continue;
+            m_found.blanks.push_back(n);
+            return;
         }
-        deepest = std::max(deepest, depth);
+        m_found.deepest = std::max(m_found.deepest, depth);
         if (n.type() == pugi::node_element) {
-            if (checkUtf8) {
-                repairUtf8(n.name(), [&n](const char* t) { n.set_name(t); });
+            if (m_checkUtf8) {
+                if (notUtf8(n.name()))
+                    m_found.badNames.push_back(n);
                 for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                    repairUtf8(a.name(), [&a](const char* t) { a.set_name(t); });
-                    repairUtf8(a.value(), [&a](const char* t) { a.set_value(t); });
+                    if (notUtf8(a.name()))
+                        m_found.badAttrNames.push_back(a);
+                    if (notUtf8(a.value()))
+                        m_found.badAttrValues.push_back(a);
                 }
             }
-            if (duplicates.in(n))
-                return false;
-        } else if (checkUtf8) {
-            repairUtf8(n.value(), [&n](const char* t) { n.set_value(t); });
+            if (m_duplicates.in(n))
+                m_found.duplicate = true;
+        } else if (m_checkUtf8 && notUtf8(n.value())) {
+            m_found.badValues.push_back(n);
         }
-        n = next;
-        depth = nextDepth;
     }
+
+private:
+    bool m_checkUtf8;
+    TreeFindings& m_found;
+    DuplicateAttributes m_duplicates;
+};
+
+// Readable form of text that is not UTF-8: invalid sequences replaced.
+std::string repaired(const char* text) { return QString::fromUtf8(text).toStdString(); }
+
+bool apply(TreeFindings& found, int& deepest) {
+    if (found.duplicate)
+        return false;
+    for (pugi::xml_node& n : found.badNames)
+        n.set_name(repaired(n.name()).c_str());
+    for (pugi::xml_node& n : found.badValues)
+        n.set_value(repaired(n.value()).c_str());
+    for (pugi::xml_attribute& a : found.badAttrNames)
+        a.set_name(repaired(a.name()).c_str());
+    for (pugi::xml_attribute& a : found.badAttrValues)
+        a.set_value(repaired(a.value()).c_str());
+    for (pugi::xml_node& n : found.blanks)
+        n.parent().remove_child(n);
+    deepest = std::max(deepest, found.deepest);
     return true;
+}
+
+bool finishParse(pugi::xml_document& doc, bool checkUtf8, bool share, int& deepest) {
+    deepest = 0;
+    TreeFindings first, second;
+    TreeWalk walk(checkUtf8, first);
+    for (pugi::xml_node top = doc.first_child(); top; top = top.next_sibling()) {
+        // The document element's children (a site's pages) are walked by
+        // two threads when the document is large.
+        std::vector<pugi::xml_node> children;
+        if (share && top.type() == pugi::node_element)
+            for (pugi::xml_node c = top.first_child(); c; c = c.next_sibling())
+                children.push_back(c);
+        if (children.size() < 2) {
+            walk.subtrees(top, top.next_sibling(), 0);
+            continue;
+        }
+        walk.visit(top, 0);
+        const pugi::xml_node middle = children[children.size() / 2];
+        QFuture<void> rest = QtConcurrent::run([&second, &middle, checkUtf8] {
+            TreeWalk(checkUtf8, second).subtrees(middle, pugi::xml_node(), 1);
+        });
+        walk.subtrees(children.front(), middle, 1);
+        rest.waitForFinished();
+    }
+    return apply(first, deepest) && apply(second, deepest);
 }
 
 } // namespace
@@ -823,7 +893,7 @@ int XmlDocument::loadBytes(const QByteArray& bytes) {
     screen.feed(bytes.constData(), 0, size, size);
     return finishLoad(
         m_doc->load_buffer(bytes.constData(), size, kParseFlags, pugi::encoding_auto),
-        screen.needed());
+        screen.needed(), size >= kShareChecksFrom);
 }
 
 int XmlDocument::loadFromDevice(QIODevice& device, qint64 size) {
@@ -860,10 +930,10 @@ int XmlDocument::loadFromDevice(QIODevice& device, qint64 size) {
     // The document owns the buffer from here on, whatever the outcome.
     return finishLoad(m_doc->load_buffer_inplace_own(buffer, size_t(done), kParseFlags,
                                                      pugi::encoding_auto),
-                      screen.needed());
+                      screen.needed(), size_t(done) >= kShareChecksFrom);
 }
 
-int XmlDocument::finishLoad(const pugi::xml_parse_result& r, bool checkUtf8) {
+int XmlDocument::finishLoad(const pugi::xml_parse_result& r, bool checkUtf8, bool share) {
     m_load->depth = -1;
     if (!r) {
         m_load->error = QStringLiteral("%1 at offset %2").arg(qstr(r.description())).arg(r.offset);
@@ -871,7 +941,7 @@ int XmlDocument::finishLoad(const pugi::xml_parse_result& r, bool checkUtf8) {
         return int(r.status) == 0 ? -1 : int(r.status);
     }
     int depth = 0;
-    if (!finishParse(*m_doc, checkUtf8, depth)) {
+    if (!finishParse(*m_doc, checkUtf8, share, depth)) {
         m_load->error = QStringLiteral("An attribute is given twice");
         m_doc->reset();
         return int(pugi::status_bad_attribute);

@@ -153,7 +153,9 @@ public:
 
 private:
     friend class XmlElement;
-    int finishLoad(const pugi::xml_parse_result& result, bool checkUtf8);
+    // share: large enough for the checks after the parse to be shared between
+    // two threads.
+    int finishLoad(const pugi::xml_parse_result& result, bool checkUtf8, bool share);
     explicit XmlDocument(std::shared_ptr<pugi::xml_document> doc);
     std::shared_ptr<pugi::xml_document> m_doc;
     struct LoadReport {

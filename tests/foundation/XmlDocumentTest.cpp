@@ -465,3 +465,39 @@ TEST(XmlDocument, TheDepthOfALoadedDocumentIsMeasuredOnce) {
     copy.loadFrom(loaded);
     EXPECT_EQ(copy.depthAtLoad(), -1);
 }
+
+// A large document has the checks after the parse shared between threads,
+// each taking half of the document element's children: a fault in either
+// half is found, and the repairs and blank text are handled in both.
+TEST(XmlDocument, TheChecksAfterTheParseHoldInEitherHalfOfALargeDocument) {
+    auto site = [](int faultyPage, const QByteArray& fault) {
+        QByteArray text = "<site>";
+        const QByteArray filler(40 * 1024, 'f');
+        for (int i = 0; i < 40; ++i) {
+            text += "<page id=\"p" + QByteArray::number(i) + "\" data=\"" + filler + "\">";
+            text += i == faultyPage ? fault : QByteArray("<c a=\"1\"/>");
+            text += "\n  </page>";
+        }
+        return text + "</site>";
+    };
+    for (int page : {3, 35}) {
+        SCOPED_TRACE(page);
+        XmlDocument twice;
+        ASSERT_GT(site(page, "").size(), 1024 * 1024);
+        EXPECT_NE(twice.loadBytes(site(page, "<c a=\"1\" b=\"2\" a=\"3\"/>")), 0);
+        EXPECT_EQ(twice.errorText(), "An attribute is given twice");
+
+        QByteArray bytes = site(page, "<c n\xff=\"x\xfey\">t\xc3<d><e>deep</e></d>  </c>");
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        XmlDocument doc;
+        ASSERT_EQ(doc.loadFromDevice(device, bytes.size()), 0);
+        const XmlElement c = doc.documentElement().childAt(page).firstChild();
+        EXPECT_EQ(c.attributeNames(), QStringList{QStringLiteral("n\ufffd")});
+        EXPECT_EQ(c.getAttribute(QStringLiteral("n\ufffd")), QStringLiteral("x\ufffdy"));
+        EXPECT_EQ(c.firstChild().text(), QStringLiteral("t\ufffd"));
+        EXPECT_EQ(c.childCount(), 2);                              // the blank text dropped
+        EXPECT_EQ(doc.documentElement().childAt(page).childCount(), 1); // here too
+        EXPECT_EQ(doc.depthAtLoad(), 5); // site > page > c > d > e > text
+    }
+}
