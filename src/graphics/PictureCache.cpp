@@ -259,7 +259,7 @@ bool TPictureCache::LoadPack(const QString& name) {
         entry.checksum = quint32(GetU(e + kKeySize + 12, 4));
         if (entry.offset < qint64(sizeof kMagic) || entry.offset + entry.length > indexOffset)
             continue;
-        m_index.insert(QByteArray(e, kKeySize), entry);
+        m_index[QByteArray(e, kKeySize)].push_back(entry);
     }
     m_packs.push_back(std::move(pack));
     return true;
@@ -274,28 +274,39 @@ std::optional<QByteArray> TPictureCache::Read(const Entry& entry) const {
 }
 
 std::optional<QByteArray> TPictureCache::Find(const QByteArray& key) {
-    Entry entry;
-    {
-        QMutexLocker lock(&m_lock);
-        LoadPacks();
-        const auto it = m_index.constFind(key);
-        if (it == m_index.cend()) {
+    QMutexLocker lock(&m_lock);
+    LoadPacks();
+    // The newest pack's entry first; one that fails its checksum is
+    // forgotten and an older one tried, and with none left the picture is
+    // drawn (and stored anew).
+    while (true) {
+        const auto it = m_index.find(key);
+        if (it == m_index.end() || it->empty()) {
+            if (it != m_index.end())
+                m_index.erase(it);
             ++m_misses;
             return std::nullopt;
         }
-        entry = it.value();
+        const Entry entry = it->back();
+        lock.unlock();
+        std::optional<QByteArray> bytes = Read(entry);
+        lock.relock();
+        if (bytes) {
+            m_used.insert(entry.pack);
+            ++m_hits;
+            return bytes;
+        }
+        const auto again = m_index.find(key);
+        if (again != m_index.end()) {
+            auto& entries = again.value();
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [&](const Entry& e) {
+                                             return e.pack == entry.pack &&
+                                                    e.offset == entry.offset;
+                                         }),
+                          entries.end());
+        }
     }
-    std::optional<QByteArray> bytes = Read(entry);
-    QMutexLocker lock(&m_lock);
-    if (!bytes) {
-        // A damaged entry is forgotten; the picture is drawn and stored anew.
-        m_index.remove(key);
-        ++m_misses;
-        return std::nullopt;
-    }
-    m_used.insert(entry.pack);
-    ++m_hits;
-    return bytes;
 }
 
 void TPictureCache::Store(const QByteArray& key, const QByteArray& bytes) {
@@ -314,13 +325,13 @@ void TPictureCache::Store(const QByteArray& key, const QByteArray& bytes) {
     m_new.insert(key, bytes);
 }
 
-bool TPictureCache::WritePack(const QHash<QByteArray, QByteArray>& entries) {
+QString TPictureCache::WritePack(const QHash<QByteArray, QByteArray>& entries) {
     const QString temp = m_folder + kTempPrefix + RandomText() + kPackSuffix;
     const QByteArray nativeTemp = Native(temp);
     const int fd = ::open(nativeTemp.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return QString();
     // Keys in a fixed order: the same entries give the same pack.
     QList<QByteArray> keys = entries.keys();
     std::sort(keys.begin(), keys.end());
@@ -355,9 +366,9 @@ bool TPictureCache::WritePack(const QHash<QByteArray, QByteArray>& entries) {
     ok = ok && std::rename(nativeTemp.constData(), Native(m_folder + name).constData()) == 0;
     if (!ok) {
         ::unlink(nativeTemp.constData());
-        return false;
+        return QString();
     }
-    return true;
+    return name;
 }
 
 QStringList TPictureCache::MergeSmallPacks(QHash<QByteArray, QByteArray>& into) {
@@ -371,9 +382,10 @@ QStringList TPictureCache::MergeSmallPacks(QHash<QByteArray, QByteArray>& into) 
     bySize.resize(bySize.size() - size_t(kMaxPacks / 2));
     const QSet<Pack*> merged(bySize.begin(), bySize.end());
     for (auto it = m_index.cbegin(); it != m_index.cend(); ++it)
-        if (merged.contains(it.value().pack) && !into.contains(it.key()))
-            if (const std::optional<QByteArray> bytes = Read(it.value()))
-                into.insert(it.key(), *bytes);
+        for (const Entry& entry : it.value())
+            if (merged.contains(entry.pack) && !into.contains(it.key()))
+                if (const std::optional<QByteArray> bytes = Read(entry))
+                    into.insert(it.key(), *bytes);
     QStringList names;
     for (Pack* p : bySize)
         names << p->name;
@@ -388,19 +400,42 @@ void TPictureCache::Finish() {
     // A run that never asked for a picture leaves the folder alone.
     if (!m_loaded || m_folder.isEmpty() || !DirExists(m_folder))
         return;
-    // The packs this run read from count as used now, so they are the last
-    // to be removed.
+    // The packs this run read from count as used now, and the new pack as
+    // newer still, so they are the last to be removed. Their times are set
+    // past every pack's time, since the clock of the file system may not
+    // tell apart packs written within a few milliseconds.
+    qint64 stamp = qint64(std::time(nullptr)) * 1000000000LL;
+    {
+        timespec now{};
+        if (::clock_gettime(CLOCK_REALTIME, &now) == 0)
+            stamp = qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    }
+    for (const PackFile& f : ListFiles(m_folder, kPackPrefix))
+        stamp = std::max(stamp, f.mtime + 1000);
+    const auto setTime = [](int fd, qint64 ns) {
+        const timespec times[2] = {{time_t(ns / 1000000000LL), long(ns % 1000000000LL)},
+                                   {time_t(ns / 1000000000LL), long(ns % 1000000000LL)}};
+        ::futimens(fd, times);
+    };
     for (Pack* p : std::as_const(m_used))
-        ::futimens(p->fd, nullptr);
+        setTime(p->fd, stamp);
     if (!m_new.isEmpty()) {
         // When there are many packs, the small ones are merged into the new
         // one; their files go once it is written (a reader that has one open
         // still reads it whole).
         QHash<QByteArray, QByteArray> entries = m_new;
         const QStringList merged = MergeSmallPacks(entries);
-        if (WritePack(entries))
-            for (const QString& name : merged)
-                ::unlink(Native(m_folder + name).constData());
+        const QString name = WritePack(entries);
+        if (!name.isEmpty()) {
+            for (const QString& old : merged)
+                ::unlink(Native(m_folder + old).constData());
+            const int fd =
+                ::open(Native(m_folder + name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                setTime(fd, stamp + 1000);
+                ::close(fd);
+            }
+        }
         m_new.clear();
     }
     Trim();

@@ -94,7 +94,8 @@ private:
     void LoadPacks();
     bool LoadPack(const QString& name);
     std::optional<QByteArray> Read(const Entry& entry) const;
-    bool WritePack(const QHash<QByteArray, QByteArray>& entries);
+    // Writes entries as a new pack; its name, '' when it could not be written.
+    QString WritePack(const QHash<QByteArray, QByteArray>& entries);
     // Adds the entries of the smallest packs to into when there are too many
     // packs; returns the names of the packs merged.
     QStringList MergeSmallPacks(QHash<QByteArray, QByteArray>& into);
@@ -104,7 +105,7 @@ private:
     qint64 m_maxBytes;
     QMutex m_lock;
     std::vector<std::unique_ptr<Pack>> m_packs;
-    QHash<QByteArray, Entry> m_index;
+    QHash<QByteArray, std::vector<Entry>> m_index; // oldest pack first
     QHash<QByteArray, QByteArray> m_new;
     QSet<Pack*> m_used;
     int m_hits = 0;

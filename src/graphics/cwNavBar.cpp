@@ -279,10 +279,11 @@ QByteArray TNavBar::ButtonGif(int index, int state) const {
     const QImage drawn = ButtonImage(index, state);
     // What nothing covers (or covers less than half) is the key colour.
     QImage flat(drawn.size(), QImage::Format_RGB32);
-    for (int y = 0; y < drawn.height(); ++y) {
+    const int w = drawn.width(), h = drawn.height();
+    for (int y = 0; y < h; ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
         QRgb* dst = reinterpret_cast<QRgb*>(flat.scanLine(y));
-        for (int x = 0; x < drawn.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             if (qAlpha(src[x]) < 128) {
                 dst[x] = keyRgb;
                 continue;
