@@ -8,15 +8,19 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,13 +43,38 @@ long Seconds(int ms) {
     return long(std::ceil(ms / 1000.0));
 }
 
-constexpr int kPollMs = 2;
+// A transfer that has been quiet this long is run once more, in case
+// libcurl has work that nothing it watches will wake it for; libcurl's own
+// blocking loop waits at most as long between two runs.
+constexpr int kSafetyTickMs = 1000;
+
+// How often libcurl is run again after one wake-up while each run still moves
+// something; past that its sockets, its timeout or the safety tick go on.
+constexpr int kMaxRunsPerWake = 16;
+
+// The socket value that asks for a run of every transfer.
+constexpr int kRunAll = -2;
+
+// Runs every transfer of the multi handle whatever its sockets and timeouts
+// say, then tells again which sockets to watch. Deprecated for ordinary
+// driving, it is the one call that does exactly that.
+void RunAll(CURLM* multi) {
+    int running = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    curl_multi_socket_all(multi, &running);
+#pragma GCC diagnostic pop
+}
+
+bool Tracing() {
+    return qEnvironmentVariableIsSet("QUILLON_FTP_TRACE");
+}
 
 // Notes of libcurl worth showing in the conversation; the rest is its own
 // bookkeeping. QUILLON_FTP_TRACE set in the environment shows every note, to
 // diagnose a server that misbehaves.
 bool IsShownNote(const QString& line, bool opening) {
-    if (qEnvironmentVariableIsSet("QUILLON_FTP_TRACE"))
+    if (Tracing())
         return true;
     // libcurl names the control connection again after every data connection.
     if (!opening && line.startsWith(QLatin1String("Connected to ")))
@@ -149,9 +178,13 @@ bool PrivateKeyIsEncrypted(const QString& path) {
 struct FtpCallbacks {
     static int debug(CURL*, curl_infotype type, char* data, size_t size, void* clientp) {
         auto* self = static_cast<FtpSession*>(clientp);
-        if (self->m_quiet)
-            return 0;
         if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+            return 0;
+        // A line on the wire is a step taken. Notes are not: libcurl repeats
+        // some on every run while it waits ("Checking for server connect").
+        if (type != CURLINFO_TEXT)
+            self->m_activity = true;
+        if (self->m_quiet)
             return 0;
         const QString text = QString::fromUtf8(data, qsizetype(size));
         for (QString line : text.split(QLatin1Char('\n'))) {
@@ -252,14 +285,38 @@ struct FtpCallbacks {
     static int closeSocket(void* clientp, curl_socket_t fd) {
         auto* self = static_cast<FtpSession*>(clientp);
         self->m_sockets.erase(fd);
+        // No notifier may outlive its socket: the number is soon reused.
+        self->unwatchSocket(int(fd));
         return ::close(fd);
+    }
+
+    // libcurl names the sockets to watch and for what.
+    static int socketWatch(CURL*, curl_socket_t fd, int what, void* clientp, void*) {
+        static_cast<FtpSession*>(clientp)->watchSocket(int(fd), what);
+        return 0;
+    }
+
+    // libcurl's next timeout; -1 stops the timer. libcurl must not be
+    // called from here: the timer fires from the event loop.
+    static int timer(CURLM*, long timeoutMs, void* clientp) {
+        QTimer* t = static_cast<FtpSession*>(clientp)->m_curlTimer;
+        if (timeoutMs < 0)
+            t->stop();
+        else
+            t->start(int(std::min<long>(timeoutMs, 24L * 3600 * 1000)));
+        return 0;
     }
 };
 
 FtpSession::FtpSession(QObject* parent) : QObject(parent) {
-    m_poll = new QTimer(this);
-    m_poll->setInterval(kPollMs);
-    connect(m_poll, &QTimer::timeout, this, &FtpSession::pump);
+    m_curlTimer = new QTimer(this);
+    m_curlTimer->setSingleShot(true);
+    m_curlTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_curlTimer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+    m_safety = new QTimer(this);
+    m_safety->setSingleShot(true);
+    m_safety->setInterval(kSafetyTickMs);
+    connect(m_safety, &QTimer::timeout, this, &FtpSession::safetyTick);
     m_guard = new QTimer(this);
     m_guard->setSingleShot(true);
     connect(m_guard, &QTimer::timeout, this, &FtpSession::guardExpired);
@@ -292,6 +349,13 @@ bool FtpSession::ensureHandles() {
         teardown();
         return false;
     }
+    // Transfers are driven by the event loop: libcurl names the sockets to
+    // watch and the timeout it needs, and runs when either is due, so nothing
+    // polls while a server thinks.
+    curl_multi_setopt(Multi(m_multi), CURLMOPT_SOCKETFUNCTION, &FtpCallbacks::socketWatch);
+    curl_multi_setopt(Multi(m_multi), CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(Multi(m_multi), CURLMOPT_TIMERFUNCTION, &FtpCallbacks::timer);
+    curl_multi_setopt(Multi(m_multi), CURLMOPT_TIMERDATA, this);
     CURL* easy = Easy(m_easy);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
@@ -342,7 +406,9 @@ void FtpSession::teardown() {
         curl_slist_free_all(static_cast<curl_slist*>(m_quote));
     m_quote = nullptr;
     m_sockets.clear();
-    m_poll->stop();
+    dropWatches();
+    m_curlTimer->stop();
+    m_safety->stop();
     m_upload.reset();
     m_connected = false;
     m_controlPort = -1;
@@ -766,25 +832,120 @@ void FtpSession::startTransfer() {
     // low-speed limit). Everything else waits for one reply.
     if (m_current != FtpRequest::Put)
         m_guard->start(m_timeoutMs);
-    m_poll->start();
+    // libcurl asked for a run at once while the handle was added.
+    m_safety->start();
 }
 
-// The transfer is driven by a short poll from the event loop: libcurl's
-// socket callbacks do not report the data connection of a passive transfer
-// while it connects, so watching sockets alone would stall it.
-void FtpSession::pump() {
-    if (!m_multi || !m_inMulti) {
-        m_poll->stop();
+void FtpSession::watchSocket(int fd, int what) {
+    m_activity = true;
+    if (what == CURL_POLL_REMOVE) {
+        unwatchSocket(fd);
         return;
     }
-    int running = 0;
-    curl_multi_perform(Multi(m_multi), &running);
-    collectDone();
+    SocketWatch& w = m_watches[fd];
+    const auto want = [this, fd](QSocketNotifier*& n, QSocketNotifier::Type type, int event) {
+        if (!n) {
+            n = new QSocketNotifier(qintptr(fd), type, this);
+            connect(n, &QSocketNotifier::activated, this, [this, fd, event] { drive(fd, event); });
+        }
+        n->setEnabled(true);
+    };
+    // A notifier libcurl no longer wants is only switched off: it may be the
+    // one whose signal is being delivered.
+    const bool in = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    const bool out = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (in)
+        want(w.read, QSocketNotifier::Read, CURL_CSELECT_IN);
+    else if (w.read)
+        w.read->setEnabled(false);
+    if (out)
+        want(w.write, QSocketNotifier::Write, CURL_CSELECT_OUT);
+    else if (w.write)
+        w.write->setEnabled(false);
 }
 
-void FtpSession::collectDone() {
-    if (!m_multi)
+void FtpSession::unwatchSocket(int fd) {
+    const auto it = m_watches.find(fd);
+    if (it == m_watches.end())
         return;
+    // Switched off now, deleted once the event loop is back: the notifier may
+    // be the one whose signal is being delivered.
+    for (QSocketNotifier* n : {it->second.read, it->second.write})
+        if (n) {
+            n->setEnabled(false);
+            n->deleteLater();
+        }
+    m_watches.erase(it);
+}
+
+void FtpSession::dropWatches() {
+    while (!m_watches.empty())
+        unwatchSocket(m_watches.begin()->first);
+}
+
+// One wake-up: a socket libcurl watches is ready (fd and its event), its
+// timeout is due (CURL_SOCKET_TIMEOUT) or the safety tick asks for a run of
+// everything (kRunAll).
+//
+// libcurl 7.88 can change state with nothing left to wake it: after the
+// reply to PASV it sets up the data connection but opens it only on its next
+// run, while the control connection stays silent until that connection is
+// made, and no timeout is due. So libcurl runs again as long as a run moved
+// something (a command or reply went over the wire, which the verbose handle
+// shows in the debug callback, or the sockets it watches changed); an idle
+// run ends the wake-up.
+void FtpSession::drive(int fd, int events, bool quietTick) {
+    if (!m_multi || !m_inMulti)
+        return;
+    m_activity = false;
+    ++m_runs;
+    if (fd == kRunAll) {
+        RunAll(Multi(m_multi));
+    } else {
+        int running = 0;
+        curl_multi_socket_action(Multi(m_multi), curl_socket_t(fd), events, &running);
+    }
+    if (quietTick && m_activity) {
+        ++m_missedWakeups;
+        if (Tracing())
+            queue({Event::Line, QStringLiteral("! libcurl had work that nothing woke it for")});
+    }
+    if (collectDone())
+        return;
+    for (int i = 0; m_activity && i < kMaxRunsPerWake; ++i) {
+        m_activity = false;
+        ++m_runs;
+        RunAll(Multi(m_multi));
+        if (collectDone())
+            return;
+    }
+    m_safety->start();
+}
+
+// The transfer has been quiet for kSafetyTickMs: a server may simply be slow,
+// or libcurl has work nothing wakes it for. A run tells: the second kind moves
+// something though no watched socket was ready and no timeout was due.
+void FtpSession::safetyTick() {
+    if (!m_multi || !m_inMulti)
+        return;
+    std::vector<pollfd> watched;
+    for (const auto& [fd, w] : m_watches) {
+        short events = 0;
+        if (w.read && w.read->isEnabled())
+            events |= POLLIN;
+        if (w.write && w.write->isEnabled())
+            events |= POLLOUT;
+        if (events)
+            watched.push_back({fd, events, 0});
+    }
+    const bool owed = (!watched.empty() && ::poll(watched.data(), nfds_t(watched.size()), 0) > 0) ||
+                      (m_curlTimer->isActive() && m_curlTimer->remainingTime() == 0);
+    drive(kRunAll, 0, !owed);
+}
+
+bool FtpSession::collectDone() {
+    if (!m_multi)
+        return true;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(Multi(m_multi), &left)) {
         if (msg->msg != CURLMSG_DONE)
@@ -792,10 +953,11 @@ void FtpSession::collectDone() {
         const CURLcode result = msg->data.result;
         curl_multi_remove_handle(Multi(m_multi), msg->easy_handle);
         m_inMulti = false;
-        m_poll->stop();
+        m_safety->stop();
         finishTransfer(int(result));
-        return; // one transfer at a time; finishing may have dropped the handles
+        return true; // one transfer at a time; finishing may have dropped the handles
     }
+    return !m_inMulti;
 }
 
 void FtpSession::finishTransfer(int curlCode) {

@@ -1,7 +1,7 @@
 // The file transfer client of the publish run: one FTP control connection,
 // or one SSH connection for SFTP, driven one operation at a time from the Qt
-// event loop (libcurl's multi interface, pumped by a short timer), each
-// operation completing with requestDone.
+// event loop (libcurl's multi interface, woken by the sockets and the timeout
+// libcurl names), each operation completing with requestDone.
 #pragma once
 
 #include "publish/cwPublishProfiles.h"
@@ -10,10 +10,12 @@
 #include <QString>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 
 class QFile;
+class QSocketNotifier;
 class QTimer;
 
 // The operations; the numbers are those the run logs for an unexpected kind.
@@ -117,6 +119,13 @@ public:
     // A plain description of the last failure ('' after a success).
     QString lastErrorText() const { return m_lastErrorText; }
     bool lastErrorWasTimeout() const { return m_lastErrorTimeout; }
+    // How often the slow safety tick found libcurl with work that neither a
+    // socket it watches nor its timeout would have woken it for. A transfer
+    // that waits on that tick crawls, so a sound session keeps this at 0.
+    int missedWakeups() const { return m_missedWakeups; }
+    // How often libcurl was run: once per wake-up, and once more after each
+    // run that moved something. Waiting adds nothing to it but the ticks.
+    int libcurlRuns() const { return m_runs; }
 
 Q_SIGNALS:
     void requestDone(FtpRequest request, int error);
@@ -145,8 +154,12 @@ private:
     void fail(FtpRequest request, int error, const QString& text, bool timeout = false);
     void teardown();
     void succeed(FtpRequest request);
-    void pump();
-    void collectDone();
+    void watchSocket(int fd, int what);
+    void unwatchSocket(int fd);
+    void dropWatches();
+    void drive(int fd, int events, bool quietTick = false);
+    void safetyTick();
+    bool collectDone();
     void finishTransfer(int curlCode);
     void guardExpired();
     void queue(Event event);
@@ -177,7 +190,18 @@ private:
     void* m_quote = nullptr; // curl_slist of the command under way
     bool m_inMulti = false;
     std::set<int> m_sockets; // every socket libcurl opened and not yet closed
-    QTimer* m_poll = nullptr;
+    // The sockets libcurl asks to be watched, each with a notifier for
+    // reading and one for writing (null when not asked for).
+    struct SocketWatch {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+    std::map<int, SocketWatch> m_watches;
+    QTimer* m_curlTimer = nullptr; // the timeout libcurl asks for
+    QTimer* m_safety = nullptr;    // wakes a transfer that went quiet
+    bool m_activity = false;       // a line crossed the wire or the watched sockets changed
+    int m_missedWakeups = 0;
+    int m_runs = 0;
     QTimer* m_guard = nullptr;
     char m_errorBuffer[256] = {};
 

@@ -269,6 +269,28 @@ TEST_F(FtpSessionTest, ServerClosingMidUploadFailsThePut) {
     EXPECT_TRUE(server.commands().contains("*DROP"));
 }
 
+// A server that opens the active data connection a while after it answered
+// STOR, as many do: the session waits on the listening socket, neither
+// running libcurl over and over meanwhile nor missing the connection.
+TEST_F(FtpSessionTest, ALateActiveDataConnectionIsAwaitedWithoutSpinning) {
+    FtpServerOptions o;
+    o.lateActiveMs = 1500;
+    ASSERT_TRUE(startServer(o));
+    session.setPassive(false);
+    const QString file = env.tempPath("late.txt");
+    WriteAll(file, "late data");
+    ASSERT_TRUE(login());
+    const int before = session.libcurlRuns();
+    EXPECT_EQ(run([&] { session.put(file, "late.txt"); }), 0)
+        << session.lastErrorText().toStdString() << lines.join("\n").toStdString();
+    EXPECT_EQ(server.stored("late.txt"), "late data");
+    EXPECT_FALSE(server.wire({"EPRT", "PORT"}).isEmpty());
+    // A run per wake-up and per step is a few dozen; running libcurl while
+    // nothing happens would be thousands in that second and a half.
+    EXPECT_LT(session.libcurlRuns() - before, 200);
+    EXPECT_EQ(session.missedWakeups(), 0);
+}
+
 class FtpModeTest : public FtpSessionTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FtpModeTest, UploadUsesTheChosenDataConnection) {
@@ -291,6 +313,56 @@ TEST_P(FtpModeTest, UploadUsesTheChosenDataConnection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PassiveAndActive, FtpModeTest, ::testing::Values(true, false));
+
+// Many small uploads in a row, each on a data connection of its own: every
+// one must be woken by its sockets or libcurl's timeout, never left waiting
+// for the slow safety tick (or the server's time-out) to move it on.
+struct BurstCase {
+    const char* name;
+    bool passive;
+    const char* serverTls;
+    FtpSecurity security;
+};
+
+class FtpBurstTest : public FtpSessionTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(FtpBurstTest, ManySmallUploadsNeverWaitForAMissedWakeUp) {
+    const BurstCase& c = GetParam();
+    FtpServerOptions o;
+    o.tls = c.serverTls;
+    ASSERT_TRUE(startServer(o));
+    session.setPassive(c.passive);
+    session.setSecurity(c.security);
+    if (c.security != FtpSecurity::None)
+        session.setCaFile(server.certificate());
+    QDir().mkpath(server.root() + "/www");
+    ASSERT_TRUE(login());
+    ASSERT_EQ(run([&] { session.cwd("www"); }), 0);
+    ASSERT_EQ(run([&] { session.setType(false); }), 0);
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("f%1.bin").arg(i);
+        const QString file = env.tempPath(name);
+        WriteAll(file, QByteArray(100 + i * 37, char('a' + i % 26)) + name.toUtf8());
+        ASSERT_EQ(run([&] { session.put(file, name); }), 0)
+            << name.toStdString() << ": " << session.lastErrorText().toStdString();
+    }
+    EXPECT_EQ(run([&] { session.quit(); }), 0);
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("f%1.bin").arg(i);
+        EXPECT_EQ(server.stored("www/" + name), ReadAll(env.tempPath(name))) << i;
+    }
+    EXPECT_EQ(server.wire({"STOR"}).size(), kFiles);
+    EXPECT_EQ(session.missedWakeups(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FtpBurstTest,
+    ::testing::Values(BurstCase{"Passive", true, "none", FtpSecurity::None},
+                      BurstCase{"Active", false, "none", FtpSecurity::None},
+                      BurstCase{"ExplicitTls", true, "explicit", FtpSecurity::ExplicitTls},
+                      BurstCase{"ImplicitTls", true, "implicit", FtpSecurity::ImplicitTls}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TlsCase {
     const char* name;

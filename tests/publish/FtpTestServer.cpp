@@ -40,6 +40,8 @@ bool FtpTestServer::start(const FtpServerOptions& o) {
         args << "--drop-after" << QString::number(o.dropAfter);
     if (o.readLimit > 0)
         args << "--read-limit" << QString::number(o.readLimit);
+    if (o.lateActiveMs > 0)
+        args << "--late-active" << QString::number(o.lateActiveMs / 1000.0);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start("/usr/bin/python3", args);
     if (!m_process.waitForStarted(5000)) {

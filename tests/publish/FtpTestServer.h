@@ -18,6 +18,9 @@ struct FtpServerOptions {
     QString closeAfter;   // a command after whose reply the control connection closes
     int dropAfter = -1;   // close the connections once an upload sent this many bytes
     int readLimit = 0;    // receive at most this many bytes a second
+    // Active mode: answer PORT/EPRT at once but connect to the client only
+    // this long after the transfer command was answered, as many servers do.
+    int lateActiveMs = 0;
 };
 
 class FtpTestServer {

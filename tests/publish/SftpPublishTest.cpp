@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class SftpTest : public ::testing::Test {
@@ -216,6 +219,37 @@ TEST_F(SftpTest, PublishStoresTheExportsBytesAndSendsNothingTheSecondTime) {
     EXPECT_FALSE(second.log().join("\n").contains("> put "));
     for (const QString& f : stored)
         EXPECT_EQ(server.stored(f), "untouched") << f.toStdString();
+}
+
+// Uploads one after the other on one SSH connection: each is woken by its
+// socket or libcurl's timeout, never left for the slow safety tick.
+TEST_F(SftpTest, ManySmallUploadsNeverWaitForAMissedWakeUp) {
+    trustServer();
+    FtpSession s;
+    configure(s, profile());
+    ASSERT_EQ(login(s), 0) << s.lastErrorText().toStdString();
+    std::vector<int> errors;
+    QObject::connect(&s, &FtpSession::requestDone,
+                     [&](FtpRequest, int error) { errors.push_back(error); });
+    const auto run = [&](const std::function<void()>& op) {
+        const size_t before = errors.size();
+        op();
+        return WaitUntil([&] { return errors.size() > before; }, 20000) ? errors.back() : -1;
+    };
+    ASSERT_EQ(run([&] { s.cwd("www"); }), 0) << s.lastErrorText().toStdString();
+    constexpr int kFiles = 30;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("f%1.bin").arg(i);
+        WriteAll(env.tempPath(name), QByteArray(100 + i * 37, char('a' + i % 26)) + name.toUtf8());
+        ASSERT_EQ(run([&] { s.put(env.tempPath(name), name); }), 0)
+            << name.toStdString() << ": " << s.lastErrorText().toStdString();
+    }
+    EXPECT_EQ(run([&] { s.quit(); }), 0);
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("f%1.bin").arg(i);
+        EXPECT_EQ(server.stored("www/" + name), ReadAll(env.tempPath(name))) << i;
+    }
+    EXPECT_EQ(s.missedWakeups(), 0);
 }
 
 TEST_F(SftpTest, AskedAboutAnUnknownHostYesStoresTheKeyAndGoesOn) {

@@ -17,7 +17,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import ActiveDTP, DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -59,6 +59,9 @@ def main():
     p.add_argument("--drop-after", type=int, default=-1,
                    help="close every connection once an upload has sent this many bytes")
     p.add_argument("--read-limit", type=int, default=0, help="receive at most bytes/s")
+    p.add_argument("--late-active", type=float, default=0.0,
+                   help="answer PORT/EPRT at once, connect this many seconds after "
+                        "the transfer command")
     p.add_argument("--lifetime", type=float, default=120.0)
     args = p.parse_args()
 
@@ -96,8 +99,29 @@ def main():
                 self.close()
                 control.close()
 
+    class LateActiveDTP(ActiveDTP):
+        """Answers the port command at once and connects once the transfer
+        command has been answered."""
+
+        def __init__(self, ip, port, cmd_channel):
+            cmd_channel.respond("200 PORT command successful.")
+            cmd_channel.late_connect = lambda: ActiveDTP.__init__(self, ip, port, cmd_channel)
+
+        def handle_connect(self):
+            # The port command was answered already.
+            channel = self.cmd_channel
+            respond = channel.respond
+            channel.respond = lambda line, *a, **k: None if line.startswith("200 ") \
+                else respond(line, *a, **k)
+            try:
+                super().handle_connect()
+            finally:
+                del channel.respond
+
     class RecordingHandler(handler_base):
         dtp_handler = FaultyDTP
+        if args.late_active > 0:
+            active_dtp = LateActiveDTP
         banner = "test server ready"
         if args.tls != "none":
             certfile = args.cert
@@ -113,6 +137,10 @@ def main():
             if args.stall and cmd == args.stall.upper():
                 return  # no reply at all
             super().pre_process_command(line, cmd, arg)
+            if args.late_active > 0 and cmd in ("STOR", "RETR", "APPE", "LIST", "NLST") \
+                    and getattr(self, "late_connect", None):
+                connect, self.late_connect = self.late_connect, None
+                self.ioloop.call_later(args.late_active, connect)
             if args.close_after and cmd == args.close_after.upper():
                 if log:
                     log.write("*CLOSE\n")

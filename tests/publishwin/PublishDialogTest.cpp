@@ -132,6 +132,37 @@ TEST_F(PublishDialogTest, ARememberedProfileThatIsGoneSelectsNothing) {
     EXPECT_TRUE(c().newProfile->isEnabled());
 }
 
+// A profile chosen with the mouse or the arrow keys shows its details and
+// enables the profile commands, as one chosen when the dialog opens does.
+TEST_F(PublishDialogTest, AProfileChosenByMouseOrKeyShowsItsDetails) {
+    writePublishDat(kTwoProfiles);
+    writeConfig("[Publish]\r\nPublishType=1\r\nLastChoice=Alpha\r\n");
+    open();
+    dialog->show();
+    ASSERT_EQ(selectedRow(), 0);
+    QListWidget* list = c().profiles;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(c().host->text(), "Beta");
+    EXPECT_EQ(c().userName->text(), "bob");
+    EXPECT_TRUE(c().publish->isEnabled());
+    EXPECT_TRUE(c().modify->isEnabled());
+    EXPECT_TRUE(c().remove->isEnabled());
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(c().host->text(), "ftp.alpha.test");
+    EXPECT_EQ(c().port->text(), "2121");
+    EXPECT_TRUE(c().publish->isEnabled());
+    // Ctrl+click takes the selection away: nothing to publish to.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_EQ(c().host->text(), "");
+    EXPECT_FALSE(c().publish->isEnabled());
+    EXPECT_FALSE(c().modify->isEnabled());
+}
+
 TEST_F(PublishDialogTest, LocalModeEnablesPublishByTheFolderText) {
     writePublishDat(kTwoProfiles);
     writeConfig("[Publish]\r\nPublishType=0\r\nLastPath=\r\n");

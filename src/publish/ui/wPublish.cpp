@@ -203,7 +203,11 @@ QWidget* TfrmPublish::buildPublishTab() {
         m_publishType = 0;
         applyPublishType(false);
     });
+    // A mouse click moves the current row before it selects the row: the
+    // details follow the selection as well.
     connect(m_c.profiles, &QListWidget::currentRowChanged, this, &TfrmPublish::showProfileDetails);
+    connect(m_c.profiles, &QListWidget::itemSelectionChanged, this,
+            &TfrmPublish::showProfileDetails);
     connect(m_c.profiles, &QListWidget::itemDoubleClicked, this, &TfrmPublish::ModifyProfile);
     connect(m_c.newProfile, &QPushButton::clicked, this, &TfrmPublish::NewProfile);
     connect(m_c.modify, &QPushButton::clicked, this, &TfrmPublish::ModifyProfile);
