@@ -3,6 +3,7 @@
 // from other documents, attribute access in insertion order).
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -42,9 +43,14 @@ public:
 
     QString tagName() const;
 
-    // Attributes. A missing attribute reads as a null QString.
-    QString getAttribute(const QString& name) const;
-    bool hasAttribute(const QString& name) const;
+    // Attributes. A missing attribute reads as a null QString. Names are read
+    // without a copy when they are given as literals.
+    QString getAttribute(QAnyStringView name) const;
+    bool hasAttribute(QAnyStringView name) const;
+    // The stored UTF-8 bytes of an attribute, or nullptr when it is missing:
+    // for reads that need no QString (a number, a prefix). Valid until the
+    // attribute or its element changes.
+    const char* attributeBytes(QAnyStringView name) const;
     void setAttribute(const QString& name, const QString& value);
     void removeAttribute(const QString& name);
     QStringList attributeNames() const;
@@ -89,6 +95,9 @@ public:
     // The same markup as UTF-8 bytes, as a document holding only this node
     // would save it, without copying the node into one first.
     QByteArray toBytes() const;
+    // The same bytes written to device a piece at a time; false when a write
+    // failed (the device tells why).
+    bool writeTo(QIODevice& device) const;
 
 private:
     friend class XmlDocument;
@@ -132,6 +141,10 @@ public:
     QByteArray toBytes() const;
 
     XmlElement documentElement() const;
+    // How many levels of nodes lay below the document element when the
+    // document was last loaded (blank text dropped), so that a caller
+    // limiting the depth needs no walk of its own; -1 before a load.
+    int depthAtLoad() const { return m_load->depth; }
     // Replaces (or sets) the root element.
     XmlElement setDocumentElement(const XmlElement& element);
     XmlElement createElement(const QString& tagName);
@@ -140,8 +153,12 @@ public:
 
 private:
     friend class XmlElement;
-    int finishLoad(const pugi::xml_parse_result& result);
+    int finishLoad(const pugi::xml_parse_result& result, bool checkUtf8);
     explicit XmlDocument(std::shared_ptr<pugi::xml_document> doc);
     std::shared_ptr<pugi::xml_document> m_doc;
-    std::shared_ptr<QString> m_error;
+    struct LoadReport {
+        QString error;
+        int depth = -1;
+    };
+    std::shared_ptr<LoadReport> m_load;
 };

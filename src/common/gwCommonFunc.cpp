@@ -29,11 +29,9 @@
 
 // ------------------------------------------------------------ attributes
 
-QString GetAttr(const XmlElement& e, const QString& name) {
-    if (e.isNull())
-        return QString("");
-    const QString v = e.getAttribute(name);
-    return v.isNull() ? QString("") : v;
+QString GetAttr(const XmlElement& e, QAnyStringView name) {
+    const char* bytes = e.attributeBytes(name);
+    return bytes ? QString::fromUtf8(bytes) : QString("");
 }
 
 void SetAttr(XmlElement e, const QString& name, const QString& value) {
@@ -59,13 +57,29 @@ int ParseWholeNumber(const QString& text, bool* ok) {
 
 int StrToIntDef0(const QString& text) { return ParseWholeNumber(text, nullptr); }
 
-int GetIntAttr(const XmlElement& e, const QString& name) { return StrToIntDef0(GetAttr(e, name)); }
+int GetIntAttr(const XmlElement& e, QAnyStringView name) {
+    const char* bytes = e.attributeBytes(name);
+    if (!bytes)
+        return 0;
+    // A plain number of up to nine digits, the common case, is read here; it
+    // cannot overflow. Anything else takes the strict read.
+    const char* p = bytes;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    int value = 0, digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits)
+        value = value * 10 + (*p - '0');
+    if (*p == '\0' && digits > 0)
+        return negative ? -value : value;
+    return StrToIntDef0(QString::fromUtf8(bytes));
+}
 
 void SetIntAttr(XmlElement e, const QString& name, int value) {
     SetAttr(e, name, QString::number(value));
 }
 
-bool GetBoolAttr(const XmlElement& e, const QString& name) { return GetIntAttr(e, name) != 0; }
+bool GetBoolAttr(const XmlElement& e, QAnyStringView name) { return GetIntAttr(e, name) != 0; }
 
 void SetBoolAttr(XmlElement e, const QString& name, bool value) {
     SetIntAttr(e, name, value ? 1 : 0);

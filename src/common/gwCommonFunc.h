@@ -26,12 +26,12 @@ constexpr int GreenOf(TColor c) { return int((c >> 8) & 0xFF); }
 constexpr int BlueOf(TColor c) { return int((c >> 16) & 0xFF); }
 
 // ---- attributes (a null element reads '' / 0 and ignores writes)
-QString GetAttr(const XmlElement& e, const QString& name);
+QString GetAttr(const XmlElement& e, QAnyStringView name);
 void SetAttr(XmlElement e, const QString& name, const QString& value);
 void RemoveAttr(XmlElement e, const QString& name);
-int GetIntAttr(const XmlElement& e, const QString& name);
+int GetIntAttr(const XmlElement& e, QAnyStringView name);
 void SetIntAttr(XmlElement e, const QString& name, int value);
-bool GetBoolAttr(const XmlElement& e, const QString& name);
+bool GetBoolAttr(const XmlElement& e, QAnyStringView name);
 void SetBoolAttr(XmlElement e, const QString& name, bool value);
 
 // '' or any text that is not a whole decimal number reads as 0.

@@ -80,7 +80,7 @@ QStringList SiteLocalFiles(const TXMLWebSite& site) {
     const QString packed = QString::fromLatin1(kPackedPrefix);
     for (int i = 0; i < site.PageCount(); ++i) {
         for (const TResourceRef& ref : site.PageAt(i)->ResourceRefs()) {
-            for (const QString& attr : {ref.attr, ref.mirror}) {
+            for (QLatin1StringView attr : {ref.attr, ref.mirror}) {
                 if (attr.isEmpty())
                     continue;
                 const QString value = GetAttr(ref.element, attr);

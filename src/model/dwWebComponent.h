@@ -70,11 +70,11 @@ public:
     // Assertion "Empty Component Node" for a null element.
     void SetNode(const XmlElement& node);
 
-    QString GetAttr(const QString& name) const { return ::GetAttr(m_node, name); }
+    QString GetAttr(QAnyStringView name) const { return ::GetAttr(m_node, name); }
     void SetAttr(const QString& name, const QString& value) { ::SetAttr(m_node, name, value); }
-    int GetIntAttr(const QString& name) const { return ::GetIntAttr(m_node, name); }
+    int GetIntAttr(QAnyStringView name) const { return ::GetIntAttr(m_node, name); }
     void SetIntAttr(const QString& name, int value) { ::SetIntAttr(m_node, name, value); }
-    bool GetBoolAttr(const QString& name) const { return ::GetBoolAttr(m_node, name); }
+    bool GetBoolAttr(QAnyStringView name) const { return ::GetBoolAttr(m_node, name); }
     void SetBoolAttr(const QString& name, bool value) { ::SetBoolAttr(m_node, name, value); }
     void RemoveAttr(const QString& name) { ::RemoveAttr(m_node, name); }
 

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cstring>
+
 const char* const kPackedPrefix = "DOV://";
 
 TXMLWebPage::TXMLWebPage(const AppContext& context, TXMLWebSite* site)
@@ -224,7 +226,7 @@ void TXMLWebPage::RecordChange(const QString& caption) {
 std::vector<TResourceRef> TXMLWebPage::ResourceRefs() const {
     std::vector<TResourceRef> refs;
     auto add = [&refs](const XmlElement& e, const char* attr, const char* mirror = "") {
-        refs.push_back({e, QString::fromLatin1(attr), QString::fromLatin1(mirror)});
+        refs.push_back({e, QLatin1StringView(attr), QLatin1StringView(mirror)});
     };
     for (const auto& c : m_components) {
         const XmlElement e = c->Node();
@@ -297,11 +299,16 @@ QString cleanFolder(const QString& folder) {
 } // namespace
 
 void TXMLWebPage::ResolveResources(const QString& siteFolder) {
+    const size_t prefixSize = std::strlen(kPackedPrefix);
     for (TResourceRef& ref : ResourceRefs()) {
-        for (const QString& attr : {ref.attr, ref.mirror}) {
+        for (QLatin1StringView attr : {ref.attr, ref.mirror}) {
             if (attr.isEmpty())
                 continue;
-            const QString path = resolvePacked(GetAttr(ref.element, attr), siteFolder);
+            // Most values are not packed addresses: told without a QString.
+            const char* value = ref.element.attributeBytes(attr);
+            if (!value || std::strncmp(value, kPackedPrefix, prefixSize) != 0)
+                continue;
+            const QString path = resolvePacked(QString::fromUtf8(value), siteFolder);
             if (!path.isEmpty())
                 SetAttr(ref.element, attr, path);
         }

@@ -21,8 +21,8 @@ class TXMLWebSite;
 // ('' when there is none).
 struct TResourceRef {
     XmlElement element;
-    QString attr;
-    QString mirror;
+    QLatin1StringView attr;   // the attribute naming the file
+    QLatin1StringView mirror; // a second attribute kept equal to it, or empty
 };
 
 // The prefix of addresses inside a packed copy: "DOV://" + folder + "\" + name.

@@ -41,10 +41,10 @@ bool deeperThan(const XmlElement& root, int limit) {
 
 } // namespace
 
-void CheckSiteTree(const XmlElement& root) {
+void CheckSiteTree(const XmlElement& root, int knownDepth) {
     if (root.isNull() || root.tagName() != QLatin1String("site"))
         throw XmlError("the root element is not \"site\"");
-    if (deeperThan(root, kMaxSiteDepth))
+    if (knownDepth >= 0 ? knownDepth > kMaxSiteDepth : deeperThan(root, kMaxSiteDepth))
         throw XmlError("the document is nested too deeply");
 }
 
@@ -86,10 +86,10 @@ TXMLWebSite::TXMLWebSite(const AppContext& context) : m_context(&context) {}
 
 TXMLWebSite::~TXMLWebSite() = default;
 
-void TXMLWebSite::bindDocument(const XmlDocument& document, bool needsFirstShow) {
+void TXMLWebSite::bindDocument(const XmlDocument& document, bool needsFirstShow, int knownDepth) {
     XmlDocument doc = document;
     XmlElement root = doc.documentElement();
-    CheckSiteTree(root);
+    CheckSiteTree(root, knownDepth);
 
     // Only direct children count: a "page" or "css" nested anywhere else is
     // not part of the site's structure.
@@ -201,7 +201,7 @@ int TXMLWebSite::LoadParsed(XmlDocument& doc, const QString& path) {
     try {
         const QString rootName = doc.documentElement().tagName();
         if (rootName == QLatin1String("site")) {
-            bindDocument(doc, true);
+            bindDocument(doc, true, doc.depthAtLoad());
             const QString folder = QFileInfo(path).absolutePath();
             for (const auto& page : m_pages)
                 page->ResolveResources(folder);

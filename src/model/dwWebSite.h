@@ -55,8 +55,9 @@ constexpr int kMaxSiteDepth = 64;
 
 // What the loader requires of a site's tree: the root "site" and no element
 // nested more than kMaxSiteDepth below it. Throws XmlError otherwise. Saving
-// checks the same, so no save writes a file the loader would refuse.
-void CheckSiteTree(const XmlElement& root);
+// checks the same, so no save writes a file the loader would refuse. A depth
+// already measured (the loaded document's) spares the walk.
+void CheckSiteTree(const XmlElement& root, int knownDepth = -1);
 // Whether some element lies more than limit levels below element (without
 // recursion: the tree may be arbitrarily deep).
 bool NestedDeeperThan(const XmlElement& element, int limit);
@@ -182,8 +183,9 @@ private:
     // LoadFromFile and LoadFromData once the bytes are parsed.
     int LoadParsed(XmlDocument& doc, const QString& path);
     // Binds site node, pages and style sheet to document (repairing a missing
-    // "css" or "body"); throws on a document that is not a site.
-    void bindDocument(const XmlDocument& document, bool needsFirstShow);
+    // "css" or "body"); throws on a document that is not a site. knownDepth is
+    // the depth the parse measured, for a document bound as it was loaded.
+    void bindDocument(const XmlDocument& document, bool needsFirstShow, int knownDepth = -1);
     QString newPageId() const;
 
     const AppContext* m_context;

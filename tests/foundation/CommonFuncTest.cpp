@@ -61,7 +61,12 @@ TEST(Attributes, IntegerAndBooleanReadRules) {
         const char* stored;
         int value;
     } cases[] = {{"", 0},    {"abc", 0},  {"12", 12},  {"-7", -7},      {"1.5", 0},
-                 {" 3", 0},  {"3 ", 0},   {"0x10", 0}, {"99999999999", 0}, {"+4", 4}};
+                 {" 3", 0},  {"3 ", 0},   {"0x10", 0}, {"99999999999", 0}, {"+4", 4},
+                 // the quick read of short numbers and the full read of long ones
+                 {"007", 7}, {"-0", 0}, {"-", 0}, {"+", 0}, {"--1", 0}, {"1-", 0},
+                 {"999999999", 999999999}, {"-999999999", -999999999},
+                 {"1000000000", 1000000000}, {"2147483647", 2147483647},
+                 {"2147483648", 0}, {"-2147483648", -2147483647 - 1}, {"12\xc3\xa9", 0}};
     for (const auto& c : cases) {
         e.setAttribute("n", c.stored);
         EXPECT_EQ(GetIntAttr(e, "n"), c.value) << c.stored;

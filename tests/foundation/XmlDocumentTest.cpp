@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QUtf8StringView>
 
 TEST(XmlDocument, AttributesKeepTheOrderInWhichTheyWereFirstSet) {
     XmlDocument doc;
@@ -300,4 +301,167 @@ TEST(XmlDocument, LoadFromAnotherDocumentMakesAnIndependentCopy) {
     b.documentElement().setAttribute("name", "b");
     EXPECT_EQ(a.documentElement().getAttribute("name"), "a");
     EXPECT_EQ(b.xml(), R"(<site name="b"><page/></site>)");
+}
+
+// Snapshots are written by a serialiser of our own (the parser's own was the
+// larger part of an undo step): it must write what the parser's would, byte
+// for byte, whatever the text holds and wherever a special byte falls in it.
+TEST(XmlDocument, AnElementSerialisesByteForByteAsTheParserWritesIt) {
+    QByteArray everyByte;
+    for (int c = 1; c < 128; ++c)
+        everyByte += char(c);
+    const QByteArray plain(40, 'p');
+    const struct {
+        const char* name;
+        QByteArray value; // set as attribute value and as element text
+    } texts[] = {
+        {"every byte", everyByte},
+        {"utf-8", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"special at block edges", plain.left(15) + "&" + plain.left(15) + "<\"" + plain + ">"},
+        {"line breaks every few bytes", (plain.left(7) + "\r\n").repeated(40)},
+        {"special last", plain + "\""},
+        {"empty", ""},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        XmlDocument doc;
+        ASSERT_EQ(doc.loadText("<page><body/></page>"), 0);
+        XmlElement body = doc.documentElement().firstChild();
+        for (int i = 0; i < 3; ++i) {
+            XmlElement c = body.appendChild(doc.createElement("Component"));
+            c.setAttribute("id", QString("c%1").arg(i));
+            c.setAttribute("value", QString::fromUtf8(t.value));
+            if (i == 1)
+                c.setText(QString::fromUtf8(t.value));
+        }
+        body.appendChild(doc.createElement("empty"));
+        const XmlElement page = doc.documentElement();
+        EXPECT_EQ(page.toBytes(), doc.toBytes());
+    }
+    // Written to a file, a page of many components is shared between two
+    // threads; the bytes are the same.
+    XmlDocument big;
+    ASSERT_EQ(big.loadText("<page a=\"1\"><head/><body/></page>"), 0);
+    XmlElement body = big.documentElement().childAt(1);
+    for (int i = 0; i < 601; ++i) {
+        XmlElement c = body.appendChild(big.createElement("Component"));
+        c.setAttribute("id", QString("c%1").arg(i));
+        c.setAttribute("value", QString::fromUtf8(everyByte));
+        c.setText(QString("text %1 & more").arg(i));
+    }
+    QByteArray written;
+    QBuffer file(&written);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.documentElement().writeTo(file));
+    EXPECT_TRUE(written == big.toBytes());
+    // Comments and character data are left to the parser's own writer, and a
+    // deep tree is written without recursion.
+    QByteArray deep = "<r><!--note--><x><![CDATA[a]]>b</x>";
+    for (int i = 0; i < 50000; ++i)
+        deep += "<d>";
+    for (int i = 0; i < 50000; ++i)
+        deep += "</d>";
+    deep += "</r>";
+    XmlDocument doc;
+    ASSERT_EQ(doc.loadBytes(deep), 0);
+    EXPECT_EQ(doc.documentElement().toBytes(), doc.toBytes());
+}
+
+// Plain ASCII files skip the UTF-8 check of every name and value, unless a
+// character reference would come out as bytes that are not UTF-8. Such a
+// reference is found wherever it lies, also across the pieces a file is read
+// in and across the bytes held back between them.
+TEST(XmlDocument, CharacterReferencesThatAreNotUtf8AreRepairedWhereverTheyFall) {
+    auto checkValue = [](const XmlDocument& doc, const QString& expected, const QString& text) {
+        const XmlElement root = doc.documentElement();
+        const char* raw = root.attributeBytes("v");
+        ASSERT_NE(raw, nullptr);
+        EXPECT_TRUE(QUtf8StringView(raw).isValidUtf8());
+        // Compared by their ends: the padding before is long.
+        const QString value = root.getAttribute("v");
+        EXPECT_EQ(value.size(), expected.size());
+        EXPECT_EQ(value.right(4), expected.right(4));
+        EXPECT_EQ(root.text(), text);
+    };
+    const struct {
+        const char* reference;
+        QString expected;
+    } references[] = {
+        // a surrogate comes out as three bytes, each read as a replacement
+        {"&#55296;", QStringLiteral("\ufffd\ufffd\ufffd")},
+        {"&#xD800;", QStringLiteral("\ufffd\ufffd\ufffd")},
+        {"&#xdfff;", QStringLiteral("\ufffd\ufffd\ufffd")},
+        {"&#1114112;", QString()},
+        {"&#233;", QStringLiteral("\u00e9")},     {"&#x1F600;", QStringLiteral("\U0001F600")},
+    };
+    constexpr int kPiece = 256 * 1024;
+    for (const auto& r : references) {
+        for (int offset : {0, kPiece - 12, kPiece - 9, kPiece - 8, kPiece - 5, kPiece - 1, kPiece}) {
+            SCOPED_TRACE(std::string(r.reference) + " at " + std::to_string(offset));
+            QByteArray text = "<s v=\"";
+            const QByteArray padding(std::max<int>(0, offset - text.size()), 'a');
+            text += padding + r.reference + "\">" + r.reference + "</s>";
+            QString expected = QString::fromLatin1(padding);
+            if (!r.expected.isNull())
+                expected += r.expected;
+            QBuffer device(&text);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            XmlDocument fromDevice;
+            ASSERT_EQ(fromDevice.loadFromDevice(device, text.size()), 0);
+            if (r.expected.isNull()) {
+                // Past the last code point: whatever the parser made of it,
+                // the bytes kept are UTF-8.
+                EXPECT_TRUE(QUtf8StringView(fromDevice.documentElement().attributeBytes("v"))
+                                .isValidUtf8());
+            } else {
+                checkValue(fromDevice, expected, r.expected);
+            }
+            XmlDocument fromBytes;
+            ASSERT_EQ(fromBytes.loadBytes(text), 0);
+            EXPECT_TRUE(fromBytes.xml() == fromDevice.xml());
+        }
+    }
+    // Text in UTF-16 spells its references with zero bytes between.
+    const QString declared = QStringLiteral("<?xml version=\"1.0\"?><s v=\"&#55296;\"/>");
+    const QByteArray utf16(reinterpret_cast<const char*>(declared.utf16()), declared.size() * 2);
+    XmlDocument wide;
+    ASSERT_EQ(wide.loadBytes(utf16), 0);
+    checkValue(wide, QStringLiteral("\ufffd\ufffd\ufffd"), QString());
+}
+
+TEST(XmlDocument, AnAttributeGivenTwiceIsFoundAmongMany) {
+    QByteArray many = "<s";
+    for (int i = 0; i < 300; ++i)
+        many += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    XmlDocument distinct;
+    EXPECT_EQ(distinct.loadBytes(many + "/>"), 0);
+    EXPECT_EQ(distinct.documentElement().attributeNames().size(), 300);
+    for (int twice : {0, 150, 299}) {
+        XmlDocument doc;
+        EXPECT_NE(doc.loadBytes(many + " a" + QByteArray::number(twice) + "=\"x\"/>"), 0) << twice;
+        EXPECT_EQ(doc.errorText(), "An attribute is given twice");
+    }
+}
+
+TEST(XmlDocument, TheDepthOfALoadedDocumentIsMeasuredOnce) {
+    const struct {
+        const char* text;
+        int depth;
+    } cases[] = {
+        {"<a/>", 0},
+        {"<a><b/></a>", 1},
+        {"<a><b>t</b></a>", 2},
+        {"<a><b>  \r\n </b><c/></a>", 1}, // blank text is dropped, not counted
+        {"<a><b><c/></b><d/></a>", 2},
+        {"<a><b/></a", -1}, // a failed load measures nothing
+    };
+    for (const auto& c : cases) {
+        XmlDocument doc;
+        doc.loadBytes(c.text);
+        EXPECT_EQ(doc.depthAtLoad(), c.depth) << c.text;
+    }
+    XmlDocument loaded, copy;
+    ASSERT_EQ(loaded.loadText("<a><b/></a>"), 0);
+    copy.loadFrom(loaded);
+    EXPECT_EQ(copy.depthAtLoad(), -1);
 }

@@ -186,6 +186,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"DeepNesting", deeplyNested(100000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The depth the loader allows is measured by the parse itself; blank text
+// below the deepest element is dropped and does not count.
+TEST_F(SiteTest, ASiteNestedToTheLimitLoadsAndOneLevelMoreDoesNot) {
+    auto nested = [](int depth, const QByteArray& inner) {
+        QByteArray text = deeplyNested(depth);
+        return text.replace("<Component></Component>", "<Component>" + inner + "</Component>");
+    };
+    ASSERT_EQ(kMaxSiteDepth, 64);
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool loads;
+    } cases[] = {
+        {"at the limit", deeplyNested(kMaxSiteDepth - 2), true},
+        {"one more", deeplyNested(kMaxSiteDepth - 1), false},
+        {"blank text one more", nested(kMaxSiteDepth - 2, " \r\n "), true},
+        {"text one more", nested(kMaxSiteDepth - 2, "x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        TXMLWebSite loaded(env.context());
+        const QString path = file("nested.wss", c.text);
+        if (c.loads) {
+            EXPECT_EQ(loaded.LoadFromFile(path), kLoadedSite);
+            EXPECT_TRUE(messages.texts().isEmpty());
+        } else {
+            EXPECT_THROW(loaded.LoadFromFile(path), SiteFileError);
+            EXPECT_EQ(messages.texts(), QStringList({"Invalid Quillon File! Load Failed!  "}));
+        }
+    }
+}
+
 TEST_F(SiteTest, FoldersAndDevicesAreNotReadAsSiteFiles) {
     QDir().mkpath(env.tempPath("folder.wss"));
     for (const QString& path : {env.tempPath("folder.wss"), QString("/dev/zero")}) {

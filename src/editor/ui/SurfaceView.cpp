@@ -336,7 +336,29 @@ QImage TSurfaceSnapshotView::draw(const TSurfaceDocument& source, int width, int
         timeoutMs);
     if (!ok)
         return QImage();
-    // A little longer, so that what was laid out is also painted.
+    // What was laid out is painted with the next frames: wait for two of
+    // them (a busy machine draws them late), then a little longer for the
+    // painted frame to reach the widget.
+    auto painted = std::make_shared<int>(0); // 0 asked, 1 waiting, 2 painted
+    m_view->page()->runJavaScript(
+        "window.qlvPainted=false;requestAnimationFrame(function(){"
+        "requestAnimationFrame(function(){window.qlvPainted=true;});});");
+    const bool framed = PumpUntil(
+        [&] {
+            if (*painted == 2)
+                return true;
+            if (*painted == 0) {
+                *painted = 1;
+                m_view->page()->runJavaScript("window.qlvPainted===true",
+                                              [painted](const QVariant& v) {
+                                                  *painted = v.toBool() ? 2 : 0;
+                                              });
+            }
+            return false;
+        },
+        timeoutMs);
+    if (!framed)
+        return QImage();
     Pump(100);
     QImage image = m_view->drawContents();
     if (image.size() != wanted)
