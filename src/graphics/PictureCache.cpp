@@ -316,13 +316,11 @@ void TPictureCache::Store(const QByteArray& key, const QByteArray& bytes) {
     LoadPacks();
     if (m_finished || m_index.contains(key))
         return;
-    qint64 pending = 0;
-    for (const QByteArray& b : std::as_const(m_new))
-        pending += b.size();
     // One run never fills more than half the folder's bound.
-    if (pending + bytes.size() > m_maxBytes / 2)
+    if (m_newBytes + bytes.size() > m_maxBytes / 2 || m_new.contains(key))
         return;
     m_new.insert(key, bytes);
+    m_newBytes += bytes.size();
 }
 
 QString TPictureCache::WritePack(const QHash<QByteArray, QByteArray>& entries) {
@@ -437,6 +435,7 @@ void TPictureCache::Finish() {
             }
         }
         m_new.clear();
+        m_newBytes = 0;
     }
     Trim();
 }

@@ -107,6 +107,7 @@ private:
     std::vector<std::unique_ptr<Pack>> m_packs;
     QHash<QByteArray, std::vector<Entry>> m_index; // oldest pack first
     QHash<QByteArray, QByteArray> m_new;
+    qint64 m_newBytes = 0;
     QSet<Pack*> m_used;
     int m_hits = 0;
     int m_misses = 0;
