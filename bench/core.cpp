@@ -107,6 +107,16 @@ void CopyTreeAndSync(const QString& from, const QString& to) {
 
 int usage();
 
+// Forgets every picture drawn so far: the cache in the user folder and the
+// pictures of the work folder (named after what draws them, so a run of the
+// same site would find them there), as for a site never exported before.
+void ForgetDrawnPictures(const BenchEnvironment& env) {
+    RemoveTree(env.context().folders.pictureCacheFolder);
+    const QString work = env.context().folders.workFolder;
+    for (const QString& name : QDir(work).entryList({"Drawn*", "Nav*"}, QDir::Files))
+        QFile::remove(work + name);
+}
+
 // ---------------------------------------------------------------- memory
 
 int runMemory(const QString& path, const QString& kind) {
@@ -247,10 +257,12 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         QFile::remove(base);
     }
 
-    // (3) export: every run starts from a freshly loaded site, as after
-    // opening the file, so the pictures are drawn as the first export does;
-    // then the same site is exported again into the same folder, nothing
-    // changed, as a user exporting twice in a session does.
+    // (3) export: every run starts from a freshly loaded site and an empty
+    // picture cache, as the first export of a site never exported before
+    // does; then the same site is exported again into the same folder,
+    // nothing changed, as a user exporting twice in a session does; then the
+    // site is loaded afresh and exported once more, as after reopening it,
+    // its pictures now in the cache.
     {
         SettleDisk();
         const qint64 mb = fileBytes / (1024 * 1024);
@@ -259,7 +271,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         const QString outBase = env.path("plain");
         std::unique_ptr<TXMLWebSite> site;
         TreeSize tree;
-        std::vector<double> ours, again, base;
+        std::vector<double> ours, again, reopened, base;
         auto freshSite = [&] {
             site.reset();
             site = std::make_unique<TXMLWebSite>(env.context());
@@ -267,6 +279,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         };
         for (int i = 0; i < runs; ++i) {
             RemoveTree(outOurs);
+            ForgetDrawnPictures(env);
             freshSite();
             SettleDisk();
             QStringList pairs;
@@ -275,14 +288,23 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
             pairs.clear();
             again.push_back(TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
             tree = SizeOfTree(outOurs);
+            freshSite();
+            SettleDisk();
+            pairs.clear();
+            reopened.push_back(
+                TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
+            if (SizeOfTree(outOurs).files != tree.files)
+                throw std::runtime_error("the export after reopening wrote other files");
             RemoveTree(outBase);
             SettleDisk();
             base.push_back(TimeMs([&] { CopyTreeAndSync(outOurs, outBase); }));
         }
-        const TimeStats o = Summarise(ours), a = Summarise(again), b = Summarise(base);
+        const TimeStats o = Summarise(ours), a = Summarise(again), r = Summarise(reopened),
+                        b = Summarise(base);
         // Where the time goes: the pictures drawn alone (on every core, as
-        // the export draws them).
+        // the export draws them, nothing in the cache).
         freshSite();
+        ForgetDrawnPictures(env);
         std::vector<TXMLWebPage*> pages;
         for (int p = 0; p < site->PageCount(); ++p)
             pages.push_back(site->PageAt(p));
@@ -298,6 +320,11 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         EmitRow("export again, nothing changed / cp -r + sync", sizeText, FormatMs(a.median),
                 FormatMs(b.median), a.median / b.median,
                 QStringLiteral("the same site exported into the same folder; median of %1")
+                    .arg(runs));
+        EmitRow("export after reopening, nothing changed / cp -r + sync", sizeText,
+                FormatMs(r.median), FormatMs(b.median), r.median / b.median,
+                QStringLiteral("the site loaded afresh, its pictures in the cache, exported into "
+                               "the same folder; median of %1")
                     .arg(runs));
         site.reset();
         RemoveTree(outOurs);
@@ -593,6 +620,7 @@ void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
         const QString sitePath = GenerateSiteFile(env.context(), options, env.path("site"));
         std::vector<Phases> runs(3);
         for (Phases& r : runs) {
+            ForgetDrawnPictures(env);
             SettleDisk();
             auto site = std::make_unique<TXMLWebSite>(env.context());
             r.load = TimeMs([&] { site->LoadFromFile(sitePath); });

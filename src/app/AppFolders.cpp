@@ -40,6 +40,7 @@ AppFolders AppFolders::ForRoots(const QString& userFolder, const QString& dataFo
     f.previewFolder = f.userFolder + "Preview/";
     f.importFolder = f.userFolder + "Import/";
     f.navCacheFolder = f.userFolder + "NavCache/";
+    f.pictureCacheFolder = f.userFolder + "PictureCache/";
     f.tempRoot = TempFolder() + "ReviDurud/";
     f.workFolder = f.tempRoot;
     f.gridImagePath = f.userFolder + "qlvbg.gif";

@@ -15,6 +15,7 @@ struct AppFolders {
     QString previewFolder;       // userFolder + "Preview/"
     QString importFolder;        // userFolder + "Import/"
     QString navCacheFolder;      // userFolder + "NavCache/" (decoded style pictures)
+    QString pictureCacheFolder;  // userFolder + "PictureCache/" (drawn shapes and buttons)
     QString tempRoot;            // system temporary folder + "ReviDurud/"
     QString workFolder;          // tempRoot until BeginWork, then its own "doc" subfolder
     QString gridImagePath;       // userFolder + "qlvbg.gif"

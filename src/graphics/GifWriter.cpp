@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <gif_lib.h>
 
@@ -13,14 +12,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
-
-int writeToBuffer(GifFileType* gif, const GifByteType* data, int size) {
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size);
-    return size;
-}
 
 int paletteSizeFor(int colours) {
     int size = 2;
@@ -44,30 +40,113 @@ struct ColourCount {
     quint32 count;
 };
 
+// A map from a colour (24 bits) to a number, open addressed: the pictures
+// have a few hundred colours and every pixel is looked up, so this is much
+// cheaper than a general hash.
+class ColourTable {
+public:
+    explicit ColourTable(int expected = 512) {
+        int size = 1024;
+        while (size < expected * 2)
+            size *= 2;
+        reset(size);
+    }
+
+    // The value of c, inserted as 0 when missing.
+    quint32& operator[](QRgb c) {
+        size_t i = slot(c);
+        while (m_keys[i] != kEmpty) {
+            if (m_keys[i] == c)
+                return m_values[i];
+            i = (i + 1) & m_mask;
+        }
+        if ((m_count + 1) * 2 > m_keys.size()) {
+            grow();
+            return (*this)[c];
+        }
+        ++m_count;
+        m_keys[i] = c;
+        m_values[i] = 0;
+        return m_values[i];
+    }
+
+    // The value of c, which must be there.
+    quint32 at(QRgb c) const {
+        size_t i = slot(c);
+        while (m_keys[i] != c && m_keys[i] != kEmpty)
+            i = (i + 1) & m_mask;
+        return m_values[i];
+    }
+
+    template <class F> void forEach(F&& f) const {
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] != kEmpty)
+                f(m_keys[i], m_values[i]);
+    }
+    size_t count() const { return m_count; }
+
+private:
+    static constexpr QRgb kEmpty = 0xFFFFFFFFu; // never a 24-bit colour
+
+    size_t slot(QRgb c) const { return size_t((c * 0x9E3779B1u) >> m_shift) & m_mask; }
+
+    void reset(int size) {
+        m_keys.assign(size_t(size), kEmpty);
+        m_values.assign(size_t(size), 0);
+        m_mask = size_t(size) - 1;
+        m_shift = 32;
+        for (int s = size; s > 1; s /= 2)
+            --m_shift;
+        m_count = 0;
+    }
+
+    void grow() {
+        std::vector<QRgb> keys;
+        std::vector<quint32> values;
+        keys.swap(m_keys);
+        values.swap(m_values);
+        reset(int(keys.size() * 2));
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != kEmpty)
+                (*this)[keys[i]] = values[i];
+    }
+
+    std::vector<QRgb> m_keys;
+    std::vector<quint32> m_values;
+    size_t m_mask = 0;
+    int m_shift = 0;
+    size_t m_count = 0;
+};
+
 // The distinct visible colours of the picture with their pixel counts.
 std::vector<ColourCount> histogram(const QImage& img, std::optional<QRgb> key) {
-    QHash<QRgb, quint32> counts;
+    ColourTable counts;
     const QRgb k = key ? (*key & 0xFFFFFF) : 0;
     QRgb last = 0xFFFFFFFFu;
-    quint32* lastCount = nullptr;
-    for (int y = 0; y < img.height(); ++y) {
+    quint32 run = 0;
+    // Pixels are counted a run of one colour at a time.
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const QRgb c = line[x] & 0xFFFFFF;
             if (key && c == k)
                 continue;
-            if (c != last || !lastCount) {
-                lastCount = &counts[c];
+            if (c != last) {
+                if (run)
+                    counts[last] += run;
                 last = c;
+                run = 0;
             }
-            ++*lastCount;
+            ++run;
         }
     }
+    if (run)
+        counts[last] += run;
     std::vector<ColourCount> out;
-    out.reserve(size_t(counts.size()));
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        out.push_back(ColourCount{it.key(), it.value()});
-    // A fixed order keeps the output independent of the hash's order.
+    out.reserve(counts.count());
+    counts.forEach([&](QRgb c, quint32 n) { out.push_back(ColourCount{c, n}); });
+    // A fixed order keeps the output independent of the table's order.
     std::sort(out.begin(), out.end(),
               [](const ColourCount& a, const ColourCount& b) { return a.rgb < b.rgb; });
     return out;
@@ -82,7 +161,7 @@ int channel(QRgb c, int which) {
 // boxes; each box's colour is its weighted mean. colourIndex receives the box
 // (palette index) of every distinct colour.
 std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
-                            QHash<QRgb, int>& colourIndex) {
+                            ColourTable& colourIndex) {
     struct Box {
         size_t begin, end;
         int widest, range;
@@ -106,15 +185,31 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
     std::vector<Box> boxes;
     boxes.push_back(Box{0, colours.size(), 0, 0});
     measure(boxes.back());
+    // The boxes of more than one colour by their range, the widest first and
+    // of equal ranges the one made first: the box a scan of all boxes for
+    // the first of the widest would pick.
+    const auto later = [&](int a, int b) {
+        return boxes[size_t(a)].range != boxes[size_t(b)].range
+                   ? boxes[size_t(a)].range < boxes[size_t(b)].range
+                   : a > b;
+    };
+    std::vector<int> queue;
+    const auto offer = [&](int i) {
+        if (boxes[size_t(i)].end - boxes[size_t(i)].begin > 1) {
+            queue.push_back(i);
+            std::push_heap(queue.begin(), queue.end(), later);
+        }
+    };
+    offer(0);
     while (int(boxes.size()) < maxColours) {
-        int pick = -1;
-        for (int i = 0; i < int(boxes.size()); ++i)
-            if (boxes[i].end - boxes[i].begin > 1 &&
-                (pick < 0 || boxes[i].range > boxes[pick].range))
-                pick = i;
-        if (pick < 0 || boxes[pick].range <= 0)
+        if (queue.empty())
             break;
-        Box box = boxes[pick];
+        std::pop_heap(queue.begin(), queue.end(), later);
+        const int pick = queue.back();
+        queue.pop_back();
+        if (boxes[size_t(pick)].range <= 0)
+            break;
+        Box box = boxes[size_t(pick)];
         const int c = box.widest;
         std::sort(colours.begin() + long(box.begin), colours.begin() + long(box.end),
                   [c](const ColourCount& a, const ColourCount& b) {
@@ -140,6 +235,8 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
         measure(high);
         boxes[size_t(pick)] = low;
         boxes.push_back(high);
+        offer(pick);
+        offer(int(boxes.size()) - 1);
     }
     std::vector<QRgb> palette;
     for (int b = 0; b < int(boxes.size()); ++b) {
@@ -148,7 +245,7 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
             for (int c = 0; c < 3; ++c)
                 sum[c] += quint64(channel(colours[i].rgb, c)) * colours[i].count;
             n += colours[i].count;
-            colourIndex.insert(colours[i].rgb, b);
+            colourIndex[colours[i].rgb] = quint32(b);
         }
         n = std::max<quint64>(n, 1);
         palette.push_back(
@@ -160,11 +257,11 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
 Indexed indexImage(const QImage& img, std::optional<QRgb> key) {
     const int limit = key ? 255 : 256;
     std::vector<ColourCount> colours = histogram(img, key);
-    QHash<QRgb, int> colourIndex;
+    ColourTable colourIndex(int(colours.size()));
     std::vector<QRgb> palette;
     if (int(colours.size()) <= limit) {
         for (const ColourCount& c : colours) {
-            colourIndex.insert(c.rgb, int(palette.size()));
+            colourIndex[c.rgb] = quint32(palette.size());
             palette.push_back(c.rgb);
         }
     } else {
@@ -190,12 +287,163 @@ Indexed indexImage(const QImage& img, std::optional<QRgb> key) {
             if (c != last) {
                 last = c;
                 lastIndex = (key && c == k) ? GifByteType(out.transparentIndex)
-                                            : GifByteType(colourIndex.value(c));
+                                            : GifByteType(colourIndex.at(c));
             }
             dst[x] = lastIndex;
         }
     }
     return out;
+}
+
+} // namespace
+
+namespace {
+
+// The LZW stream of a GIF image: the code-size byte, the codes in sub-blocks
+// of at most 255 bytes and the empty block that ends them. The codes are the
+// ones giflib's writer gives for the same pixels (the same table, the same
+// points where the code width grows and the table is cleared), so the files
+// are byte for byte what it writes, made several times faster.
+class LzwWriter {
+public:
+    LzwWriter(QByteArray& out, int bitsPerPixel) : m_out(out) {
+        m_bitsPerPixel = std::max(2, bitsPerPixel);
+        m_out.append(char(m_bitsPerPixel));
+        m_clearCode = 1 << m_bitsPerPixel;
+        m_eofCode = m_clearCode + 1;
+        reset();
+        put(m_clearCode);
+    }
+
+    void write(const GifByteType* pixels, size_t count) {
+        if (count == 0)
+            return;
+        size_t i = 0;
+        int current = m_current < 0 ? pixels[i++] : m_current;
+        for (; i < count; ++i) {
+            const int pixel = pixels[i];
+            const quint32 key = (quint32(current) << 8) | quint32(pixel);
+            const int found = find(key);
+            if (found >= 0) {
+                current = found;
+                continue;
+            }
+            put(current);
+            current = pixel;
+            if (m_runningCode >= kMaxCode) {
+                put(m_clearCode);
+                reset();
+            } else {
+                insert(key, m_runningCode++);
+            }
+        }
+        m_current = current;
+    }
+
+    void finish() {
+        if (m_current >= 0)
+            put(m_current);
+        put(m_eofCode);
+        while (m_shiftState > 0) {
+            byte(quint8(m_shiftWord & 0xFF));
+            m_shiftWord >>= 8;
+            m_shiftState -= 8;
+        }
+        m_shiftState = 0;
+        if (m_blockLength > 0) {
+            m_out[m_blockStart] = char(m_blockLength);
+        } else if (m_blockStart >= 0) {
+            m_out.truncate(m_blockStart);
+        }
+        m_out.append(char(0));
+    }
+
+private:
+    static constexpr int kMaxCode = 4095;
+    static constexpr int kSlots = 8192; // twice the codes a table holds
+
+    void reset() {
+        m_runningCode = m_eofCode + 1;
+        m_runningBits = m_bitsPerPixel + 1;
+        m_maxCode1 = 1 << m_runningBits;
+        // A new generation empties the table without touching its slots.
+        if (++m_generation > 0xFFF) {
+            std::fill(std::begin(m_keys), std::end(m_keys), 0u);
+            m_generation = 1;
+        }
+    }
+
+    static size_t slot(quint32 key) { return size_t((key * 0x9E3779B1u) >> 19) & (kSlots - 1); }
+
+    int find(quint32 key) const {
+        const quint32 tagged = (quint32(m_generation) << 20) | key;
+        for (size_t i = slot(key);; i = (i + 1) & (kSlots - 1)) {
+            if (m_keys[i] == tagged)
+                return m_codes[i];
+            if ((m_keys[i] >> 20) != quint32(m_generation))
+                return -1;
+        }
+    }
+
+    void insert(quint32 key, int code) {
+        size_t i = slot(key);
+        while ((m_keys[i] >> 20) == quint32(m_generation))
+            i = (i + 1) & (kSlots - 1);
+        m_keys[i] = (quint32(m_generation) << 20) | key;
+        m_codes[i] = quint16(code);
+    }
+
+    void put(int code) {
+        m_shiftWord |= quint64(code) << m_shiftState;
+        m_shiftState += m_runningBits;
+        while (m_shiftState >= 8) {
+            byte(quint8(m_shiftWord & 0xFF));
+            m_shiftWord >>= 8;
+            m_shiftState -= 8;
+        }
+        if (m_runningCode >= m_maxCode1 && code <= kMaxCode)
+            m_maxCode1 = 1 << ++m_runningBits;
+    }
+
+    void byte(quint8 b) {
+        if (m_blockStart < 0 || m_blockLength == 255) {
+            if (m_blockStart >= 0)
+                m_out[m_blockStart] = char(m_blockLength);
+            m_blockStart = m_out.size();
+            m_out.append(char(0));
+            m_blockLength = 0;
+        }
+        m_out.append(char(b));
+        ++m_blockLength;
+    }
+
+    QByteArray& m_out;
+    int m_bitsPerPixel = 2;
+    int m_clearCode = 4;
+    int m_eofCode = 5;
+    int m_runningCode = 0;
+    int m_runningBits = 0;
+    int m_maxCode1 = 0;
+    int m_current = -1;
+    quint64 m_shiftWord = 0;
+    int m_shiftState = 0;
+    qsizetype m_blockStart = -1;
+    int m_blockLength = 0;
+    int m_generation = 0;
+    quint32 m_keys[kSlots] = {};
+    quint16 m_codes[kSlots] = {};
+};
+
+void putWord(QByteArray& out, int v) {
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+
+int bitsFor(int mapSize) {
+    int bits = 1;
+    while ((1 << bits) < mapSize)
+        ++bits;
+    return bits;
 }
 
 } // namespace
@@ -210,35 +458,44 @@ QByteArray GifWriter::encode(const QImage& source, std::optional<QRgb> keyColor)
     Indexed idx = indexImage(img, keyColor);
     const int mapSize = paletteSizeFor(int(idx.palette.size()));
     idx.palette.resize(size_t(mapSize), GifColorType{0, 0, 0});
+    const int bits = bitsFor(mapSize);
+    const int w = img.width(), h = img.height();
 
     QByteArray out;
-    out.reserve(img.width() * img.height() / 4 + 1024);
-    int error = 0;
-    GifFileType* gif = EGifOpen(&out, writeToBuffer, &error);
-    if (!gif)
-        return QByteArray();
-    ColorMapObject* map = GifMakeMapObject(mapSize, idx.palette.data());
-    bool ok = map != nullptr;
-    EGifSetGifVersion(gif, true);
-    ok = ok && EGifPutScreenDesc(gif, img.width(), img.height(), 8, 0, map) == GIF_OK;
-    if (ok && idx.transparentIndex >= 0) {
-        GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
-        gcb.UserInputFlag = false;
-        gcb.DelayTime = 0;
-        gcb.TransparentColor = idx.transparentIndex;
-        GifByteType ext[4];
-        const size_t len = EGifGCBToExtension(&gcb, ext);
-        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_OK;
+    out.reserve(qsizetype(w) * h / 4 + 3 * mapSize + 64);
+    // Header and screen: a global colour table of mapSize entries, colour
+    // resolution 8, no background colour, no aspect ratio.
+    out.append("GIF89a", 6);
+    putWord(out, w);
+    putWord(out, h);
+    out.append(char(0x80 | (7 << 4) | (bits - 1)));
+    out.append(char(0));
+    out.append(char(0));
+    for (const GifColorType& c : idx.palette) {
+        out.append(char(c.Red));
+        out.append(char(c.Green));
+        out.append(char(c.Blue));
     }
-    ok = ok && EGifPutImageDesc(gif, 0, 0, img.width(), img.height(), false, nullptr) == GIF_OK;
-    for (int y = 0; ok && y < img.height(); ++y)
-        ok = EGifPutLine(gif, idx.pixels.data() + size_t(y) * img.width(), img.width()) == GIF_OK;
-    if (EGifCloseFile(gif, &error) != GIF_OK)
-        ok = false;
-    if (map)
-        GifFreeMapObject(map);
-    return ok ? out : QByteArray();
+    if (idx.transparentIndex >= 0) {
+        // Graphic control: no disposal, no user input, no delay, the
+        // transparent index.
+        const char control[] = {0x21, char(0xF9), 4, 1, 0, 0, char(idx.transparentIndex), 0};
+        out.append(control, sizeof control);
+    }
+    // The image at 0, 0 over the whole screen, not interlaced, no local table.
+    out.append(char(0x2C));
+    putWord(out, 0);
+    putWord(out, 0);
+    putWord(out, w);
+    putWord(out, h);
+    out.append(char(0));
+    {
+        auto lzw = std::make_unique<LzwWriter>(out, bits);
+        lzw->write(idx.pixels.data(), idx.pixels.size());
+        lzw->finish();
+    }
+    out.append(char(0x3B));
+    return out;
 }
 
 bool GifWriter::write(const QImage& image, const QString& path, std::optional<QRgb> keyColor,

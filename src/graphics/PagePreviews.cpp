@@ -8,8 +8,13 @@
 #include "common/gwMessages.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/cwWebShape.h"
+#include "graphics/PictureCache.h"
 #include "model/dwWebPage.h"
 
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -58,44 +63,119 @@ QString SafeExt(const QString& path) {
 // planned and what the document holds unchanged while the jobs run.
 using TDrawing = std::function<void()>;
 
-// Names drawn pictures of one run: two pictures planned before either is
-// written must not get the same free name.
+// Raised whenever the drawing of shapes or buttons, or the GIF writer, gives
+// other bytes for the same component: older cache entries are then never
+// found again.
+constexpr int kShapePictureVersion = 1;
+constexpr int kButtonPictureVersion = 1;
+
+// The pictures planned by one run. A drawn picture is named after its key in
+// the work folder, so the same picture drawn again lands on the file already
+// there instead of leaving one more scratch file behind, and two components
+// drawing the same picture share it.
 class TPictureNames {
 public:
-    QString New(const QString& folder, const char* prefix, const QString& suffix) {
-        while (true) {
-            const QString path = GenerateName(folder, prefix, suffix);
-            if (!m_taken.contains(path)) {
-                m_taken.insert(path);
-                return path;
-            }
-        }
+    explicit TPictureNames(TPictureCache* cache = nullptr) : m_cache(cache) {}
+    TPictureCache* Cache() const { return m_cache; }
+
+    // Whether path still needs to be drawn: not planned earlier in the run
+    // and not drawn before by this session (the work folder is private and
+    // its files are only ever replaced whole).
+    bool Claim(const QString& path) {
+        if (m_taken.contains(path))
+            return false;
+        m_taken.insert(path);
+        return !FileExists(path);
+    }
+
+    // The family the font of a bar resolves to: another installed font
+    // draws other pixels.
+    QString FontFamily(const QFont& font) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return QString();
+        const QString key = font.key();
+        const auto it = m_families.constFind(key);
+        if (it != m_families.cend())
+            return it.value();
+        const QFontInfo info(font);
+        const QString family = info.family() + QLatin1Char('/') + info.styleName();
+        m_families.insert(key, family);
+        return family;
     }
 
 private:
+    TPictureCache* m_cache;
     QSet<QString> m_taken;
+    QHash<QString, QString> m_families;
 };
 
+QByteArray ShapeKey(const TWebShape& shape) {
+    TPictureKey key("shape", kShapePictureVersion);
+    key.Add(shape.Width)
+        .Add(shape.Height)
+        .Add(shape.Radius)
+        .Add(shape.FillStyle)
+        .Add(qint64(shape.FromColor))
+        .Add(qint64(shape.ToColor))
+        .Add(shape.HasBorder ? 1 : 0)
+        .Add(shape.BorderWidth)
+        .Add(qint64(shape.BorderColor))
+        .Add(shape.ShapeType);
+    if (shape.FillStyle < 0) {
+        const QString fill = shape.Component().GetAttr("fillimage");
+        key.AddBytes(FileExists(fill) ? FileContentKey(fill) : QByteArrayLiteral("none"))
+            .Add(shape.Component().GetIntAttr("fillmode"));
+    }
+    return key.Result();
+}
+
+// The bytes of a picture: from the cache when it holds them, else drawn by
+// draw and kept there.
+QByteArray CachedPicture(TPictureCache* cache, const QByteArray& key,
+                         const std::function<QByteArray()>& draw) {
+    if (cache)
+        if (std::optional<QByteArray> bytes = cache->Find(key))
+            return *bytes;
+    const QByteArray bytes = draw();
+    if (cache)
+        cache->Store(key, bytes);
+    return bytes;
+}
+
 // Plans a shape's picture: the name is stored in the component now, the
-// drawing returned (none for a rectangle that shows its fill picture itself).
+// drawing returned (none for a rectangle that shows its fill picture itself,
+// or a picture that is there already).
 TDrawing PlanShapePreview(TXMLWebComponent& c, const QString& workFolder, TPictureNames& names) {
-    const QString path = names.New(workFolder, "shape", ".gif");
-    c.SetAttr("previewfile", path);
     TWebShape shape;
     shape.LoadFromComponent(c);
     if (shape.ShapeType == skRectangle && shape.FillStyle < 0) {
         c.SetAttr("previewfile", c.GetAttr("fillimage"));
         return {};
     }
-    const TColor key = shape.KeyColor();
-    return [shape, path, key] {
-        bool transparent = false;
-        const QImage image = shape.RenderImage(&transparent);
-        GifWriter::save(image, path,
-                        transparent
-                            ? std::optional<QRgb>(qRgb(RedOf(key), GreenOf(key), BlueOf(key)))
-                            : std::nullopt,
-                        GifWriter::Mode::Scratch);
+    const QByteArray key = ShapeKey(shape);
+    const QString path =
+        IncludeTrailingSlash(workFolder) + "Drawn" + TPictureCache::KeyText(key) + ".gif";
+    c.SetAttr("previewfile", path);
+    if (!names.Claim(path))
+        return {};
+    const TColor keyColor = shape.KeyColor();
+    TPictureCache* cache = names.Cache();
+    return [shape, path, key, keyColor, cache] {
+        const QByteArray bytes = CachedPicture(cache, key, [&] {
+            bool transparent = false;
+            const QImage image = shape.RenderImage(&transparent);
+            const QByteArray gif = GifWriter::encode(
+                image, transparent ? std::optional<QRgb>(qRgb(RedOf(keyColor), GreenOf(keyColor),
+                                                              BlueOf(keyColor)))
+                                   : std::nullopt);
+            if (gif.isEmpty())
+                throw UserError(QStringLiteral("Cannot make a GIF picture of %1 x %2 pixels for %3.")
+                                    .arg(image.width())
+                                    .arg(image.height())
+                                    .arg(path));
+            return gif;
+        });
+        GifWriter::saveBytes(bytes, path, GifWriter::Mode::Scratch);
     };
 }
 
@@ -108,9 +188,51 @@ TDrawing PlanNavBarPreview(TXMLWebComponent& c, const QString& workFolder, TPict
                      .arg(MaxNavButtons()));
     auto bar = std::make_shared<TNavBar>();
     bar->LoadFromComponent(c);
-    const QString base = names.New(workFolder, "Nav", QString());
+    // What every button of the bar is drawn with; each picture adds its
+    // caption and state.
+    TPictureKey shared("navbutton", kButtonPictureVersion);
+    const QString normal = bar->NormalPicturePath(), over = bar->MouseOverPicturePath();
+    shared.Add(bar->ButtonWidth())
+        .Add(bar->ButtonHeight())
+        .Add(bar->FontName())
+        .Add(bar->FontSize())
+        .Add(qint64(bar->FontColor()))
+        .Add(bar->FontStyle())
+        .Add(qint64(bar->ActiveColor()))
+        .Add(names.FontFamily(bar->Font()))
+        .AddBytes(FileContentKey(normal))
+        .AddBytes(FileContentKey(FileExists(over) || !FileExists(normal) ? over : normal));
+    const QByteArray common = shared.Result();
+    std::vector<QByteArray> keys;
+    TPictureKey whole("navbar", kButtonPictureVersion);
+    whole.AddBytes(common).Add(bar->Count());
+    for (int i = 0; i < bar->Count(); ++i) {
+        for (int state = 0; state <= 1; ++state) {
+            TPictureKey one("navbutton-picture", kButtonPictureVersion);
+            keys.push_back(one.AddBytes(common).Add(bar->Item(i).Caption).Add(state).Result());
+            whole.AddBytes(keys.back());
+        }
+    }
+    const QString base =
+        IncludeTrailingSlash(workFolder) + "Nav" + TPictureCache::KeyText(whole.Result()) + "_";
     c.SetAttr("preview", base);
-    return [bar, base] { bar->RenderButtonsAt(base, GifWriter::Mode::Scratch); };
+    bool needed = false;
+    for (int i = 0; i < bar->Count(); ++i)
+        for (int state = 0; state <= 1; ++state)
+            needed = names.Claim(base + TNavBar::ButtonFileName(i, state)) || needed;
+    if (!needed)
+        return {};
+    TPictureCache* cache = names.Cache();
+    return [bar, base, keys, cache] {
+        bar->CheckDrawable();
+        for (int i = 0; i < bar->Count(); ++i)
+            for (int state = 0; state <= 1; ++state) {
+                const QByteArray bytes = CachedPicture(cache, keys[size_t(2 * i + state)],
+                                                       [&] { return bar->ButtonGif(i, state); });
+                GifWriter::saveBytes(bytes, base + TNavBar::ButtonFileName(i, state),
+                                     GifWriter::Mode::Scratch);
+            }
+    };
 }
 
 void BuildShapePreview(TXMLWebComponent& c, const QString& workFolder) {
@@ -121,7 +243,8 @@ void BuildShapePreview(TXMLWebComponent& c, const QString& workFolder) {
 
 void BuildNavBarPreview(TXMLWebComponent& c, const QString& workFolder) {
     TPictureNames names;
-    PlanNavBarPreview(c, workFolder, names)();
+    if (const TDrawing draw = PlanNavBarPreview(c, workFolder, names))
+        draw();
 }
 
 void BuildScriptPreview(TXMLWebComponent& c, const QString& workFolder) {
@@ -190,7 +313,7 @@ void BuildPreviews(TXMLWebPage& page) {
     page.NeedsPictures = false;
 }
 
-void DrawPagePictures(const std::vector<TXMLWebPage*>& pages) {
+void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cache) {
     struct Job {
         int page = 0;
         TDrawing draw;
@@ -198,7 +321,7 @@ void DrawPagePictures(const std::vector<TXMLWebPage*>& pages) {
         QString error;
     };
     std::vector<Job> jobs;
-    TPictureNames names;
+    TPictureNames names(cache);
     // Names and paths are settled here, on this thread, page by page; only
     // the drawing and writing of the pictures runs in parallel.
     for (int p = 0; p < int(pages.size()); ++p) {

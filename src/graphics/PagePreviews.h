@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class TPictureCache;
 class TXMLWebComponent;
 class TXMLWebPage;
 
@@ -37,7 +38,10 @@ private:
 
 // BuildPreviews for every page of pages that needs its pictures
 // (NeedsPictures), the drawing spread over every core; the flags are then
-// cleared. Names are chosen on the calling thread, so no two pictures of the
-// run share one. Throws PagePicturesError for the first page, in list order,
-// whose pictures fail (other pages' pictures may be drawn by then).
-void DrawPagePictures(const std::vector<TXMLWebPage*>& pages);
+// cleared. Names are chosen on the calling thread. A drawn picture is named
+// after everything that draws it, so one drawn before in this session is not
+// drawn again, and with a cache one drawn in an earlier run is copied from
+// it (and a new one kept there). Throws PagePicturesError for the first page,
+// in list order, whose pictures fail (other pages' pictures may be drawn by
+// then).
+void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cache = nullptr);

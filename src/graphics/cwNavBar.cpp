@@ -253,7 +253,7 @@ QString TNavBar::RenderButtons(const QString& folder, GifWriter::Mode mode) cons
     return base;
 }
 
-void TNavBar::RenderButtonsAt(const QString& base, GifWriter::Mode mode) const {
+void TNavBar::CheckDrawable() const {
     // Every button is drawn twice (normal and mouse-over): the whole bar
     // keeps to the budget of one picture.
     const qint64 w = std::max(1, ButtonWidth()), h = std::max(1, ButtonHeight());
@@ -267,31 +267,47 @@ void TNavBar::RenderButtonsAt(const QString& base, GifWriter::Mode mode) const {
                         QStringLiteral("Its button pictures may hold at most %1 million pixels "
                                        "together.")
                             .arg(kMaxPicturePixels / (1024 * 1024)));
+}
+
+QByteArray TNavBar::ButtonGif(int index, int state) const {
     const TColor key = KeyColor();
     const QRgb keyRgb = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
     // A drawn pixel that happens to be the key colour (a white picture or a
     // white caption while the key is white) moves one step in blue, so that
     // only what nothing covers turns transparent.
     const QRgb nudged = (keyRgb & 0xFFFFFF00u) | ((keyRgb & 0xFF) > 0 ? (keyRgb & 0xFF) - 1 : 1);
-    for (int i = 0; i < Count(); ++i) {
-        for (int state = 0; state <= 1; ++state) {
-            const QImage drawn = ButtonImage(i, state);
-            // What nothing covers (or covers less than half) is the key colour.
-            QImage flat(drawn.size(), QImage::Format_RGB32);
-            for (int y = 0; y < drawn.height(); ++y) {
-                const QRgb* src = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-                QRgb* dst = reinterpret_cast<QRgb*>(flat.scanLine(y));
-                for (int x = 0; x < drawn.width(); ++x) {
-                    if (qAlpha(src[x]) < 128) {
-                        dst[x] = keyRgb;
-                        continue;
-                    }
-                    const QRgb rgb = qUnpremultiply(src[x]) | 0xFF000000u;
-                    dst[x] = rgb == keyRgb ? nudged : rgb;
-                }
+    const QImage drawn = ButtonImage(index, state);
+    // What nothing covers (or covers less than half) is the key colour.
+    QImage flat(drawn.size(), QImage::Format_RGB32);
+    const int w = drawn.width(), h = drawn.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(flat.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(src[x]) < 128) {
+                dst[x] = keyRgb;
+                continue;
             }
-            GifWriter::save(flat, base + QString::number(i) + (state == 0 ? "i.gif" : "a.gif"),
-                            keyRgb, mode);
+            const QRgb rgb = qUnpremultiply(src[x]) | 0xFF000000u;
+            dst[x] = rgb == keyRgb ? nudged : rgb;
         }
     }
+    const QByteArray bytes = GifWriter::encode(flat, keyRgb);
+    if (bytes.isEmpty())
+        throw UserError(QStringLiteral("Cannot make a GIF picture of %1 x %2 pixels for a "
+                                       "navigation button.")
+                            .arg(flat.width())
+                            .arg(flat.height()));
+    return bytes;
+}
+
+QString TNavBar::ButtonFileName(int index, int state) {
+    return QString::number(index) + (state == 0 ? QStringLiteral("i.gif") : QStringLiteral("a.gif"));
+}
+
+void TNavBar::RenderButtonsAt(const QString& base, GifWriter::Mode mode) const {
+    CheckDrawable();
+    for (int i = 0; i < Count(); ++i)
+        for (int state = 0; state <= 1; ++state)
+            GifWriter::saveBytes(ButtonGif(i, state), base + ButtonFileName(i, state), mode);
 }

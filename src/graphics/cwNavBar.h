@@ -130,6 +130,14 @@ public:
     // bars may be drawn side by side.
     void RenderButtonsAt(const QString& base,
                          GifWriter::Mode mode = GifWriter::Mode::Durable) const;
+    // Throws UserError when the bar's pictures are too large to draw.
+    void CheckDrawable() const;
+    // The GIF bytes of button index in state 0 (normal) or 1 (mouse-over),
+    // as RenderButtonsAt writes them. Throws UserError when they cannot be
+    // made.
+    QByteArray ButtonGif(int index, int state) const;
+    // "0i.gif", "0a.gif": what follows the base in a button picture's name.
+    static QString ButtonFileName(int index, int state);
 
 private:
     void CheckIndex(int index) const;

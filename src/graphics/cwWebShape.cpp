@@ -339,11 +339,19 @@ QImage OutlineRegion(int w, int h, bool ellipse, int radius) {
     QImage inside = NewPicture(w, h, QImage::Format_Grayscale8, QStringLiteral("The shape"));
     inside.fill(1);
     std::vector<QPoint> stack;
+    // Rows read straight: a call per pixel through QImage::pixel costs more
+    // than the walk itself.
+    const uchar* outlineBits = outline.constBits();
+    const qsizetype outlineStride = outline.bytesPerLine();
+    uchar* insideBits = inside.bits();
+    const qsizetype insideStride = inside.bytesPerLine();
     auto visit = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= w || y >= h || !inside.constScanLine(y)[x] ||
-            qAlpha(outline.pixel(x, y)) != 0)
+        if (x < 0 || y < 0 || x >= w || y >= h)
             return;
-        inside.scanLine(y)[x] = 0;
+        uchar& in = insideBits[y * insideStride + x];
+        if (!in || qAlpha(reinterpret_cast<const QRgb*>(outlineBits + y * outlineStride)[x]) != 0)
+            return;
+        in = 0;
         stack.push_back(QPoint(x, y));
     };
     for (int x = 0; x < w; ++x) {

@@ -6,6 +6,7 @@
 #include "common/UserError.h"
 #include "graphics/cwNavBar.h"
 #include "graphics/PagePreviews.h"
+#include "graphics/PictureCache.h"
 #include "html/gwHtmlText.h"
 #include "html/PageHtml.h"
 #include "model/dwWebPage.h"
@@ -213,10 +214,10 @@ THtmlContext RunHtmlContext(const TXMLWebSite& site) {
 }
 
 // Draws the pictures of the pages loaded but not drawn since, every core at
-// work.
-void DrawPicturesIfNeeded(const std::vector<TXMLWebPage*>& pages) {
+// work, taking those drawn in earlier runs from the cache.
+void DrawPicturesIfNeeded(const std::vector<TXMLWebPage*>& pages, TPictureCache& cache) {
     try {
-        DrawPagePictures(pages);
+        DrawPagePictures(pages, &cache);
     } catch (const PagePicturesError& e) {
         CannotDraw(*pages[size_t(e.Page())], e.Message());
     }
@@ -529,6 +530,7 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
     // Every file goes through a temporary name and a rename; the disk is
     // synced once at the end of the run, not once per file.
     TFileBatch batch(out);
+    TPictureCache cache(site.Context().folders.pictureCacheFolder);
     ExportNamer namer(subDir, pairs);
     QStringList written;
     const int count = site.PageCount();
@@ -538,7 +540,7 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
             FinishRun(batch, written);
             return false;
         }
-        DrawPicturesIfNeeded(PagesOf(site, first, last));
+        DrawPicturesIfNeeded(PagesOf(site, first, last), cache);
         for (int i = first; i < last; ++i) {
             TXMLWebPage& page = *site.PageAt(i);
             if (i > first && progress && !progress(i, count, page.Name())) {
@@ -578,7 +580,9 @@ QString WritePreview(TXMLWebSite& site, const QString& previewFolder) {
     CheckPageFileNames(site);
     const QString out = MadeFolder(previewFolder);
     const THtmlContext ctx = RunHtmlContext(site);
-    DrawPicturesIfNeeded(PagesOf(site, 0, site.PageCount()));
+    TPictureCache cache(site.Context().folders.pictureCacheFolder);
+    DrawPicturesIfNeeded(PagesOf(site, 0, site.PageCount()), cache);
+    cache.Finish();
     // Preview pages are scratch files: written whole, never synced.
     TFileBatch batch(out);
     QString current;

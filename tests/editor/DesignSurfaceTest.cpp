@@ -511,7 +511,7 @@ TEST_F(DesignSurfaceTest, PreviewsAreMadeOnLoadAndReusedByUndo) {
 
     auto comp = [&](int i) { return page->FindComponent(ids[i]); };
     const QString shapeFile = comp(0)->GetAttr("previewfile");
-    EXPECT_TRUE(shapeFile.startsWith(work + "shape"));
+    EXPECT_TRUE(shapeFile.startsWith(work + "Drawn"));
     EXPECT_TRUE(shapeFile.endsWith(".gif"));
     EXPECT_EQ(QImageReader(shapeFile).size(), QSize(40, 30));
     EXPECT_TRUE(doc.item(ids[0]).innerHTML().contains(ExtractFileName(shapeFile)));

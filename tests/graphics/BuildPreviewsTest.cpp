@@ -100,7 +100,7 @@ TEST_F(BuildPreviewsTest, ShapesGetAPictureExceptPlainRectangles) {
     for (TXMLWebComponent* c : {&gradient, &ellipse, &round}) {
         const QString path = c->GetAttr("previewfile");
         EXPECT_TRUE(InWork(path)) << path;
-        EXPECT_TRUE(QFileInfo(path).fileName().startsWith("shape")) << path;
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Drawn")) << path;
         EXPECT_TRUE(path.endsWith(".gif")) << path;
         const QImage back = ReadPicture(path);
         ASSERT_FALSE(back.isNull()) << path;
@@ -112,6 +112,19 @@ TEST_F(BuildPreviewsTest, ShapesGetAPictureExceptPlainRectangles) {
     EXPECT_EQ(e.pixel(15, 15), qRgba(0, 0, 0xc0, 255));
     // Three shape pictures, nothing for the others.
     EXPECT_EQ(WorkFiles().size(), 3) << WorkFiles().join(",").toStdString();
+
+    // Drawn again unchanged, the shapes keep their pictures and leave no
+    // more files behind; a changed shape gets a picture of its own.
+    const QString before = gradient.GetAttr("previewfile");
+    BuildPreviews(*page);
+    EXPECT_EQ(gradient.GetAttr("previewfile"), before);
+    EXPECT_EQ(WorkFiles().size(), 3) << WorkFiles().join(",").toStdString();
+    gradient.SetAttr("tocolor", "#ff0000");
+    BuildPreviews(*page);
+    EXPECT_NE(gradient.GetAttr("previewfile"), before);
+    EXPECT_EQ(ReadPicture(gradient.GetAttr("previewfile")).size(), QSize(40, 20));
+    EXPECT_TRUE(QFileInfo::exists(before));
+    EXPECT_EQ(WorkFiles().size(), 4) << WorkFiles().join(",").toStdString();
 }
 
 TEST_F(BuildPreviewsTest, NavigationBarWritesItsButtonsAndStoresTheBase) {

@@ -10,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -259,3 +265,109 @@ INSTANTIATE_TEST_SUITE_P(Modes, GifWriteModeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+int AppendToBuffer(GifFileType* gif, const GifByteType* data, int size) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size);
+    return size;
+}
+
+struct ReadBuffer {
+    QByteArray bytes;
+    int at = 0;
+};
+
+int ReadFromBuffer(GifFileType* gif, GifByteType* data, int size) {
+    auto* in = static_cast<ReadBuffer*>(gif->UserData);
+    const int n = std::min(size, int(in->bytes.size()) - in->at);
+    std::memcpy(data, in->bytes.constData() + in->at, size_t(n));
+    in->at += n;
+    return n;
+}
+
+// The file giflib's own writer makes of the palette, transparent index and
+// pixel indices of gif (read back with giflib): the reference our encoder
+// must match byte for byte.
+QByteArray GiflibReference(const QByteArray& gif) {
+    ReadBuffer in{gif, 0};
+    int error = 0;
+    GifFileType* read = DGifOpen(&in, ReadFromBuffer, &error);
+    if (!read)
+        return {};
+    if (DGifSlurp(read) != GIF_OK || read->ImageCount != 1 || !read->SColorMap) {
+        DGifCloseFile(read, &error);
+        return {};
+    }
+    GraphicsControlBlock gcb{};
+    const bool hasControl = DGifSavedExtensionToGCB(read, 0, &gcb) == GIF_OK;
+    const int w = read->SWidth, h = read->SHeight;
+    QByteArray out;
+    GifFileType* write = EGifOpen(&out, AppendToBuffer, &error);
+    EGifSetGifVersion(write, true);
+    EGifPutScreenDesc(write, w, h, 8, 0, read->SColorMap);
+    if (hasControl && gcb.TransparentColor != NO_TRANSPARENT_COLOR) {
+        GifByteType ext[4];
+        const size_t len = EGifGCBToExtension(&gcb, ext);
+        EGifPutExtension(write, GRAPHICS_EXT_FUNC_CODE, int(len), ext);
+    }
+    EGifPutImageDesc(write, 0, 0, w, h, false, nullptr);
+    std::vector<GifByteType> raster(read->SavedImages[0].RasterBits,
+                                    read->SavedImages[0].RasterBits + size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        EGifPutLine(write, raster.data() + size_t(y) * size_t(w), w);
+    EGifCloseFile(write, &error);
+    DGifCloseFile(read, &error);
+    return out;
+}
+
+QImage Noise(int w, int h, int colours, quint32 seed) {
+    QImage img(w, h, QImage::Format_RGB32);
+    quint32 state = seed;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int c = int((state >> 8) % quint32(colours));
+            img.setPixel(x, y, qRgb(c * 37 % 256, c * 91 % 256, c % 256));
+        }
+    return img;
+}
+
+} // namespace
+
+// Every file is the one giflib's writer makes of the same palette and
+// pixels: small and large pictures, two to thousands of colours (so palettes
+// of every size, and runs long enough to clear the code table many times),
+// with and without a key colour.
+TEST(GifWriterTest, FilesAreThoseGiflibWritesForTheSamePixels) {
+    struct Case {
+        const char* name;
+        QImage image;
+        std::optional<QRgb> key;
+    };
+    QImage solid(40, 30, QImage::Format_RGB32);
+    solid.fill(qRgb(20, 40, 60));
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(qRgb(255, 0, 255));
+    const Case cases[] = {
+        {"one pixel, all key", one, qRgb(255, 0, 255)},
+        {"one colour", solid, std::nullopt},
+        {"two colours", Noise(33, 17, 2, 1), std::nullopt},
+        {"five colours and a key", Noise(64, 48, 5, 2), qRgb(0, 0, 0)},
+        {"sixteen colours", Noise(100, 3, 16, 3), std::nullopt},
+        {"exactly 256 colours", ManyColours(256, false, 0), std::nullopt},
+        {"many colours, median cut, key", ManyColours(700, true, qRgb(255, 0, 255)),
+         qRgb(255, 0, 255)},
+        {"large noise: the table fills and clears", Noise(640, 480, 200, 4), std::nullopt},
+        {"large, few colours, long runs", Noise(900, 700, 3, 5), qRgb(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray ours = GifWriter::encode(c.image, c.key);
+        ASSERT_FALSE(ours.isEmpty());
+        const QByteArray reference = GiflibReference(ours);
+        ASSERT_FALSE(reference.isEmpty());
+        EXPECT_EQ(ours.size(), reference.size());
+        EXPECT_TRUE(ours == reference);
+    }
+}
