@@ -405,7 +405,7 @@ public:
 
     // ---- recording
     // The single recording point of every edit of the current page.
-    void RecordEdit(const QString& caption);
+    void RecordEdit(const QString& caption) override;
     // After an operation of the page that recorded its own step (paste): the
     // site is changed and undo follows.
     void EditRecorded();
