@@ -36,18 +36,6 @@ namespace {
 
 const char* const kSiteFilter = "Quillon V2 Files (*.wss);;All Files (*)";
 
-// Editing for the whole command, Idle afterwards whatever happens.
-class EditingScope {
-public:
-    explicit EditingScope(TManipulation& manip) : m_manip(manip) { m_manip.SetEditing(true); }
-    ~EditingScope() { m_manip.SetEditing(false); }
-    EditingScope(const EditingScope&) = delete;
-    EditingScope& operator=(const EditingScope&) = delete;
-
-private:
-    TManipulation& m_manip;
-};
-
 // Redraws both boxes of the component and selects it alone again, so the
 // selection takes its new position and size.
 void Redraw(TEditorSession& session, TXMLWebComponent& component) {
@@ -687,7 +675,7 @@ bool EditComponentCommand(TEditorSession& session, const QString& id) {
         return false;
     Outcome outcome;
     {
-        EditingScope editing(session.Manipulation());
+        TEditingScope editing(session.Manipulation());
         outcome = EditByType(session, *c, *page, *session.CurrentSite());
     }
     if (outcome != Outcome::Changed)
@@ -709,7 +697,7 @@ bool ComponentPropertiesCommand(TEditorSession& session) {
         return false;
     TEditorDialogs::Outcome outcome;
     {
-        EditingScope editing(session.Manipulation());
+        TEditingScope editing(session.Manipulation());
         outcome = session.Dialogs()->ComponentProperties(*c, *page);
     }
     if (outcome != TEditorDialogs::Outcome::Changed)
@@ -729,7 +717,7 @@ bool ColorsAndBordersCommand(TEditorSession& session) {
         return false;
     TEditorDialogs::Outcome outcome;
     {
-        EditingScope editing(session.Manipulation());
+        TEditingScope editing(session.Manipulation());
         outcome = session.Dialogs()->ColorsAndBorders(*c, *page);
     }
     if (outcome != TEditorDialogs::Outcome::Changed)
@@ -752,7 +740,7 @@ bool LinkToCommand(TEditorSession& session) {
     const HyperlinkValues before{link.address, link.target, c->GetAttr("linkstyle"), link.title};
     bool ok;
     {
-        EditingScope editing(session.Manipulation());
+        TEditingScope editing(session.Manipulation());
         ok = session.Dialogs()->Hyperlink(link, *page);
     }
     // The component version of the dialog has no style: "linkstyle" is
@@ -1070,7 +1058,7 @@ bool AdvancedAlignCommand(TEditorSession& session) {
     int vertical = acNone;
     bool ok;
     {
-        EditingScope editing(session.Manipulation());
+        TEditingScope editing(session.Manipulation());
         ok = session.Dialogs()->Alignment(horizontal, vertical);
     }
     if (!ok || (horizontal == acNone && vertical == acNone))
@@ -1219,7 +1207,7 @@ bool FillEffectsCommand(TEditorSession& session) {
     ShapeFill fill = ReadShapeFill(*c);
     bool ok;
     {
-        EditingScope editing(session.Manipulation());
+        TEditingScope editing(session.Manipulation());
         ok = session.Dialogs()->FillEffects(*c, fill);
     }
     if (!ok)

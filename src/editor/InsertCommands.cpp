@@ -50,19 +50,6 @@ const char* const kSampleFormLabels =
     "<div>Subject</div><div><BR></div><div><BR></div><div>Message</div><div><BR></div><div><BR>"
     "</div></font>";
 
-// The dialogs of an insertion run with the surface refusing edits, and the
-// drag state back at Idle afterwards.
-class EditingScope {
-public:
-    explicit EditingScope(TManipulation& manip) : m_manip(manip) { m_manip.SetEditing(true); }
-    ~EditingScope() { m_manip.SetEditing(false); }
-    EditingScope(const EditingScope&) = delete;
-    EditingScope& operator=(const EditingScope&) = delete;
-
-private:
-    TManipulation& m_manip;
-};
-
 // The page a command may insert into now, or null.
 TXMLWebPage* TargetPage(TEditorSession& session) {
     if (!session.CurrentPage() || session.Busy())
@@ -228,7 +215,7 @@ int InsertPicturesCommand(TEditorSession& session) {
     AppSettings& settings = session.Context().settings;
     QStringList paths;
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         paths = ChooseOpenFiles(FileChoiceIn(QString(), settings.ImagePath, PictureFilter()));
     }
     if (paths.isEmpty())
@@ -315,7 +302,7 @@ TXMLWebComponent* InsertNavigationBarCommand(TEditorSession& session) {
     session.Manipulation().CancelDrawing();
     std::unique_ptr<TXMLWebComponent> c = page->NewComponent(ctNav);
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         if (!dialogs->InsertNavigationBar(*c, *session.CurrentSite()))
             return nullptr;
     }
@@ -329,7 +316,7 @@ TXMLWebComponent* InsertTableCommand(TEditorSession& session) {
         return nullptr;
     std::unique_ptr<TXMLWebComponent> c = page->NewComponent(ctTable);
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         if (!dialogs->InsertTable(*c, *page))
             return nullptr;
     }
@@ -344,7 +331,7 @@ TXMLWebComponent* InsertFlashCommand(TEditorSession& session) {
     AppSettings& settings = session.Context().settings;
     QString path;
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         path = dialogs->ChooseFlashMovie(settings.FlashPath);
     }
     if (path.isEmpty())
@@ -371,7 +358,7 @@ TXMLWebComponent* InsertRolloverCommand(TEditorSession& session) {
     std::unique_ptr<TXMLWebComponent> c = page->NewComponent(ctRollImg);
     QSize second;
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         if (!dialogs->InsertRollover(*c, second))
             return nullptr;
     }
@@ -388,7 +375,7 @@ TXMLWebComponent* InsertScriptCommand(TEditorSession& session) {
         return nullptr;
     std::unique_ptr<TXMLWebComponent> c = page->NewComponent(ctJs);
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         if (!dialogs->InsertScript(*c, *page))
             return nullptr;
     }
@@ -405,13 +392,13 @@ TXMLWebComponent* InsertHtmlCodeCommand(TEditorSession& session) {
         return nullptr;
     std::unique_ptr<TXMLWebComponent> c = Sized(*page, ctHtml, 200, 125);
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         if (!dialogs->InsertHtmlCode(*c))
             return nullptr;
     }
     TXMLWebComponent* placed = PlaceAtRandom(session, std::move(c));
     if (placed) {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         ShowHintOnce(session.Context().folders.configFile(), HintIndex::HtmlCode,
                      [dialogs](const QString& text) { return dialogs->Hint(text); });
     }
@@ -425,7 +412,7 @@ TXMLWebComponent* InsertFrameCommand(TEditorSession& session) {
         return nullptr;
     std::unique_ptr<TXMLWebComponent> c = Sized(*page, ctIFrame, 200, 100);
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         if (!dialogs->InsertFrame(*c, *page))
             return nullptr;
     }
@@ -453,7 +440,7 @@ TXMLWebComponent* InsertMediaCommand(TEditorSession& session, MediaKind kind) {
     AppSettings& settings = session.Context().settings;
     QString path;
     {
-        EditingScope scope(session.Manipulation());
+        TEditingScope scope(session.Manipulation());
         path = ChooseOpenFile(FileChoiceIn(QString(), settings.SoundPath, MediaFilter(kind)));
     }
     if (path.isEmpty())
@@ -481,7 +468,7 @@ TXMLWebComponent* InsertFormItemCommand(TEditorSession& session, int formType) {
         AppSettings& settings = session.Context().settings;
         QString path;
         {
-            EditingScope scope(session.Manipulation());
+            TEditingScope scope(session.Manipulation());
             path = ChooseOpenFile(FileChoiceIn(QString(), settings.ImagePath, PictureFilter()));
         }
         if (path.isEmpty())

@@ -182,3 +182,16 @@ private:
     bool m_resizedByKeys = false;
     bool m_picking = false;
 };
+
+// The surface refuses edits for as long as a command's dialogs are open; the
+// drag state is back at Idle afterwards, whatever happens.
+class TEditingScope {
+public:
+    explicit TEditingScope(TManipulation& manip) : m_manip(manip) { m_manip.SetEditing(true); }
+    ~TEditingScope() { m_manip.SetEditing(false); }
+    TEditingScope(const TEditingScope&) = delete;
+    TEditingScope& operator=(const TEditingScope&) = delete;
+
+private:
+    TManipulation& m_manip;
+};
