@@ -3,7 +3,9 @@
 #include "common/FileWriteError.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QFuture>
+#include <QHash>
 #include <QSaveFile>
 #include <QUtf8StringView>
 #include <QVarLengthArray>
@@ -12,11 +14,16 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+
+#include <sys/uio.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -76,6 +83,83 @@ pugi::xml_node holderOf(pugi::xml_document& doc) {
     pugi::xml_node h = doc.append_child(pugi::node_element);
     h.set_name(kDetachedHolder);
     return h;
+}
+
+// ------------------------------------------------------------ change stamps
+//
+// Every change to a tree takes a new value of one counter shared by all
+// documents, and the node changed and all its ancestors keep it, in a table
+// held with the document (pugixml nodes have no room for it). A node not
+// changed since its document was last loaded reads the stamp of that load. A
+// node entering a tree (made, copied, adopted, moved) is stamped with all it
+// holds, and the stamps of removed nodes are dropped: pugixml hands the memory
+// of a removed node to the next one made, which must never read as the old.
+
+std::atomic<std::uint64_t> g_lastStamp{0};
+
+std::uint64_t newStamp() {
+    return g_lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+struct StampedDocument : pugi::xml_document {
+    QHash<const pugi::xml_node_struct*, std::uint64_t> stamps;
+    std::uint64_t loaded = newStamp();
+};
+
+// Every document behind these classes is made as a StampedDocument.
+StampedDocument& stamped(pugi::xml_document& doc) {
+    return static_cast<StampedDocument&>(doc);
+}
+
+std::uint64_t stampOf(const StampedDocument& doc, const pugi::xml_node& n) {
+    return doc.stamps.value(n.internal_object(), doc.loaded);
+}
+
+// Calls visit for root and every node below it, without recursion.
+template <class Visit> void forEachInSubtree(const pugi::xml_node& root, Visit visit) {
+    pugi::xml_node n = root;
+    for (;;) {
+        visit(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != root && !n.next_sibling())
+            n = n.parent();
+        if (n == root)
+            return;
+        n = n.next_sibling();
+    }
+}
+
+// n changed, and so did everything above it.
+void touch(pugi::xml_document& doc, pugi::xml_node n, std::uint64_t stamp = newStamp()) {
+    auto& stamps = stamped(doc).stamps;
+    for (; n && n.type() != pugi::node_document; n = n.parent())
+        stamps.insert(n.internal_object(), stamp);
+}
+
+// n and all it holds are new in the tree (made or copied there).
+void touchSubtree(pugi::xml_document& doc, const pugi::xml_node& n) {
+    const std::uint64_t stamp = newStamp();
+    auto& stamps = stamped(doc).stamps;
+    forEachInSubtree(n,
+                     [&](const pugi::xml_node& m) { stamps.insert(m.internal_object(), stamp); });
+    touch(doc, n.parent(), stamp);
+}
+
+// n and all it holds are about to be destroyed.
+void forget(pugi::xml_document& doc, const pugi::xml_node& n) {
+    auto& stamps = stamped(doc).stamps;
+    if (!stamps.isEmpty())
+        forEachInSubtree(n, [&](const pugi::xml_node& m) { stamps.remove(m.internal_object()); });
+}
+
+// Removes and destroys child of parent; parent changed.
+void destroyChild(pugi::xml_document& doc, pugi::xml_node parent, const pugi::xml_node& child) {
+    forget(doc, child);
+    parent.remove_child(child);
+    touch(doc, parent);
 }
 
 constexpr unsigned kParseFlags = pugi::parse_default;
@@ -138,6 +222,13 @@ public:
     QByteArray take() {
         m_bytes.resize(qsizetype(m_size));
         return std::move(m_bytes);
+    }
+    // The bytes put so far in an array of their own size; the sink starts
+    // over and keeps its room for the next.
+    QByteArray takeCopy() {
+        QByteArray out(m_data, qsizetype(m_size));
+        m_size = 0;
+        return out;
     }
     // Hands the rest to the device; false when any write failed.
     bool finish() {
@@ -652,11 +743,12 @@ void XmlElement::setAttribute(const QString& name, const QString& value) {
     if (!a)
         a = node().append_attribute(key.c_str());
     a.set_value(utf8(value).c_str());
+    touch(*m_doc, node());
 }
 
 void XmlElement::removeAttribute(const QString& name) {
-    if (m_node)
-        node().remove_attribute(utf8(name).c_str());
+    if (m_node && node().remove_attribute(utf8(name).c_str()))
+        touch(*m_doc, node());
 }
 
 QStringList XmlElement::attributeNames() const {
@@ -681,12 +773,20 @@ void XmlElement::setText(const QString& value) {
     pugi::xml_node n = node();
     if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
         n.set_value(utf8(value).c_str());
+        touch(*m_doc, n);
         return;
     }
-    while (n.first_child())
+    while (n.first_child()) {
+        forget(*m_doc, n.first_child());
         n.remove_child(n.first_child());
-    if (!value.isEmpty())
-        n.append_child(pugi::node_pcdata).set_value(utf8(value).c_str());
+    }
+    if (!value.isEmpty()) {
+        pugi::xml_node text = n.append_child(pugi::node_pcdata);
+        text.set_value(utf8(value).c_str());
+        touch(*m_doc, text);
+    } else {
+        touch(*m_doc, n);
+    }
 }
 
 XmlElement XmlElement::firstChild() const {
@@ -787,9 +887,22 @@ pugi::xml_node place(pugi::xml_document* ownDoc, pugi::xml_node parent, pugi::xm
         for (pugi::xml_node p = parent; p; p = p.parent())
             if (p == child)
                 throw XmlError("appendChild: a node cannot contain itself");
-        return ref ? parent.insert_move_before(child, ref) : parent.append_move(child);
+        // The place it leaves changed as well as the one it comes to.
+        const pugi::xml_node from = child.parent();
+        const pugi::xml_node moved =
+            ref ? parent.insert_move_before(child, ref) : parent.append_move(child);
+        if (moved) {
+            const std::uint64_t stamp = newStamp();
+            touch(*ownDoc, from, stamp);
+            touch(*ownDoc, moved, stamp);
+        }
+        return moved;
     }
-    return ref ? parent.insert_copy_before(child, ref) : parent.append_copy(child);
+    const pugi::xml_node copy =
+        ref ? parent.insert_copy_before(child, ref) : parent.append_copy(child);
+    if (copy)
+        touchSubtree(*ownDoc, copy);
+    return copy;
 }
 } // namespace
 
@@ -819,14 +932,14 @@ XmlElement XmlElement::replaceChild(const XmlElement& newChild, const XmlElement
         return oldChild;
     pugi::xml_node n =
         place(m_doc.get(), node(), newChild.node(), newChild.m_doc.get(), oldChild.node());
-    node().remove_child(oldChild.node());
+    destroyChild(*m_doc, node(), oldChild.node());
     return wrap(m_doc, n);
 }
 
 void XmlElement::removeChild(const XmlElement& child) {
     if (!m_node || child.isNull() || child.node().parent() != node())
         throw XmlError("removeChild: not a child");
-    node().remove_child(child.node());
+    destroyChild(*m_doc, node(), child.node());
 }
 
 XmlElement XmlElement::cloneNode(bool deep) const {
@@ -843,6 +956,7 @@ XmlElement XmlElement::cloneNode(bool deep) const {
         for (pugi::xml_attribute a = node().first_attribute(); a; a = a.next_attribute())
             copy.append_copy(a);
     }
+    touchSubtree(*m_doc, copy);
     return wrap(m_doc, copy);
 }
 
@@ -870,6 +984,195 @@ bool XmlElement::writeTo(QIODevice& device) const {
     return sink.finish();
 }
 
+// --------------------------------------------------------------- part cache
+
+struct XmlPartCache::Store {
+    struct Part {
+        std::uint64_t stamp = 0; // of the node when its bytes were made
+        QByteArray bytes;
+        std::uint64_t write = 0; // the last write that had the part
+    };
+    QHash<const pugi::xml_node_struct*, Part> parts;
+    std::uint64_t writes = 0;
+    qint64 bytes = 0;
+    int reused = 0, serialised = 0;
+};
+
+XmlPartCache::XmlPartCache() : m_store(std::make_unique<Store>()) {}
+XmlPartCache::~XmlPartCache() = default;
+
+void XmlPartCache::clear() {
+    const std::uint64_t writes = m_store->writes;
+    *m_store = Store();
+    m_store->writes = writes;
+}
+
+int XmlPartCache::parts() const {
+    return int(m_store->parts.size());
+}
+qint64 XmlPartCache::bytes() const {
+    return m_store->bytes;
+}
+int XmlPartCache::reused() const {
+    return m_store->reused;
+}
+int XmlPartCache::serialised() const {
+    return m_store->serialised;
+}
+
+namespace {
+
+// Writes pieces to device in order. A file gets them by gather writes on its
+// descriptor, straight from where they lie; any other device one at a time.
+bool writePieces(QIODevice& device, const std::vector<QByteArray>& pieces) {
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    if (!file || file->handle() < 0) {
+        for (const QByteArray& piece : pieces)
+            if (!piece.isEmpty() && device.write(piece) != piece.size())
+                return false;
+        return true;
+    }
+    if (!file->flush())
+        return false;
+    std::vector<iovec> parts;
+    parts.reserve(pieces.size());
+    qint64 total = 0;
+    for (const QByteArray& piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        parts.push_back({const_cast<char*>(piece.constData()), size_t(piece.size())});
+        total += piece.size();
+    }
+    constexpr size_t kMostAtOnce = IOV_MAX;
+    size_t next = 0;
+    while (next < parts.size()) {
+        const int count = int(std::min(kMostAtOnce, parts.size() - next));
+        const ssize_t written = ::writev(file->handle(), parts.data() + next, count);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        // Past the pieces written whole; a piece written in part goes on
+        // from where it stopped.
+        size_t left = size_t(written);
+        while (next < parts.size() && left >= parts[next].iov_len)
+            left -= parts[next++].iov_len;
+        if (left > 0) {
+            parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + left;
+            parts[next].iov_len -= left;
+        }
+    }
+    // The device learns where the descriptor now stands.
+    return file->isSequential() || file->seek(file->pos() + total);
+}
+
+// The bytes of each node, made by two threads when there are many.
+std::vector<QByteArray> serialiseEach(const std::vector<pugi::xml_node>& nodes) {
+    constexpr size_t kShareFrom = 256;
+    std::vector<QByteArray> out(nodes.size());
+    auto run = [&nodes, &out](size_t from, size_t to) {
+        ByteSink sink;
+        for (size_t i = from; i < to; ++i) {
+            serialise(nodes[i], sink);
+            out[i] = sink.takeCopy();
+        }
+    };
+    if (nodes.size() < kShareFrom) {
+        run(0, nodes.size());
+        return out;
+    }
+    const size_t half = nodes.size() / 2;
+    QFuture<void> secondHalf = QtConcurrent::run([&run, half, &nodes] { run(half, nodes.size()); });
+    run(0, half);
+    secondHalf.waitForFinished();
+    return out;
+}
+
+// The bytes of what a function puts in a sink.
+template <class Put> QByteArray bytesOf(Put put) {
+    ByteSink sink;
+    put(sink);
+    return sink.take();
+}
+
+} // namespace
+
+bool XmlElement::writeTo(QIODevice& device, XmlPartCache& cache) const {
+    if (!m_node)
+        return true;
+    const pugi::xml_node root = node();
+    if (root.type() != pugi::node_element)
+        return writeTo(device);
+    XmlPartCache::Store& store = *cache.m_store;
+    const StampedDocument& doc = stamped(*m_doc);
+    const std::uint64_t write = ++store.writes;
+
+    // The output as pieces in order: tags of root and its children made
+    // here, and the bytes of each part, taken from the cache or left empty
+    // for the parts to be serialised.
+    std::vector<QByteArray> pieces;
+    struct Missing {
+        size_t piece;
+        std::uint64_t stamp;
+    };
+    std::vector<Missing> missing;
+    std::vector<pugi::xml_node> toSerialise;
+    int parts = 0;
+    bool hasChildren = false;
+    pieces.push_back(bytesOf([&](ByteSink& sink) { hasChildren = putStartTag(root, sink); }));
+    for (pugi::xml_node child = hasChildren ? root.first_child() : pugi::xml_node(); child;
+         child = child.next_sibling()) {
+        if (child.type() != pugi::node_element || !child.first_child()) {
+            pieces.push_back(bytesOf([&](ByteSink& sink) { serialise(child, sink); }));
+            continue;
+        }
+        pieces.push_back(bytesOf([&](ByteSink& sink) { putStartTag(child, sink); }));
+        for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
+            ++parts;
+            const std::uint64_t stamp = stampOf(doc, part);
+            const auto cached = store.parts.find(part.internal_object());
+            if (cached != store.parts.end() && cached->stamp == stamp) {
+                cached->write = write;
+                pieces.push_back(cached->bytes);
+                continue;
+            }
+            missing.push_back({pieces.size(), stamp});
+            toSerialise.push_back(part);
+            pieces.emplace_back();
+        }
+        pieces.push_back(bytesOf([&](ByteSink& sink) { putEndTag(child, sink); }));
+    }
+    if (hasChildren)
+        pieces.push_back(bytesOf([&](ByteSink& sink) { putEndTag(root, sink); }));
+
+    std::vector<QByteArray> made = serialiseEach(toSerialise);
+    for (size_t i = 0; i < made.size(); ++i) {
+        XmlPartCache::Store::Part& entry = store.parts[toSerialise[i].internal_object()];
+        store.bytes += made[i].size() - entry.bytes.size();
+        entry.stamp = missing[i].stamp;
+        entry.write = write;
+        entry.bytes = std::move(made[i]);
+        pieces[missing[i].piece] = entry.bytes;
+    }
+    // Parts that left the element since the last write are dropped.
+    if (store.parts.size() > parts) {
+        store.parts.removeIf([&store, write](auto entry) {
+            if (entry.value().write == write)
+                return false;
+            store.bytes -= entry.value().bytes.size();
+            return true;
+        });
+    }
+    store.reused = parts - int(toSerialise.size());
+    store.serialised = int(toSerialise.size());
+    return writePieces(device, pieces);
+}
+
 XmlElement XmlElement::wrap(const std::shared_ptr<pugi::xml_document>& doc,
                             const pugi::xml_node& n) {
     if (n && isHolder(n))
@@ -880,14 +1183,21 @@ XmlElement XmlElement::wrap(const std::shared_ptr<pugi::xml_document>& doc,
 // --------------------------------------------------------------- XmlDocument
 
 XmlDocument::XmlDocument()
-    : m_doc(std::make_shared<pugi::xml_document>()), m_load(std::make_shared<LoadReport>()) {}
+    : m_doc(std::make_shared<StampedDocument>()), m_load(std::make_shared<LoadReport>()) {}
 
 XmlDocument::XmlDocument(std::shared_ptr<pugi::xml_document> doc)
-    : m_doc(doc ? std::move(doc) : std::make_shared<pugi::xml_document>()),
+    : m_doc(doc ? std::move(doc) : std::make_shared<StampedDocument>()),
       m_load(std::make_shared<LoadReport>()) {}
 
-int XmlDocument::loadBytes(const QByteArray& bytes) {
+void XmlDocument::reset() {
     m_doc->reset();
+    StampedDocument& doc = stamped(*m_doc);
+    doc.stamps.clear();
+    doc.loaded = newStamp();
+}
+
+int XmlDocument::loadBytes(const QByteArray& bytes) {
+    reset();
     Utf8Screen screen;
     const size_t size = size_t(bytes.size());
     screen.feed(bytes.constData(), 0, size, size);
@@ -897,7 +1207,7 @@ int XmlDocument::loadBytes(const QByteArray& bytes) {
 }
 
 int XmlDocument::loadFromDevice(QIODevice& device, qint64 size) {
-    m_doc->reset();
+    reset();
     const size_t capacity = size_t(std::max<qint64>(size, 1));
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity));
     if (!buffer) {
@@ -937,18 +1247,18 @@ int XmlDocument::finishLoad(const pugi::xml_parse_result& r, bool checkUtf8, boo
     m_load->depth = -1;
     if (!r) {
         m_load->error = QStringLiteral("%1 at offset %2").arg(qstr(r.description())).arg(r.offset);
-        m_doc->reset();
+        reset();
         return int(r.status) == 0 ? -1 : int(r.status);
     }
     int depth = 0;
     if (!finishParse(*m_doc, checkUtf8, share, depth)) {
         m_load->error = QStringLiteral("An attribute is given twice");
-        m_doc->reset();
+        reset();
         return int(pugi::status_bad_attribute);
     }
     if (!documentElement()) {
         m_load->error = QStringLiteral("No document element");
-        m_doc->reset();
+        reset();
         return int(pugi::status_no_document_element);
     }
     m_load->error.clear();
@@ -961,7 +1271,7 @@ int XmlDocument::loadText(const QString& text) { return loadBytes(text.toUtf8())
 int XmlDocument::loadFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        m_doc->reset();
+        reset();
         m_load->error = QStringLiteral("Cannot open %1").arg(path);
         return int(pugi::status_file_not_found);
     }
@@ -973,6 +1283,7 @@ QString XmlDocument::errorText() const { return m_load->error; }
 void XmlDocument::loadFrom(const XmlDocument& other) {
     if (other.m_doc == m_doc)
         return;
+    reset();
     m_doc->reset(*other.m_doc);
     m_load->error.clear();
     m_load->depth = -1;
@@ -1020,14 +1331,23 @@ XmlElement XmlDocument::documentElement() const {
 XmlElement XmlDocument::setDocumentElement(const XmlElement& element) {
     XmlElement old = documentElement();
     pugi::xml_node placed;
-    if (element.m_doc == m_doc)
+    if (element.m_doc == m_doc) {
+        const pugi::xml_node from = element.node().parent();
         placed = old ? m_doc->insert_move_before(element.node(), old.node())
                      : m_doc->append_move(element.node());
-    else
+        if (placed) {
+            const std::uint64_t stamp = newStamp();
+            touch(*m_doc, from, stamp);
+            touch(*m_doc, placed, stamp);
+        }
+    } else {
         placed = old ? m_doc->insert_copy_before(element.node(), old.node())
                      : m_doc->append_copy(element.node());
+        if (placed)
+            touchSubtree(*m_doc, placed);
+    }
     if (old && !(old == element))
-        m_doc->remove_child(old.node());
+        destroyChild(*m_doc, *m_doc, old.node());
     return XmlElement(m_doc, placed.internal_object());
 }
 
@@ -1035,5 +1355,6 @@ XmlElement XmlDocument::createElement(const QString& tagName) {
     pugi::xml_node holder = holderOf(*m_doc);
     pugi::xml_node e = holder.append_child(pugi::node_element);
     e.set_name(utf8(tagName).c_str());
+    touch(*m_doc, e);
     return XmlElement(m_doc, e.internal_object());
 }

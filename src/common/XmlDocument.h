@@ -20,6 +20,7 @@ struct xml_parse_result;
 
 class QIODevice;
 class XmlDocument;
+class XmlPartCache;
 
 // Raised by a failing DOM call (save, parse of text the caller insists on).
 class XmlError : public std::runtime_error {
@@ -98,6 +99,13 @@ public:
     // The same bytes written to device a piece at a time; false when a write
     // failed (the device tells why).
     bool writeTo(QIODevice& device) const;
+    // The same bytes again, with the parts of this element (the children of
+    // its children: a page's components) that have not changed since cache
+    // last saw them written from cache instead of serialised anew; cache then
+    // holds the parts of this write only. A file is written straight from the
+    // cached bytes, without gathering them first. False when a write failed
+    // (errno, or the device, tells why).
+    bool writeTo(QIODevice& device, XmlPartCache& cache) const;
 
 private:
     friend class XmlDocument;
@@ -153,6 +161,8 @@ public:
 
 private:
     friend class XmlElement;
+    // Empties the document; every node made from here on is new to a cache.
+    void reset();
     // share: large enough for the checks after the parse to be shared between
     // two threads.
     int finishLoad(const pugi::xml_parse_result& result, bool checkUtf8, bool share);
@@ -163,4 +173,33 @@ private:
         int depth = -1;
     };
     std::shared_ptr<LoadReport> m_load;
+};
+
+// The serialised bytes of the parts of an element, kept from one write of the
+// element to the next (XmlElement::writeTo) so that a large element of which
+// little changed is written at the cost of what changed. A part's bytes are
+// used only while the part is the very node they were made from, unchanged:
+// every change through these classes, in any document, is told apart by a
+// process-wide counter, and a node made later never passes for one removed.
+// Not shared between threads.
+class XmlPartCache {
+public:
+    XmlPartCache();
+    ~XmlPartCache();
+    XmlPartCache(const XmlPartCache&) = delete;
+    XmlPartCache& operator=(const XmlPartCache&) = delete;
+
+    void clear();
+    // What the cache holds: parts, and their bytes.
+    int parts() const;
+    qint64 bytes() const;
+    // Of the parts of the last write: how many were written from the cache,
+    // and how many serialised.
+    int reused() const;
+    int serialised() const;
+
+private:
+    friend class XmlElement;
+    struct Store;
+    std::unique_ptr<Store> m_store;
 };

@@ -34,7 +34,7 @@ QString fileNamePart(const QString& name) {
 // the rest of a snapshot). A new name is written directly; an existing file
 // (of an entry cut off by this push) is replaced through a temporary name, so
 // a failed write leaves it whole.
-void writeScratchFile(const QString& path, const XmlElement& element) {
+void writeScratchFile(const QString& path, const XmlElement& element, XmlPartCache& written) {
     // Every file is made exclusively: a link or file planted under the name
     // is never written through.
     const QFileInfo existing(path);
@@ -44,7 +44,8 @@ void writeScratchFile(const QString& path, const XmlElement& element) {
         QFile::remove(temp);
     QFile f(temp);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !element.writeTo(f) || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !element.writeTo(f, written) ||
+        !f.flush()) {
         const FileWriteError failure = FileWriteError::From(path, f, errno);
         f.close();
         QFile::remove(temp);
@@ -79,10 +80,11 @@ void THistoryManage::Push(const QString& caption, int kind, const TXMLWebPage& p
     record.Kind = kind;
     record.SnapshotFile = snapshotPath(page.Name(), index);
 
-    // The page element is serialised where it stands, straight into the
-    // file: copying it into a document of its own, or into memory, first
-    // cost as much as writing it.
-    writeScratchFile(record.SnapshotFile, page.PageNode());
+    // The page element is written where it stands, straight into the file:
+    // copying it into a document of its own first cost as much as writing
+    // it. Of its components, only those changed since the last snapshot are
+    // serialised; the others are written as that snapshot had them.
+    writeScratchFile(record.SnapshotFile, page.PageNode(), m_written);
 
     m_entries.resize(size_t(index));
     m_entries.push_back(record);

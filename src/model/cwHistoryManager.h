@@ -2,6 +2,8 @@
 // scratch files in the work folder, restored in place of the page's element.
 #pragma once
 
+#include "common/XmlDocument.h"
+
 #include <QString>
 
 #include <vector>
@@ -50,4 +52,7 @@ private:
     int m_tag; // distinguishes the snapshot files of histories of one run
     int m_current = 0;
     std::vector<THistoryRecord> m_entries;
+    // The page's components as the last snapshot wrote them: a snapshot
+    // serialises only those changed since.
+    XmlPartCache m_written;
 };

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -81,6 +82,58 @@ TEST_F(HistoryTest, ThreeChangesUndoneAndRedoneExactly) {
     EXPECT_EQ(page->ComponentAt(0)->ZOrder(), 1);
     EXPECT_EQ(page->ComponentAt(1)->ZOrder(), 0);
     EXPECT_EQ(page->GetBodyAttr("title"), "Home");
+}
+
+// A snapshot writes the components that did not change since the last one
+// from what that one wrote: whatever happened in between, the file holds the
+// page as it is.
+TEST_F(HistoryTest, EverySnapshotHoldsThePageAsItWasWhenRecorded) {
+    XmlDocument other;
+    ASSERT_EQ(other.loadText("<page><body title=\"other\"><Component type=\"1\" id=\"o1\"/>"
+                             "</body></page>"),
+              0);
+    THistoryManage& h = page->History();
+    const struct {
+        const char* caption;
+        std::function<void()> edit;
+    } steps[] = {
+        {"Insert Component",
+         [&] {
+             for (int i = 0; i < 300; ++i)
+                 build.addComponent(*page, ctText, {i, i, 50, 20}, {{"html", "text"}});
+         }},
+        {"Move", [&] { page->ComponentAt(5)->SetIntAttr("left", 77); }},
+        {"Send to Back", [&] { page->SendToBack(page->ComponentAt(7)); }},
+        {"Delete", [&] { page->RemoveComponent(page->ComponentAt(9)); }},
+        {"Edit Body Property", [&] { page->SetBodyAttr("title", "Home"); }},
+        {"Move",
+         [&] {
+             h.Undo(*page);
+             h.Undo(*page);
+             page->ComponentAt(9)->SetIntAttr("top", 5);
+         }},
+        {"Move",
+         [&] {
+             h.Undo(*page);
+             h.Redo(*page);
+             page->ComponentAt(1)->SetIntAttr("top", 6);
+         }},
+        {"Replace Body", [&] { page->ReplaceBody(other.documentElement().firstChild()); }},
+        {"Insert Component", [&] { build.addComponent(*page, ctImage, {1, 2, 3, 4}); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.caption);
+        step.edit();
+        page->RecordChange(step.caption);
+        EXPECT_TRUE(ReadAll(h.Entry(h.Current()).SnapshotFile) == pageXml().toUtf8());
+    }
+    // The whole history reads back, to the page as it was last recorded.
+    const QByteArray last = pageXml().toUtf8();
+    while (h.CanUndo())
+        h.Undo(*page);
+    while (h.CanRedo())
+        h.Redo(*page);
+    EXPECT_TRUE(pageXml().toUtf8() == last);
 }
 
 TEST_F(HistoryTest, NewChangeAfterUndoCutsOffRedo) {
