@@ -398,12 +398,21 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
             timeOurs();
         }
     }
-    // Where the time goes: the steps of a snapshot done one by one, and what
-    // waiting for the disk would add (snapshots do not wait since they are
-    // scratch files).
-    std::vector<double> serialise, write, sync;
+    // A snapshot serialises only the components changed since the last one:
+    // what one costs with nothing to reuse (the first after a load or an
+    // undo), its steps done one by one, and what waiting for the disk would
+    // add (snapshots do not wait since they are scratch files).
+    std::vector<double> uncached, serialise, write, sync;
     const QString scratch = env.path("snapshot-steps");
     for (int i = 0; i < std::max(10, edits / 4); ++i) {
+        QFile::remove(scratch);
+        QFile whole(scratch);
+        XmlPartCache nothing;
+        uncached.push_back(TimeMs([&] {
+            if (!whole.open(QIODevice::WriteOnly) || !page.PageNode().writeTo(whole, nothing))
+                throw std::runtime_error("cannot write the scratch snapshot");
+            whole.close();
+        }));
         QByteArray bytes;
         serialise.push_back(TimeMs([&] { bytes = page.PageNode().toBytes(); }));
         QFile::remove(scratch);
@@ -433,11 +442,13 @@ void benchSnapshot(int components, int edits, std::uint32_t seed) {
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(o.median), FormatMs(o.p95)),
             QStringLiteral("%1 (p95 %2)").arg(FormatMs(b.median), FormatMs(b.p95)),
             o.median / b.median,
-            QStringLiteral("%1 edits; steps: serialise %2, write %3; a flush to disk would add "
-                           "%4; inserting a text component %5")
+            QStringLiteral("%1 edits; with nothing to reuse (the first after a load or an undo) "
+                           "%6, its steps: serialise %2, write %3; a flush to disk would add %4; "
+                           "inserting a text component %5")
                 .arg(edits)
                 .arg(FormatMs(Summarise(serialise).median), FormatMs(Summarise(write).median),
-                     FormatMs(Summarise(sync).median), FormatMs(Summarise(inserts).median)));
+                     FormatMs(Summarise(sync).median), FormatMs(Summarise(inserts).median),
+                     FormatMs(Summarise(uncached).median)));
 }
 
 // ---------------------------------------------------------------- publish

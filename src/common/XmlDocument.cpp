@@ -223,13 +223,7 @@ public:
         m_bytes.resize(qsizetype(m_size));
         return std::move(m_bytes);
     }
-    // The bytes put so far in an array of their own size; the sink starts
-    // over and keeps its room for the next.
-    QByteArray takeCopy() {
-        QByteArray out(m_data, qsizetype(m_size));
-        m_size = 0;
-        return out;
-    }
+    size_t size() const { return m_size; }
     // Hands the rest to the device; false when any write failed.
     bool finish() {
         writeOut(m_data, m_size);
@@ -986,10 +980,20 @@ bool XmlElement::writeTo(QIODevice& device) const {
 
 // --------------------------------------------------------------- part cache
 
+namespace {
+// Bytes lying in an array that may hold others: the bytes of the parts
+// serialised together share one array, rather than one allocation each.
+struct Span {
+    QByteArray array;
+    qsizetype offset = 0, size = 0;
+    const char* data() const { return array.constData() + offset; }
+};
+} // namespace
+
 struct XmlPartCache::Store {
     struct Part {
         std::uint64_t stamp = 0; // of the node when its bytes were made
-        QByteArray bytes;
+        Span bytes;
         std::uint64_t write = 0; // the last write that had the part
     };
     QHash<const pugi::xml_node_struct*, Part> parts;
@@ -1024,11 +1028,11 @@ namespace {
 
 // Writes pieces to device in order. A file gets them by gather writes on its
 // descriptor, straight from where they lie; any other device one at a time.
-bool writePieces(QIODevice& device, const std::vector<QByteArray>& pieces) {
+bool writePieces(QIODevice& device, const std::vector<Span>& pieces) {
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (!file || file->handle() < 0) {
-        for (const QByteArray& piece : pieces)
-            if (!piece.isEmpty() && device.write(piece) != piece.size())
+        for (const Span& piece : pieces)
+            if (piece.size > 0 && device.write(piece.data(), piece.size) != piece.size)
                 return false;
         return true;
     }
@@ -1037,11 +1041,11 @@ bool writePieces(QIODevice& device, const std::vector<QByteArray>& pieces) {
     std::vector<iovec> parts;
     parts.reserve(pieces.size());
     qint64 total = 0;
-    for (const QByteArray& piece : pieces) {
-        if (piece.isEmpty())
+    for (const Span& piece : pieces) {
+        if (piece.size == 0)
             continue;
-        parts.push_back({const_cast<char*>(piece.constData()), size_t(piece.size())});
-        total += piece.size();
+        parts.push_back({const_cast<char*>(piece.data()), size_t(piece.size)});
+        total += piece.size;
     }
     constexpr size_t kMostAtOnce = IOV_MAX;
     size_t next = 0;
@@ -1071,16 +1075,23 @@ bool writePieces(QIODevice& device, const std::vector<QByteArray>& pieces) {
     return file->isSequential() || file->seek(file->pos() + total);
 }
 
-// The bytes of each node, made by two threads when there are many.
-std::vector<QByteArray> serialiseEach(const std::vector<pugi::xml_node>& nodes) {
+// The bytes of each node, made by two threads when there are many, each
+// into one array of its own.
+std::vector<Span> serialiseEach(const std::vector<pugi::xml_node>& nodes) {
     constexpr size_t kShareFrom = 256;
-    std::vector<QByteArray> out(nodes.size());
+    std::vector<Span> out(nodes.size());
     auto run = [&nodes, &out](size_t from, size_t to) {
         ByteSink sink;
         for (size_t i = from; i < to; ++i) {
+            const size_t start = sink.size();
             serialise(nodes[i], sink);
-            out[i] = sink.takeCopy();
+            out[i].offset = qsizetype(start);
+            out[i].size = qsizetype(sink.size() - start);
         }
+        QByteArray array = sink.take();
+        array.squeeze();
+        for (size_t i = from; i < to; ++i)
+            out[i].array = array;
     };
     if (nodes.size() < kShareFrom) {
         run(0, nodes.size());
@@ -1094,10 +1105,13 @@ std::vector<QByteArray> serialiseEach(const std::vector<pugi::xml_node>& nodes) 
 }
 
 // The bytes of what a function puts in a sink.
-template <class Put> QByteArray bytesOf(Put put) {
+template <class Put> Span bytesOf(Put put) {
     ByteSink sink;
     put(sink);
-    return sink.take();
+    Span span;
+    span.array = sink.take();
+    span.size = span.array.size();
+    return span;
 }
 
 } // namespace
@@ -1115,7 +1129,7 @@ bool XmlElement::writeTo(QIODevice& device, XmlPartCache& cache) const {
     // The output as pieces in order: tags of root and its children made
     // here, and the bytes of each part, taken from the cache or left empty
     // for the parts to be serialised.
-    std::vector<QByteArray> pieces;
+    std::vector<Span> pieces;
     struct Missing {
         size_t piece;
         std::uint64_t stamp;
@@ -1150,21 +1164,21 @@ bool XmlElement::writeTo(QIODevice& device, XmlPartCache& cache) const {
     if (hasChildren)
         pieces.push_back(bytesOf([&](ByteSink& sink) { putEndTag(root, sink); }));
 
-    std::vector<QByteArray> made = serialiseEach(toSerialise);
+    std::vector<Span> made = serialiseEach(toSerialise);
     for (size_t i = 0; i < made.size(); ++i) {
         XmlPartCache::Store::Part& entry = store.parts[toSerialise[i].internal_object()];
-        store.bytes += made[i].size() - entry.bytes.size();
+        store.bytes += made[i].size - entry.bytes.size;
         entry.stamp = missing[i].stamp;
         entry.write = write;
+        pieces[missing[i].piece] = made[i];
         entry.bytes = std::move(made[i]);
-        pieces[missing[i].piece] = entry.bytes;
     }
     // Parts that left the element since the last write are dropped.
     if (store.parts.size() > parts) {
         store.parts.removeIf([&store, write](auto entry) {
             if (entry.value().write == write)
                 return false;
-            store.bytes -= entry.value().bytes.size();
+            store.bytes -= entry.value().bytes.size;
             return true;
         });
     }
