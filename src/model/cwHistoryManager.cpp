@@ -15,6 +15,11 @@
 namespace {
 std::atomic<int> g_nextTag{1};
 
+// A page written in less than a millisecond or so keeps no copy of its
+// components' bytes between snapshots: only a large page gains by it, and the
+// copies of every page a session edits would add up to the site once more.
+constexpr qint64 kKeepWrittenFrom = 512 * 1024;
+
 // The page name as a part of a file name: separators and other characters
 // that do not belong in a file name become "_".
 QString fileNamePart(const QString& name) {
@@ -85,6 +90,8 @@ void THistoryManage::Push(const QString& caption, int kind, const TXMLWebPage& p
     // it. Of its components, only those changed since the last snapshot are
     // serialised; the others are written as that snapshot had them.
     writeScratchFile(record.SnapshotFile, page.PageNode(), m_written);
+    if (m_written.bytes() < kKeepWrittenFrom)
+        m_written.clear();
 
     m_entries.resize(size_t(index));
     m_entries.push_back(record);

@@ -52,7 +52,7 @@ private:
     int m_tag; // distinguishes the snapshot files of histories of one run
     int m_current = 0;
     std::vector<THistoryRecord> m_entries;
-    // The page's components as the last snapshot wrote them: a snapshot
-    // serialises only those changed since.
+    // The components of a large page as the last snapshot wrote them: a
+    // snapshot serialises only those changed since.
     XmlPartCache m_written;
 };

@@ -84,10 +84,11 @@ TEST_F(HistoryTest, ThreeChangesUndoneAndRedoneExactly) {
     EXPECT_EQ(page->GetBodyAttr("title"), "Home");
 }
 
-// A snapshot writes the components that did not change since the last one
-// from what that one wrote: whatever happened in between, the file holds the
-// page as it is.
+// A snapshot of a large page writes the components that did not change since
+// the last one from what that one wrote: whatever happened in between, the
+// file holds the page as it is.
 TEST_F(HistoryTest, EverySnapshotHoldsThePageAsItWasWhenRecorded) {
+    const QString longText = QString("words ").repeated(400); // a page large enough
     XmlDocument other;
     ASSERT_EQ(other.loadText("<page><body title=\"other\"><Component type=\"1\" id=\"o1\"/>"
                              "</body></page>"),
@@ -100,7 +101,7 @@ TEST_F(HistoryTest, EverySnapshotHoldsThePageAsItWasWhenRecorded) {
         {"Insert Component",
          [&] {
              for (int i = 0; i < 300; ++i)
-                 build.addComponent(*page, ctText, {i, i, 50, 20}, {{"html", "text"}});
+                 build.addComponent(*page, ctText, {i, i, 50, 20}, {{"html", longText}});
          }},
         {"Move", [&] { page->ComponentAt(5)->SetIntAttr("left", 77); }},
         {"Send to Back", [&] { page->SendToBack(page->ComponentAt(7)); }},
