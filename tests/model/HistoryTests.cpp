@@ -120,7 +120,10 @@ TEST_F(HistoryTest, EverySnapshotHoldsThePageAsItWasWhenRecorded) {
              page->ComponentAt(1)->SetIntAttr("top", 6);
          }},
         {"Replace Body", [&] { page->ReplaceBody(other.documentElement().firstChild()); }},
-        {"Insert Component", [&] { build.addComponent(*page, ctImage, {1, 2, 3, 4}); }},
+        {"Insert Component",
+         [&] {
+             build.addComponent(*page, ctImage, {1, 2, 3, 4});
+         }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.caption);
