@@ -16,8 +16,9 @@ namespace {
 std::atomic<int> g_nextTag{1};
 
 // A page written in less than a millisecond or so keeps no copy of its
-// components' bytes between snapshots: only a large page gains by it, and the
-// copies of every page a session edits would add up to the site once more.
+// components' bytes between snapshots and is written whole: only a large page
+// gains by the copy, and the copies of every page a session edits would add
+// up to the site once more.
 constexpr qint64 kKeepWrittenFrom = 512 * 1024;
 
 // The page name as a part of a file name: separators and other characters
@@ -38,8 +39,9 @@ QString fileNamePart(const QString& name) {
 // skip the flush to disk a user's file gets on saving (it cost more than all
 // the rest of a snapshot). A new name is written directly; an existing file
 // (of an entry cut off by this push) is replaced through a temporary name, so
-// a failed write leaves it whole.
-void writeScratchFile(const QString& path, const XmlElement& element, XmlPartCache& written) {
+// a failed write leaves it whole. The parts written last time are taken from
+// written, when given. Returns the size of the file.
+qint64 writeScratchFile(const QString& path, const XmlElement& element, XmlPartCache* written) {
     // Every file is made exclusively: a link or file planted under the name
     // is never written through.
     const QFileInfo existing(path);
@@ -49,13 +51,14 @@ void writeScratchFile(const QString& path, const XmlElement& element, XmlPartCac
         QFile::remove(temp);
     QFile f(temp);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !element.writeTo(f, written) ||
-        !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !(written ? element.writeTo(f, *written) : element.writeTo(f)) || !f.flush()) {
         const FileWriteError failure = FileWriteError::From(path, f, errno);
         f.close();
         QFile::remove(temp);
         throw failure;
     }
+    const qint64 size = f.pos();
     f.close();
     if (replacing && std::rename(QFile::encodeName(temp).constData(),
                                  QFile::encodeName(path).constData()) != 0) {
@@ -65,6 +68,7 @@ void writeScratchFile(const QString& path, const XmlElement& element, XmlPartCac
         throw FileWriteError(QStringLiteral("Cannot write %1").arg(path), failure,
                              WriteFailureReason(failure, path, QString()));
     }
+    return size;
 }
 } // namespace
 
@@ -89,8 +93,10 @@ void THistoryManage::Push(const QString& caption, int kind, const TXMLWebPage& p
     // copying it into a document of its own first cost as much as writing
     // it. Of its components, only those changed since the last snapshot are
     // serialised; the others are written as that snapshot had them.
-    writeScratchFile(record.SnapshotFile, page.PageNode(), m_written);
-    if (m_written.bytes() < kKeepWrittenFrom)
+    const qint64 size = writeScratchFile(record.SnapshotFile, page.PageNode(),
+                                         m_keepWritten ? &m_written : nullptr);
+    m_keepWritten = size >= kKeepWrittenFrom;
+    if (!m_keepWritten)
         m_written.clear();
 
     m_entries.resize(size_t(index));

@@ -53,6 +53,8 @@ private:
     int m_current = 0;
     std::vector<THistoryRecord> m_entries;
     // The components of a large page as the last snapshot wrote them: a
-    // snapshot serialises only those changed since.
+    // snapshot serialises only those changed since. Kept while the page is
+    // large (the first snapshot tries).
     XmlPartCache m_written;
+    bool m_keepWritten = true;
 };
