@@ -1027,7 +1027,9 @@ int XmlPartCache::serialised() const {
 namespace {
 
 // Writes pieces to device in order. A file gets them by gather writes on its
-// descriptor, straight from where they lie; any other device one at a time.
+// descriptor, straight from where they lie, pieces that follow one another in
+// one array (parts serialised together and unchanged since) as one; any other
+// device one at a time.
 bool writePieces(QIODevice& device, const std::vector<Span>& pieces) {
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (!file || file->handle() < 0) {
@@ -1041,11 +1043,18 @@ bool writePieces(QIODevice& device, const std::vector<Span>& pieces) {
     std::vector<iovec> parts;
     parts.reserve(pieces.size());
     qint64 total = 0;
+    const Span* last = nullptr;
     for (const Span& piece : pieces) {
         if (piece.size == 0)
             continue;
-        parts.push_back({const_cast<char*>(piece.data()), size_t(piece.size)});
         total += piece.size;
+        if (last && last->array.constData() == piece.array.constData() &&
+            last->offset + last->size == piece.offset) {
+            parts.back().iov_len += size_t(piece.size);
+        } else {
+            parts.push_back({const_cast<char*>(piece.data()), size_t(piece.size)});
+        }
+        last = &piece;
     }
     constexpr size_t kMostAtOnce = IOV_MAX;
     size_t next = 0;
@@ -1165,6 +1174,8 @@ bool XmlElement::writeTo(QIODevice& device, XmlPartCache& cache) const {
         pieces.push_back(bytesOf([&](ByteSink& sink) { putEndTag(root, sink); }));
 
     std::vector<Span> made = serialiseEach(toSerialise);
+    if (!made.empty())
+        store.parts.reserve(store.parts.size() + qsizetype(made.size()));
     for (size_t i = 0; i < made.size(); ++i) {
         XmlPartCache::Store::Part& entry = store.parts[toSerialise[i].internal_object()];
         store.bytes += made[i].size - entry.bytes.size;
