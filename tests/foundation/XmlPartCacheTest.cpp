@@ -45,12 +45,20 @@ XmlElement newComponent(XmlDocument& doc, const QString& id) {
 }
 
 // The children of the page's children: the parts a cached write reuses.
-int partsOf(const XmlElement& page) {
-    int parts = 0;
+std::vector<XmlElement> partsOf(const XmlElement& page) {
+    std::vector<XmlElement> parts;
     for (const XmlElement& child : page.childNodes())
         if (child.isElement())
-            parts += child.childCount();
+            for (const XmlElement& part : child.childNodes())
+                parts.push_back(part);
     return parts;
+}
+
+qint64 bytesOf(const std::vector<XmlElement>& parts) {
+    qint64 bytes = 0;
+    for (const XmlElement& part : parts)
+        bytes += part.xml().toUtf8().size();
+    return bytes;
 }
 
 QByteArray cachedBytes(const XmlElement& element, XmlPartCache& cache) {
@@ -208,9 +216,12 @@ TEST(XmlPartCache, ACachedWriteIsWhatTheParserWritesAfterEveryKindOfEdit) {
         const XmlElement page = pageOf(doc);
         const QByteArray expected = page.xml().toUtf8(); // the parser's own writer
         EXPECT_EQ(cachedBytes(page, cache), expected);
-        EXPECT_EQ(cache.serialised(), row.serialised == kAll ? partsOf(page) : row.serialised);
-        EXPECT_EQ(cache.reused() + cache.serialised(), partsOf(page));
-        EXPECT_EQ(cache.parts(), partsOf(page));
+        const std::vector<XmlElement> parts = partsOf(page);
+        EXPECT_EQ(cache.serialised(), row.serialised == kAll ? int(parts.size()) : row.serialised);
+        EXPECT_EQ(cache.reused() + cache.serialised(), int(parts.size()));
+        // It holds the parts of this write, and only those.
+        EXPECT_EQ(cache.parts(), int(parts.size()));
+        EXPECT_EQ(cache.bytes(), bytesOf(parts));
         // Written to a file, with nothing changed since, everything comes
         // from the cache, by gather writes straight to the descriptor.
         QFile file(path);
@@ -251,6 +262,12 @@ TEST(XmlPartCache, AFailedWriteIsReportedAndLeavesTheCacheSound) {
     component(doc, 4).setAttribute("left", "8");
     EXPECT_EQ(cachedBytes(page, cache), page.xml().toUtf8());
     EXPECT_EQ(cache.serialised(), 1);
+    // Emptied, it serialises every part again.
+    cache.clear();
+    EXPECT_EQ(cache.parts(), 0);
+    EXPECT_EQ(cache.bytes(), 0);
+    EXPECT_EQ(cachedBytes(page, cache), page.xml().toUtf8());
+    EXPECT_EQ(cache.serialised(), int(partsOf(page).size()));
 }
 
 } // namespace
