@@ -443,6 +443,8 @@ void TWebShape::LoadFromComponent(const TXMLWebComponent& component) {
     if (const QString bc = component.GetAttr("bordercolor"); !bc.isEmpty())
         BorderColor = HtmlToColor(bc);
     ShapeType = component.GetIntAttr("shapetype");
+    FillImage = component.GetAttr("fillimage");
+    FillMode = component.GetIntAttr("fillmode");
 }
 
 TColor TWebShape::KeyColor() const {
@@ -500,10 +502,9 @@ QImage TWebShape::RenderImage(bool* transparent) const {
             GradientFill(p, style.pattern, style.swapColors ? ToColor : from,
                          style.swapColors ? from : ToColor, fillBox);
         } else if (FillStyle < 0) {
-            const QString fillImage = m_component.GetAttr("fillimage");
-            if (!fillImage.isEmpty() && FileExists(fillImage)) {
-                const QImage picture = LoadFillPicture(fillImage);
-                if (m_component.GetIntAttr("fillmode") != 0) {
+            if (!FillImage.isEmpty() && FileExists(FillImage)) {
+                const QImage picture = LoadFillPicture(FillImage);
+                if (FillMode != 0) {
                     p.drawImage(fillBox, picture);
                 } else {
                     // Tiled from the top left corner in one fill: a tiny
