@@ -320,12 +320,21 @@ public:
             return;
         size_t i = 0;
         int current = m_current < 0 ? pixels[i++] : m_current;
+        // The loop keeps what it reads on every pixel in locals: through
+        // the object the compiler reloads them after each store.
+        quint32* const keys = m_keys;
+        quint16* const codes = m_codes;
+        quint32 generation = quint32(m_generation);
         for (; i < count; ++i) {
             const int pixel = pixels[i];
             const quint32 key = (quint32(current) << 8) | quint32(pixel);
-            const int found = find(key);
-            if (found >= 0) {
-                current = found;
+            const quint32 tagged = (generation << 20) | key;
+            size_t at = slot(key);
+            quint32 held;
+            while ((held = keys[at]) != tagged && (held >> 20) == generation)
+                at = (at + 1) & (kSlots - 1);
+            if (held == tagged) {
+                current = codes[at];
                 continue;
             }
             put(current);
@@ -333,8 +342,11 @@ public:
             if (m_runningCode >= kMaxCode) {
                 put(m_clearCode);
                 reset();
+                generation = quint32(m_generation);
             } else {
-                insert(key, m_runningCode++);
+                // The search ended on the free slot the string goes into.
+                keys[at] = tagged;
+                codes[at] = quint16(m_runningCode++);
             }
         }
         m_current = current;
@@ -350,11 +362,7 @@ public:
             m_shiftState -= 8;
         }
         m_shiftState = 0;
-        if (m_blockLength > 0) {
-            m_out[m_blockStart] = char(m_blockLength);
-        } else if (m_blockStart >= 0) {
-            m_out.truncate(m_blockStart);
-        }
+        flushBlock();
         m_out.append(char(0));
     }
 
@@ -375,24 +383,6 @@ private:
 
     static size_t slot(quint32 key) { return size_t((key * 0x9E3779B1u) >> 19) & (kSlots - 1); }
 
-    int find(quint32 key) const {
-        const quint32 tagged = (quint32(m_generation) << 20) | key;
-        for (size_t i = slot(key);; i = (i + 1) & (kSlots - 1)) {
-            if (m_keys[i] == tagged)
-                return m_codes[i];
-            if ((m_keys[i] >> 20) != quint32(m_generation))
-                return -1;
-        }
-    }
-
-    void insert(quint32 key, int code) {
-        size_t i = slot(key);
-        while ((m_keys[i] >> 20) == quint32(m_generation))
-            i = (i + 1) & (kSlots - 1);
-        m_keys[i] = (quint32(m_generation) << 20) | key;
-        m_codes[i] = quint16(code);
-    }
-
     void put(int code) {
         m_shiftWord |= quint64(code) << m_shiftState;
         m_shiftState += m_runningBits;
@@ -405,16 +395,20 @@ private:
             m_maxCode1 = 1 << ++m_runningBits;
     }
 
+    // The codes go out in sub-blocks of up to 255 bytes, each after its
+    // length.
     void byte(quint8 b) {
-        if (m_blockStart < 0 || m_blockLength == 255) {
-            if (m_blockStart >= 0)
-                m_out[m_blockStart] = char(m_blockLength);
-            m_blockStart = m_out.size();
-            m_out.append(char(0));
-            m_blockLength = 0;
-        }
-        m_out.append(char(b));
-        ++m_blockLength;
+        m_block[m_blockLength++] = char(b);
+        if (m_blockLength == 255)
+            flushBlock();
+    }
+
+    void flushBlock() {
+        if (m_blockLength == 0)
+            return;
+        m_out.append(char(m_blockLength));
+        m_out.append(m_block, m_blockLength);
+        m_blockLength = 0;
     }
 
     QByteArray& m_out;
@@ -427,7 +421,7 @@ private:
     int m_current = -1;
     quint64 m_shiftWord = 0;
     int m_shiftState = 0;
-    qsizetype m_blockStart = -1;
+    char m_block[255];
     int m_blockLength = 0;
     int m_generation = 0;
     quint32 m_keys[kSlots] = {};

@@ -67,7 +67,7 @@ using TDrawing = std::function<void()>;
 // Raised whenever the drawing of shapes or buttons, or the GIF writer, gives
 // other bytes for the same component: older cache entries are then never
 // found again.
-constexpr int kShapePictureVersion = 1;
+constexpr int kShapePictureVersion = 2; // 2: gradients computed per pixel
 constexpr int kButtonPictureVersion = 1;
 
 } // namespace
