@@ -156,6 +156,22 @@ int channel(QRgb c, int which) {
     return which == 0 ? qRed(c) : which == 1 ? qGreen(c) : qBlue(c);
 }
 
+// Orders colours[begin, end) by one channel, those of equal value in the
+// order they had: a counting sort, linear where a comparison sort of every
+// box it splits made the median cut the most costly part of a picture.
+void sortByChannel(std::vector<ColourCount>& colours, size_t begin, size_t end, int which,
+                   std::vector<ColourCount>& scratch) {
+    size_t starts[257] = {};
+    for (size_t i = begin; i < end; ++i)
+        ++starts[channel(colours[i].rgb, which) + 1];
+    for (int v = 1; v <= 256; ++v)
+        starts[v] += starts[v - 1];
+    scratch.resize(end - begin);
+    for (size_t i = begin; i < end; ++i)
+        scratch[starts[channel(colours[i].rgb, which)]++] = colours[i];
+    std::copy(scratch.begin(), scratch.end(), colours.begin() + long(begin));
+}
+
 // Median cut over the histogram: the box with the widest channel range is
 // split at the pixel-weighted median of that channel until there are maxColours
 // boxes; each box's colour is its weighted mean. colourIndex receives the box
@@ -183,6 +199,7 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
             }
     };
     std::vector<Box> boxes;
+    std::vector<ColourCount> scratch;
     boxes.push_back(Box{0, colours.size(), 0, 0});
     measure(boxes.back());
     // The boxes of more than one colour by their range, the widest first and
@@ -211,10 +228,7 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
             break;
         Box box = boxes[size_t(pick)];
         const int c = box.widest;
-        std::sort(colours.begin() + long(box.begin), colours.begin() + long(box.end),
-                  [c](const ColourCount& a, const ColourCount& b) {
-                      return channel(a.rgb, c) < channel(b.rgb, c);
-                  });
+        sortByChannel(colours, box.begin, box.end, c, scratch);
         quint64 total = 0;
         for (size_t i = box.begin; i < box.end; ++i)
             total += colours[i].count;
@@ -324,21 +338,29 @@ public:
         // the object the compiler reloads them after each store.
         quint32* const keys = m_keys;
         quint16* const codes = m_codes;
+        quint32* const lastChild = m_lastChild;
         quint32 generation = quint32(m_generation);
         for (; i < count; ++i) {
             const int pixel = pixels[i];
             const quint32 key = (quint32(current) << 8) | quint32(pixel);
             const quint32 tagged = (generation << 20) | key;
+            // The string's child found or made last is most often the one
+            // wanted again (a run of one colour, a row like the one above).
+            const quint32 child = lastChild[current];
+            if ((child >> 12) == ((generation << 8) | quint32(pixel))) {
+                current = int(child & 0xFFF);
+                continue;
+            }
             size_t at = slot(key);
             quint32 held;
             while ((held = keys[at]) != tagged && (held >> 20) == generation)
                 at = (at + 1) & (kSlots - 1);
             if (held == tagged) {
+                lastChild[current] = (generation << 20) | (quint32(pixel) << 12) | codes[at];
                 current = codes[at];
                 continue;
             }
             put(current);
-            current = pixel;
             if (m_runningCode >= kMaxCode) {
                 put(m_clearCode);
                 reset();
@@ -346,8 +368,12 @@ public:
             } else {
                 // The search ended on the free slot the string goes into.
                 keys[at] = tagged;
-                codes[at] = quint16(m_runningCode++);
+                codes[at] = quint16(m_runningCode);
+                lastChild[current] =
+                    (generation << 20) | (quint32(pixel) << 12) | quint32(m_runningCode);
+                ++m_runningCode;
             }
+            current = pixel;
         }
         m_current = current;
     }
@@ -377,13 +403,16 @@ private:
         // A new generation empties the table without touching its slots.
         if (++m_generation > 0xFFF) {
             std::fill(std::begin(m_keys), std::end(m_keys), 0u);
+            std::fill(std::begin(m_lastChild), std::end(m_lastChild), 0u);
             m_generation = 1;
         }
     }
 
     static size_t slot(quint32 key) { return size_t((key * 0x9E3779B1u) >> 19) & (kSlots - 1); }
 
-    void put(int code) {
+    // Out of line: inlined into the loop above it left too few registers
+    // for the state the loop carries from pixel to pixel.
+    [[gnu::noinline]] void put(int code) {
         m_shiftWord |= quint64(code) << m_shiftState;
         m_shiftState += m_runningBits;
         while (m_shiftState >= 8) {
@@ -426,6 +455,8 @@ private:
     int m_generation = 0;
     quint32 m_keys[kSlots] = {};
     quint16 m_codes[kSlots] = {};
+    // Per code: generation, pixel and code of the child it led to last.
+    quint32 m_lastChild[kMaxCode + 1] = {};
 };
 
 void putWord(QByteArray& out, int v) {

@@ -67,8 +67,8 @@ using TDrawing = std::function<void()>;
 // Raised whenever the drawing of shapes or buttons, or the GIF writer, gives
 // other bytes for the same component: older cache entries are then never
 // found again.
-constexpr int kShapePictureVersion = 2; // 2: gradients computed per pixel
-constexpr int kButtonPictureVersion = 1;
+constexpr int kShapePictureVersion = 2; // 2: gradients per pixel, stable median cut
+constexpr int kButtonPictureVersion = 2; // 2: median cut with a stable sort
 
 } // namespace
 

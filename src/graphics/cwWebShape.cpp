@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -305,6 +306,17 @@ std::vector<QPoint> OutlinePixels(bool ellipse, int radius, int x0, int y0, int 
     return out;
 }
 
+// The one-pixel outline of StrokeRounded below set straight into the pixels
+// of image (of 32 bits a pixel): a painter call per pixel cost more than the
+// rest of the shape.
+void PutOutline(QImage& image, bool ellipse, int radius, int l, int t, int r, int b, QRgb c) {
+    if (r - l < 1 || b - t < 1)
+        return;
+    for (const QPoint& q : OutlinePixels(ellipse, radius, l, t, r - 1, b - 1))
+        if (q.x() >= 0 && q.y() >= 0 && q.x() < image.width() && q.y() < image.height())
+            reinterpret_cast<QRgb*>(image.scanLine(q.y()))[q.x()] = c;
+}
+
 // Outline of an ellipse (radius 0) or rounded rectangle from (l, t) to
 // (r, b), right and bottom exclusive: a one-pixel line through the pixels l
 // .. r - 1, or a wide pen whose pixels match those of a rectangle border.
@@ -337,50 +349,27 @@ void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, i
 // The pixels on and inside the one-pixel outline of an ellipse or rounded
 // rectangle from (0, 0) to (w - 1, h - 1): the outline is drawn as the border
 // of width 1 would be, and everything that the picture's edges reach
-// without crossing it (moving left, right, up or down) is outside. A byte
-// per pixel, non-zero inside.
+// without crossing it (moving left, right, up or down) is outside. The
+// outline is a closed convex line through every row, so in each row that is
+// what lies left of its first pixel and right of its last one. A byte per
+// pixel, non-zero inside.
 QImage OutlineRegion(int w, int h, bool ellipse, int radius) {
-    QImage outline =
-        NewPicture(w, h, QImage::Format_ARGB32_Premultiplied, QStringLiteral("The shape"));
-    outline.fill(Qt::transparent);
-    {
-        QPainter p(&outline);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        StrokeRounded(p, ellipse, radius, 0, 0, w - 1, h - 1, 1, QColor(Qt::black));
-    }
     QImage inside = NewPicture(w, h, QImage::Format_Grayscale8, QStringLiteral("The shape"));
-    inside.fill(1);
-    std::vector<QPoint> stack;
-    // Rows read straight: a call per pixel through QImage::pixel costs more
-    // than the walk itself.
-    const uchar* outlineBits = outline.constBits();
-    const qsizetype outlineStride = outline.bytesPerLine();
-    uchar* insideBits = inside.bits();
-    const qsizetype insideStride = inside.bytesPerLine();
-    auto visit = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uchar& in = insideBits[y * insideStride + x];
-        if (!in || qAlpha(reinterpret_cast<const QRgb*>(outlineBits + y * outlineStride)[x]) != 0)
-            return;
-        in = 0;
-        stack.push_back(QPoint(x, y));
-    };
-    for (int x = 0; x < w; ++x) {
-        visit(x, 0);
-        visit(x, h - 1);
+    inside.fill(0);
+    std::vector<std::pair<int, int>> extent(size_t(h), {w, -1});
+    if (w >= 2 && h >= 2) {
+        for (const QPoint& q : OutlinePixels(ellipse, radius, 0, 0, w - 2, h - 2)) {
+            if (q.y() < 0 || q.y() >= h)
+                continue;
+            auto& [first, last] = extent[size_t(q.y())];
+            first = std::min(first, std::max(q.x(), 0));
+            last = std::max(last, std::min(q.x(), w - 1));
+        }
     }
     for (int y = 0; y < h; ++y) {
-        visit(0, y);
-        visit(w - 1, y);
-    }
-    while (!stack.empty()) {
-        const QPoint q = stack.back();
-        stack.pop_back();
-        visit(q.x() - 1, q.y());
-        visit(q.x() + 1, q.y());
-        visit(q.x(), q.y() - 1);
-        visit(q.x(), q.y() + 1);
+        const auto [first, last] = extent[size_t(y)];
+        if (last >= first)
+            std::fill(inside.scanLine(y) + first, inside.scanLine(y) + last + 1, uchar(1));
     }
     return inside;
 }
@@ -394,11 +383,17 @@ GradientStyle GradientStyleOf(int fillStyle) {
     return GradientStyle{patterns[(fillStyle - 1) / 2], fillStyle % 2 == 0};
 }
 
-void GradientFill(QPainter& canvas, int pattern, TColor a, TColor b, const QRect& rect) {
-    const int w = rect.width(), h = rect.height();
-    if (w <= 0 || h <= 0)
-        return;
-    QImage image = NewPicture(w, h, QImage::Format_RGB32, QStringLiteral("The gradient"));
+namespace {
+
+// The patterns GradientStyleOf names; any other paints nothing.
+bool GradientStyleKnown(int pattern) {
+    static const std::set<int> known = {1, 2, 3, 4, 6, 9, 10, 11, 12};
+    return known.count(pattern) != 0;
+}
+
+// The gradient over the whole of image (32 bits a pixel, opaque colours).
+void PaintGradient(QImage& image, int pattern, TColor a, TColor b) {
+    const int w = image.width(), h = image.height();
     image.fill(ToQRgb(a));
     TBands bands(image, a, b);
     switch (pattern) {
@@ -430,8 +425,18 @@ void GradientFill(QPainter& canvas, int pattern, TColor a, TColor b, const QRect
         PaintVerticalMirrored(bands, w, h);
         break;
     default:
-        return;
+        break;
     }
+}
+
+} // namespace
+
+void GradientFill(QPainter& canvas, int pattern, TColor a, TColor b, const QRect& rect) {
+    const int w = rect.width(), h = rect.height();
+    if (w <= 0 || h <= 0 || !GradientStyleKnown(pattern))
+        return;
+    QImage image = NewPicture(w, h, QImage::Format_RGB32, QStringLiteral("The gradient"));
+    PaintGradient(image, pattern, a, b);
     canvas.drawImage(rect.topLeft(), image);
 }
 
@@ -500,16 +505,19 @@ QImage TWebShape::RenderImage(bool* transparent) const {
     QImage canvas =
         NewPicture(w, h, QImage::Format_ARGB32_Premultiplied, QStringLiteral("The shape"));
     canvas.fill(rounded ? QColor(Qt::transparent) : QColor(ToQRgb(key)));
-    {
+    if (FillStyle > 0) {
+        // Opaque colours read the same premultiplied: the gradient is
+        // computed into the canvas itself.
+        const GradientStyle style = GradientStyleOf(FillStyle);
+        if (GradientStyleKnown(style.pattern))
+            PaintGradient(canvas, style.pattern, style.swapColors ? ToColor : from,
+                          style.swapColors ? from : ToColor);
+    } else {
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
         const QRect fillBox(0, 0, w, h);
-        if (FillStyle > 0) {
-            const GradientStyle style = GradientStyleOf(FillStyle);
-            GradientFill(p, style.pattern, style.swapColors ? ToColor : from,
-                         style.swapColors ? from : ToColor, fillBox);
-        } else if (FillStyle < 0) {
+        if (FillStyle < 0) {
             if (!FillImage.isEmpty() && FileExists(FillImage)) {
                 const QImage picture = LoadFillPicture(FillImage);
                 if (FillMode != 0) {
@@ -538,25 +546,23 @@ QImage TWebShape::RenderImage(bool* transparent) const {
                     line[x] = 0;
         }
     }
-    {
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        if (HasBorder) {
-            // A pen wider than twice the picture covers all of it either
-            // way; the bound keeps the edge arithmetic within int.
-            const int d = std::clamp(BorderWidth, 1, 2 * (w + h));
-            const int g = d / 2, f = (d - 1) / 2;
+    if (HasBorder) {
+        // A pen wider than twice the picture covers all of it either way;
+        // the bound keeps the edge arithmetic within int.
+        const int d = std::clamp(BorderWidth, 1, 2 * (w + h));
+        const int g = d / 2, f = (d - 1) / 2;
+        const bool ellipse = ShapeType == skEllipse;
+        if (rounded && d == 1) {
+            PutOutline(canvas, ellipse, radius, 0, 0, w - 1, h - 1, ToQRgb(BorderColor));
+        } else {
+            QPainter p(&canvas);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
             const QColor pen(ToQRgb(BorderColor));
-            if (ShapeType == skRoundRect || ShapeType == skEllipse) {
-                const bool ellipse = ShapeType == skEllipse;
-                if (d == 1)
-                    StrokeRounded(p, ellipse, radius, 0, 0, w - 1, h - 1, 1, pen);
-                else
-                    StrokeRounded(p, ellipse, radius, g, g, w - f, h - f, d, pen);
-            } else {
+            if (rounded)
+                StrokeRounded(p, ellipse, radius, g, g, w - f, h - f, d, pen);
+            else
                 StrokeRectangle(p, g, g, w - f, h - f, d, pen);
-            }
         }
     }
 
