@@ -38,6 +38,7 @@ struct Indexed {
 struct ColourCount {
     QRgb rgb;
     quint32 count;
+    quint32 id; // the number the histogram gave the colour
 };
 
 // A map from a colour (24 bits) to a number, open addressed: the pictures
@@ -69,21 +70,6 @@ public:
         m_values[i] = 0;
         return m_values[i];
     }
-
-    // The value of c, which must be there.
-    quint32 at(QRgb c) const {
-        size_t i = slot(c);
-        while (m_keys[i] != c && m_keys[i] != kEmpty)
-            i = (i + 1) & m_mask;
-        return m_values[i];
-    }
-
-    template <class F> void forEach(F&& f) const {
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i] != kEmpty)
-                f(m_keys[i], m_values[i]);
-    }
-    size_t count() const { return m_count; }
 
 private:
     static constexpr QRgb kEmpty = 0xFFFFFFFFu; // never a 24-bit colour
@@ -118,35 +104,56 @@ private:
     size_t m_count = 0;
 };
 
-// The distinct visible colours of the picture with their pixel counts.
-std::vector<ColourCount> histogram(const QImage& img, std::optional<QRgb> key) {
-    ColourTable counts;
+// The distinct visible colours of the picture with their pixel counts, and
+// in ids the number of every pixel's colour (kKeyId for the key colour).
+// Numbering the pixels here spares a second search of every colour when
+// the picture is indexed.
+constexpr quint32 kKeyId = 0;
+std::vector<ColourCount> histogram(const QImage& img, std::optional<QRgb> key, quint32* ids) {
+    ColourTable numbers; // colour -> its id, 0 while it has none
+    std::vector<ColourCount> out;
     const QRgb k = key ? (*key & 0xFFFFFF) : 0;
-    QRgb last = 0xFFFFFFFFu;
-    quint32 run = 0;
-    // Pixels are counted a run of one colour at a time.
     const int w = img.width(), h = img.height();
+    // The number of a colour met before; a new colour gets the next one.
+    const auto numberOf = [&](QRgb c) {
+        quint32& number = numbers[c];
+        if (number == 0) {
+            out.push_back(ColourCount{c, 0, quint32(out.size() + 1)});
+            number = quint32(out.size());
+        }
+        return number;
+    };
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb* above = y > 0 ? reinterpret_cast<const QRgb*>(img.constScanLine(y - 1)) : nullptr;
+        quint32* id = ids + size_t(y) * size_t(w);
+        const quint32* aboveId = id - w;
+        QRgb last = 0xFFFFFFFFu;
+        quint32 lastId = kKeyId;
         for (int x = 0; x < w; ++x) {
+            // Most pixels repeat the one to the left or one of the three
+            // above (runs, bands, gradients): their number is taken from
+            // there, and only the others are looked up.
             const QRgb c = line[x] & 0xFFFFFF;
-            if (key && c == k)
-                continue;
             if (c != last) {
-                if (run)
-                    counts[last] += run;
                 last = c;
-                run = 0;
+                if (key && c == k)
+                    lastId = kKeyId;
+                else if (above && (above[x] & 0xFFFFFF) == c)
+                    lastId = aboveId[x];
+                else if (above && x + 1 < w && (above[x + 1] & 0xFFFFFF) == c)
+                    lastId = aboveId[x + 1];
+                else if (above && x > 0 && (above[x - 1] & 0xFFFFFF) == c)
+                    lastId = aboveId[x - 1];
+                else
+                    lastId = numberOf(c);
             }
-            ++run;
+            id[x] = lastId;
+            if (lastId != kKeyId)
+                ++out[lastId - 1].count;
         }
     }
-    if (run)
-        counts[last] += run;
-    std::vector<ColourCount> out;
-    out.reserve(counts.count());
-    counts.forEach([&](QRgb c, quint32 n) { out.push_back(ColourCount{c, n}); });
-    // A fixed order keeps the output independent of the table's order.
+    // A fixed order keeps the output independent of the pixels' order.
     std::sort(out.begin(), out.end(),
               [](const ColourCount& a, const ColourCount& b) { return a.rgb < b.rgb; });
     return out;
@@ -174,10 +181,10 @@ void sortByChannel(std::vector<ColourCount>& colours, size_t begin, size_t end, 
 
 // Median cut over the histogram: the box with the widest channel range is
 // split at the pixel-weighted median of that channel until there are maxColours
-// boxes; each box's colour is its weighted mean. colourIndex receives the box
-// (palette index) of every distinct colour.
+// boxes; each box's colour is its weighted mean. indexOfId receives the box
+// (palette index) of every distinct colour, by its id.
 std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
-                            ColourTable& colourIndex) {
+                            std::vector<quint32>& indexOfId) {
     struct Box {
         size_t begin, end;
         int widest, range;
@@ -259,7 +266,7 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
             for (int c = 0; c < 3; ++c)
                 sum[c] += quint64(channel(colours[i].rgb, c)) * colours[i].count;
             n += colours[i].count;
-            colourIndex[colours[i].rgb] = quint32(b);
+            indexOfId[colours[i].id] = quint32(b);
         }
         n = std::max<quint64>(n, 1);
         palette.push_back(
@@ -270,42 +277,30 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
 
 Indexed indexImage(const QImage& img, std::optional<QRgb> key) {
     const int limit = key ? 255 : 256;
-    std::vector<ColourCount> colours = histogram(img, key);
-    ColourTable colourIndex(int(colours.size()));
+    const size_t count = size_t(img.width()) * size_t(img.height());
+    const auto ids = std::make_unique_for_overwrite<quint32[]>(count);
+    std::vector<ColourCount> colours = histogram(img, key, ids.get());
+    std::vector<quint32> indexOfId(colours.size() + 1, 0);
     std::vector<QRgb> palette;
     if (int(colours.size()) <= limit) {
         for (const ColourCount& c : colours) {
-            colourIndex[c.rgb] = quint32(palette.size());
+            indexOfId[c.id] = quint32(palette.size());
             palette.push_back(c.rgb);
         }
     } else {
-        palette = medianCut(colours, limit, colourIndex);
+        palette = medianCut(colours, limit, indexOfId);
     }
     Indexed out;
     for (QRgb c : palette)
         out.palette.push_back(toGif(c));
-    const QRgb k = key ? (*key & 0xFFFFFF) : 0;
     if (key) {
         out.transparentIndex = int(out.palette.size());
-        out.palette.push_back(toGif(k));
+        indexOfId[kKeyId] = quint32(out.transparentIndex);
+        out.palette.push_back(toGif(*key & 0xFFFFFF));
     }
-    const int w = img.width(), h = img.height();
-    out.pixels.resize(size_t(w) * size_t(h));
-    QRgb last = 0xFFFFFFFFu;
-    GifByteType lastIndex = 0;
-    for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        GifByteType* dst = out.pixels.data() + size_t(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = line[x] & 0xFFFFFF;
-            if (c != last) {
-                last = c;
-                lastIndex = (key && c == k) ? GifByteType(out.transparentIndex)
-                                            : GifByteType(colourIndex.at(c));
-            }
-            dst[x] = lastIndex;
-        }
-    }
+    out.pixels.resize(count);
+    std::transform(ids.get(), ids.get() + count, out.pixels.begin(),
+                   [&](quint32 id) { return GifByteType(indexOfId[id]); });
     return out;
 }
 
@@ -320,7 +315,21 @@ namespace {
 // are byte for byte what it writes, made several times faster.
 class LzwWriter {
 public:
-    LzwWriter(QByteArray& out, int bitsPerPixel) : m_out(out) {
+    static constexpr int kMaxCode = 4095;
+    static constexpr int kSlots = 8192; // twice the codes a table holds
+
+    // The string table: entries are tagged with the generation that made
+    // them, so a new generation empties it without touching its slots, and
+    // one table serves every picture a thread writes.
+    struct Table {
+        int generation = 0;
+        quint32 keys[kSlots] = {};
+        quint16 codes[kSlots] = {};
+        // Per code: generation, pixel and code of the child it led to last.
+        quint32 lastChild[kMaxCode + 1] = {};
+    };
+
+    LzwWriter(QByteArray& out, int bitsPerPixel, Table& table) : m_out(out), m_table(table) {
         m_bitsPerPixel = std::max(2, bitsPerPixel);
         m_out.append(char(m_bitsPerPixel));
         m_clearCode = 1 << m_bitsPerPixel;
@@ -336,10 +345,10 @@ public:
         int current = m_current < 0 ? pixels[i++] : m_current;
         // The loop keeps what it reads on every pixel in locals: through
         // the object the compiler reloads them after each store.
-        quint32* const keys = m_keys;
-        quint16* const codes = m_codes;
-        quint32* const lastChild = m_lastChild;
-        quint32 generation = quint32(m_generation);
+        quint32* const keys = m_table.keys;
+        quint16* const codes = m_table.codes;
+        quint32* const lastChild = m_table.lastChild;
+        quint32 generation = quint32(m_table.generation);
         for (; i < count; ++i) {
             const int pixel = pixels[i];
             const quint32 key = (quint32(current) << 8) | quint32(pixel);
@@ -364,7 +373,7 @@ public:
             if (m_runningCode >= kMaxCode) {
                 put(m_clearCode);
                 reset();
-                generation = quint32(m_generation);
+                generation = quint32(m_table.generation);
             } else {
                 // The search ended on the free slot the string goes into.
                 keys[at] = tagged;
@@ -393,18 +402,16 @@ public:
     }
 
 private:
-    static constexpr int kMaxCode = 4095;
-    static constexpr int kSlots = 8192; // twice the codes a table holds
 
     void reset() {
         m_runningCode = m_eofCode + 1;
         m_runningBits = m_bitsPerPixel + 1;
         m_maxCode1 = 1 << m_runningBits;
         // A new generation empties the table without touching its slots.
-        if (++m_generation > 0xFFF) {
-            std::fill(std::begin(m_keys), std::end(m_keys), 0u);
-            std::fill(std::begin(m_lastChild), std::end(m_lastChild), 0u);
-            m_generation = 1;
+        if (++m_table.generation > 0xFFF) {
+            std::fill(std::begin(m_table.keys), std::end(m_table.keys), 0u);
+            std::fill(std::begin(m_table.lastChild), std::end(m_table.lastChild), 0u);
+            m_table.generation = 1;
         }
     }
 
@@ -452,11 +459,7 @@ private:
     int m_shiftState = 0;
     char m_block[255];
     int m_blockLength = 0;
-    int m_generation = 0;
-    quint32 m_keys[kSlots] = {};
-    quint16 m_codes[kSlots] = {};
-    // Per code: generation, pixel and code of the child it led to last.
-    quint32 m_lastChild[kMaxCode + 1] = {};
+    Table& m_table;
 };
 
 void putWord(QByteArray& out, int v) {
@@ -515,9 +518,12 @@ QByteArray GifWriter::encode(const QImage& source, std::optional<QRgb> keyColor)
     putWord(out, h);
     out.append(char(0));
     {
-        auto lzw = std::make_unique<LzwWriter>(out, bits);
-        lzw->write(idx.pixels.data(), idx.pixels.size());
-        lzw->finish();
+        // One table per thread, kept: clearing 64 KB for every picture cost
+        // as much as coding a small one.
+        thread_local auto table = std::make_unique<LzwWriter::Table>();
+        LzwWriter lzw(out, bits, *table);
+        lzw.write(idx.pixels.data(), idx.pixels.size());
+        lzw.finish();
     }
     out.append(char(0x3B));
     return out;
