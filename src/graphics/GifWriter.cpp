@@ -163,22 +163,6 @@ int channel(QRgb c, int which) {
     return which == 0 ? qRed(c) : which == 1 ? qGreen(c) : qBlue(c);
 }
 
-// Orders colours[begin, end) by one channel, those of equal value in the
-// order they had: a counting sort, linear where a comparison sort of every
-// box it splits made the median cut the most costly part of a picture.
-void sortByChannel(std::vector<ColourCount>& colours, size_t begin, size_t end, int which,
-                   std::vector<ColourCount>& scratch) {
-    size_t starts[257] = {};
-    for (size_t i = begin; i < end; ++i)
-        ++starts[channel(colours[i].rgb, which) + 1];
-    for (int v = 1; v <= 256; ++v)
-        starts[v] += starts[v - 1];
-    scratch.resize(end - begin);
-    for (size_t i = begin; i < end; ++i)
-        scratch[starts[channel(colours[i].rgb, which)]++] = colours[i];
-    std::copy(scratch.begin(), scratch.end(), colours.begin() + long(begin));
-}
-
 // Median cut over the histogram: the box with the widest channel range is
 // split at the pixel-weighted median of that channel until there are maxColours
 // boxes; each box's colour is its weighted mean. indexOfId receives the box
@@ -189,26 +173,35 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
         size_t begin, end;
         int widest, range;
     };
-    auto measure = [&](Box& box) {
+    // The least and greatest value of each channel over some colours.
+    struct Extent {
         int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-        for (size_t i = box.begin; i < box.end; ++i)
+        void add(QRgb rgb) {
             for (int c = 0; c < 3; ++c) {
-                const int v = channel(colours[i].rgb, c);
-                lo[c] = std::min(lo[c], v);
-                hi[c] = std::max(hi[c], v);
+                lo[c] = std::min(lo[c], channel(rgb, c));
+                hi[c] = std::max(hi[c], channel(rgb, c));
             }
-        box.widest = 0;
-        box.range = -1;
-        for (int c = 0; c < 3; ++c)
-            if (hi[c] - lo[c] > box.range) {
-                box.range = hi[c] - lo[c];
-                box.widest = c;
-            }
+        }
+        // The box's widest channel and its range.
+        void measure(Box& box) const {
+            box.widest = 0;
+            box.range = -1;
+            for (int c = 0; c < 3; ++c)
+                if (hi[c] - lo[c] > box.range) {
+                    box.range = hi[c] - lo[c];
+                    box.widest = c;
+                }
+        }
     };
     std::vector<Box> boxes;
     std::vector<ColourCount> scratch;
     boxes.push_back(Box{0, colours.size(), 0, 0});
-    measure(boxes.back());
+    {
+        Extent all;
+        for (const ColourCount& colour : colours)
+            all.add(colour.rgb);
+        all.measure(boxes.back());
+    }
     // The boxes of more than one colour by their range, the widest first and
     // of equal ranges the one made first: the box a scan of all boxes for
     // the first of the widest would pick.
@@ -233,27 +226,42 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
         queue.pop_back();
         if (boxes[size_t(pick)].range <= 0)
             break;
-        Box box = boxes[size_t(pick)];
+        const Box box = boxes[size_t(pick)];
         const int c = box.widest;
-        sortByChannel(colours, box.begin, box.end, c, scratch);
-        quint64 total = 0;
-        for (size_t i = box.begin; i < box.end; ++i)
+        // The median: the least value of the channel that half the pixels
+        // of the box reach. Colours up to it go low, the others high, each
+        // side in the order it had (no sort: the split needs none); the
+        // sides are measured on the way.
+        quint64 weight[256] = {}, total = 0;
+        int greatest = 0;
+        for (size_t i = box.begin; i < box.end; ++i) {
+            const int value = channel(colours[i].rgb, c);
+            weight[value] += colours[i].count;
             total += colours[i].count;
-        quint64 running = 0;
-        size_t split = box.begin + 1;
-        for (size_t i = box.begin; i < box.end - 1; ++i) {
-            running += colours[i].count;
-            split = i + 1;
-            if (running * 2 >= total)
-                break;
+            greatest = std::max(greatest, value);
         }
-        // Keep equal channel values on one side where possible.
-        while (split < box.end - 1 &&
-               channel(colours[split].rgb, c) == channel(colours[split - 1].rgb, c))
-            ++split;
+        int median = 0;
+        for (quint64 running = weight[0]; running * 2 < total; running += weight[++median]) {
+        }
+        // Half the pixels or more on the greatest value: that value alone
+        // goes high (the box's range is not 0, so some colour stays low).
+        median = std::min(median, greatest - 1);
+        Extent lowExtent, highExtent;
+        size_t split = box.begin;
+        scratch.clear();
+        for (size_t i = box.begin; i < box.end; ++i) {
+            if (channel(colours[i].rgb, c) <= median) {
+                lowExtent.add(colours[i].rgb);
+                colours[split++] = colours[i];
+            } else {
+                highExtent.add(colours[i].rgb);
+                scratch.push_back(colours[i]);
+            }
+        }
+        std::copy(scratch.begin(), scratch.end(), colours.begin() + long(split));
         Box low{box.begin, split, 0, 0}, high{split, box.end, 0, 0};
-        measure(low);
-        measure(high);
+        lowExtent.measure(low);
+        highExtent.measure(high);
         boxes[size_t(pick)] = low;
         boxes.push_back(high);
         offer(pick);
