@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 int paletteSizeFor(int colours) {
@@ -566,7 +569,46 @@ namespace {
                          WriteFailureReason(failure, path, reason));
 }
 
+// A new scratch file is written under its own name, made exclusively (a
+// link or file planted there is never written through) and removed again
+// when the write fails: nothing half-written stays under the name, and the
+// temporary name and rename cost more than the write. False when something
+// is there already.
+bool saveNewScratch(const QByteArray& bytes, const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)), errno);
+    }
+    const char* data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno != EINTR) {
+            error = errno;
+        } else if (n == 0) {
+            error = EIO;
+        } else if (n > 0) {
+            data += n;
+            left -= size_t(n);
+        }
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(native.constData());
+        cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)), error);
+    }
+    return true;
+}
+
 void saveScratch(const QByteArray& bytes, const QString& path) {
+    if (saveNewScratch(bytes, path))
+        return;
     // A leftover of an interrupted run under the temporary name is removed
     // (a link itself, never its target) and the file made anew, exclusively:
     // nothing planted there is ever written through.
