@@ -694,7 +694,8 @@ void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
 }
 
 // A loop of one operation for a profiler (perf record / valgrind --tool=
-// callgrind): load, save or export the site file count times.
+// callgrind): load, save or export the site file count times, or export it
+// once and then again count times with nothing changed.
 int runProfileLoop(const QString& what, const QString& path, int count) {
     BenchEnvironment env;
     TXMLWebSite site(env.context());
@@ -705,6 +706,14 @@ int runProfileLoop(const QString& what, const QString& path, int count) {
             again.LoadFromFile(path);
         } else if (what == QLatin1String("save")) {
             site.SaveToFile(env.path("saved.wss"));
+        } else if (what == QLatin1String("export-again")) {
+            // The site exported once before the loop, then again and again
+            // into the same folder with nothing changed.
+            QStringList pairs;
+            if (i == 0)
+                ExportSite(site, env.path("export"), "images", pairs, true);
+            pairs.clear();
+            ExportSite(site, env.path("export"), "images", pairs, true);
         } else if (what == QLatin1String("export")) {
             TXMLWebSite fresh(env.context());
             fresh.LoadFromFile(path);
@@ -723,7 +732,7 @@ int usage() {
                          "       bench_core snapshot N... [--edits N] [--seed N]\n"
                          "       bench_core publish PxC [--seed N]\n"
                          "       bench_core scaling PxC [--seed N]\n"
-                         "       bench_core profile load|save|export <site.wss> <count>\n"
+                         "       bench_core profile load|save|export|export-again <site.wss> <count>\n"
                          "       bench_core memory <site.wss> model|pugixml\n");
     return 64;
 }

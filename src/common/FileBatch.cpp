@@ -338,6 +338,27 @@ bool TFileBatch::Copy(const QString& source, const QString& target) {
     return true;
 }
 
+bool TFileBatch::Share(const QString& source, const QString& target) {
+    struct stat sourceStat {}, st {};
+    const QByteArray nativeTarget = Native(target);
+    // Only a new name is linked: an existing target keeps its permission
+    // bits, or is left alone when it holds these bytes, as Copy does.
+    if (::lstat(Native(source).constData(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode) ||
+        ::lstat(nativeTarget.constData(), &st) == 0 || errno != ENOENT)
+        return Copy(source, target);
+    const QString temp = TemporaryPath();
+    const QByteArray nativeTemp = Native(temp);
+    if (::link(Native(source).constData(), nativeTemp.constData()) != 0)
+        return Copy(source, target); // another file system, or one without links
+    if (std::rename(nativeTemp.constData(), nativeTarget.constData()) != 0) {
+        ::unlink(nativeTemp.constData());
+        return Copy(source, target);
+    }
+    m_folders.insert(ExtractFilePath(target));
+    ++m_written;
+    return true;
+}
+
 void TFileBatch::Finish() {
     if (m_staged) {
         QDir(m_staging).removeRecursively();

@@ -39,6 +39,12 @@ public:
     // naming the file (source not a regular file, unreadable, target not
     // writable).
     bool Copy(const QString& source, const QString& target);
+    // Copy for a file that is only ever replaced whole, never changed where
+    // it lies (the pictures the export draws into the work folder): target
+    // becomes one more name of the same file where both lie on one file
+    // system and target is new, which costs no new file; otherwise, or when
+    // the file system refuses, it is copied as Copy does.
+    bool Share(const QString& source, const QString& target);
     // Waits until everything written reaches the disk (one sync per file
     // system written to) and removes the temporary folder. Throws UserError
     // when the sync fails.

@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 int paletteSizeFor(int colours) {
@@ -38,6 +41,7 @@ struct Indexed {
 struct ColourCount {
     QRgb rgb;
     quint32 count;
+    quint32 id; // the number the histogram gave the colour
 };
 
 // A map from a colour (24 bits) to a number, open addressed: the pictures
@@ -69,21 +73,6 @@ public:
         m_values[i] = 0;
         return m_values[i];
     }
-
-    // The value of c, which must be there.
-    quint32 at(QRgb c) const {
-        size_t i = slot(c);
-        while (m_keys[i] != c && m_keys[i] != kEmpty)
-            i = (i + 1) & m_mask;
-        return m_values[i];
-    }
-
-    template <class F> void forEach(F&& f) const {
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i] != kEmpty)
-                f(m_keys[i], m_values[i]);
-    }
-    size_t count() const { return m_count; }
 
 private:
     static constexpr QRgb kEmpty = 0xFFFFFFFFu; // never a 24-bit colour
@@ -118,35 +107,56 @@ private:
     size_t m_count = 0;
 };
 
-// The distinct visible colours of the picture with their pixel counts.
-std::vector<ColourCount> histogram(const QImage& img, std::optional<QRgb> key) {
-    ColourTable counts;
+// The distinct visible colours of the picture with their pixel counts, and
+// in ids the number of every pixel's colour (kKeyId for the key colour).
+// Numbering the pixels here spares a second search of every colour when
+// the picture is indexed.
+constexpr quint32 kKeyId = 0;
+std::vector<ColourCount> histogram(const QImage& img, std::optional<QRgb> key, quint32* ids) {
+    ColourTable numbers; // colour -> its id, 0 while it has none
+    std::vector<ColourCount> out;
     const QRgb k = key ? (*key & 0xFFFFFF) : 0;
-    QRgb last = 0xFFFFFFFFu;
-    quint32 run = 0;
-    // Pixels are counted a run of one colour at a time.
     const int w = img.width(), h = img.height();
+    // The number of a colour met before; a new colour gets the next one.
+    const auto numberOf = [&](QRgb c) {
+        quint32& number = numbers[c];
+        if (number == 0) {
+            out.push_back(ColourCount{c, 0, quint32(out.size() + 1)});
+            number = quint32(out.size());
+        }
+        return number;
+    };
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb* above = y > 0 ? reinterpret_cast<const QRgb*>(img.constScanLine(y - 1)) : nullptr;
+        quint32* id = ids + size_t(y) * size_t(w);
+        const quint32* aboveId = id - w;
+        QRgb last = 0xFFFFFFFFu;
+        quint32 lastId = kKeyId;
         for (int x = 0; x < w; ++x) {
+            // Most pixels repeat the one to the left or one of the three
+            // above (runs, bands, gradients): their number is taken from
+            // there, and only the others are looked up.
             const QRgb c = line[x] & 0xFFFFFF;
-            if (key && c == k)
-                continue;
             if (c != last) {
-                if (run)
-                    counts[last] += run;
                 last = c;
-                run = 0;
+                if (key && c == k)
+                    lastId = kKeyId;
+                else if (above && (above[x] & 0xFFFFFF) == c)
+                    lastId = aboveId[x];
+                else if (above && x + 1 < w && (above[x + 1] & 0xFFFFFF) == c)
+                    lastId = aboveId[x + 1];
+                else if (above && x > 0 && (above[x - 1] & 0xFFFFFF) == c)
+                    lastId = aboveId[x - 1];
+                else
+                    lastId = numberOf(c);
             }
-            ++run;
+            id[x] = lastId;
+            if (lastId != kKeyId)
+                ++out[lastId - 1].count;
         }
     }
-    if (run)
-        counts[last] += run;
-    std::vector<ColourCount> out;
-    out.reserve(counts.count());
-    counts.forEach([&](QRgb c, quint32 n) { out.push_back(ColourCount{c, n}); });
-    // A fixed order keeps the output independent of the table's order.
+    // A fixed order keeps the output independent of the pixels' order.
     std::sort(out.begin(), out.end(),
               [](const ColourCount& a, const ColourCount& b) { return a.rgb < b.rgb; });
     return out;
@@ -158,33 +168,43 @@ int channel(QRgb c, int which) {
 
 // Median cut over the histogram: the box with the widest channel range is
 // split at the pixel-weighted median of that channel until there are maxColours
-// boxes; each box's colour is its weighted mean. colourIndex receives the box
-// (palette index) of every distinct colour.
+// boxes; each box's colour is its weighted mean. indexOfId receives the box
+// (palette index) of every distinct colour, by its id.
 std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
-                            ColourTable& colourIndex) {
+                            std::vector<quint32>& indexOfId) {
     struct Box {
         size_t begin, end;
         int widest, range;
     };
-    auto measure = [&](Box& box) {
+    // The least and greatest value of each channel over some colours.
+    struct Extent {
         int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-        for (size_t i = box.begin; i < box.end; ++i)
+        void add(QRgb rgb) {
             for (int c = 0; c < 3; ++c) {
-                const int v = channel(colours[i].rgb, c);
-                lo[c] = std::min(lo[c], v);
-                hi[c] = std::max(hi[c], v);
+                lo[c] = std::min(lo[c], channel(rgb, c));
+                hi[c] = std::max(hi[c], channel(rgb, c));
             }
-        box.widest = 0;
-        box.range = -1;
-        for (int c = 0; c < 3; ++c)
-            if (hi[c] - lo[c] > box.range) {
-                box.range = hi[c] - lo[c];
-                box.widest = c;
-            }
+        }
+        // The box's widest channel and its range.
+        void measure(Box& box) const {
+            box.widest = 0;
+            box.range = -1;
+            for (int c = 0; c < 3; ++c)
+                if (hi[c] - lo[c] > box.range) {
+                    box.range = hi[c] - lo[c];
+                    box.widest = c;
+                }
+        }
     };
     std::vector<Box> boxes;
+    std::vector<ColourCount> scratch;
     boxes.push_back(Box{0, colours.size(), 0, 0});
-    measure(boxes.back());
+    {
+        Extent all;
+        for (const ColourCount& colour : colours)
+            all.add(colour.rgb);
+        all.measure(boxes.back());
+    }
     // The boxes of more than one colour by their range, the widest first and
     // of equal ranges the one made first: the box a scan of all boxes for
     // the first of the widest would pick.
@@ -209,30 +229,42 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
         queue.pop_back();
         if (boxes[size_t(pick)].range <= 0)
             break;
-        Box box = boxes[size_t(pick)];
+        const Box box = boxes[size_t(pick)];
         const int c = box.widest;
-        std::sort(colours.begin() + long(box.begin), colours.begin() + long(box.end),
-                  [c](const ColourCount& a, const ColourCount& b) {
-                      return channel(a.rgb, c) < channel(b.rgb, c);
-                  });
-        quint64 total = 0;
-        for (size_t i = box.begin; i < box.end; ++i)
+        // The median: the least value of the channel that half the pixels
+        // of the box reach. Colours up to it go low, the others high, each
+        // side in the order it had (no sort: the split needs none); the
+        // sides are measured on the way.
+        quint64 weight[256] = {}, total = 0;
+        int greatest = 0;
+        for (size_t i = box.begin; i < box.end; ++i) {
+            const int value = channel(colours[i].rgb, c);
+            weight[value] += colours[i].count;
             total += colours[i].count;
-        quint64 running = 0;
-        size_t split = box.begin + 1;
-        for (size_t i = box.begin; i < box.end - 1; ++i) {
-            running += colours[i].count;
-            split = i + 1;
-            if (running * 2 >= total)
-                break;
+            greatest = std::max(greatest, value);
         }
-        // Keep equal channel values on one side where possible.
-        while (split < box.end - 1 &&
-               channel(colours[split].rgb, c) == channel(colours[split - 1].rgb, c))
-            ++split;
+        int median = 0;
+        for (quint64 running = weight[0]; running * 2 < total; running += weight[++median]) {
+        }
+        // Half the pixels or more on the greatest value: that value alone
+        // goes high (the box's range is not 0, so some colour stays low).
+        median = std::min(median, greatest - 1);
+        Extent lowExtent, highExtent;
+        size_t split = box.begin;
+        scratch.clear();
+        for (size_t i = box.begin; i < box.end; ++i) {
+            if (channel(colours[i].rgb, c) <= median) {
+                lowExtent.add(colours[i].rgb);
+                colours[split++] = colours[i];
+            } else {
+                highExtent.add(colours[i].rgb);
+                scratch.push_back(colours[i]);
+            }
+        }
+        std::copy(scratch.begin(), scratch.end(), colours.begin() + long(split));
         Box low{box.begin, split, 0, 0}, high{split, box.end, 0, 0};
-        measure(low);
-        measure(high);
+        lowExtent.measure(low);
+        highExtent.measure(high);
         boxes[size_t(pick)] = low;
         boxes.push_back(high);
         offer(pick);
@@ -245,7 +277,7 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
             for (int c = 0; c < 3; ++c)
                 sum[c] += quint64(channel(colours[i].rgb, c)) * colours[i].count;
             n += colours[i].count;
-            colourIndex[colours[i].rgb] = quint32(b);
+            indexOfId[colours[i].id] = quint32(b);
         }
         n = std::max<quint64>(n, 1);
         palette.push_back(
@@ -256,42 +288,30 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
 
 Indexed indexImage(const QImage& img, std::optional<QRgb> key) {
     const int limit = key ? 255 : 256;
-    std::vector<ColourCount> colours = histogram(img, key);
-    ColourTable colourIndex(int(colours.size()));
+    const size_t count = size_t(img.width()) * size_t(img.height());
+    const auto ids = std::make_unique_for_overwrite<quint32[]>(count);
+    std::vector<ColourCount> colours = histogram(img, key, ids.get());
+    std::vector<quint32> indexOfId(colours.size() + 1, 0);
     std::vector<QRgb> palette;
     if (int(colours.size()) <= limit) {
         for (const ColourCount& c : colours) {
-            colourIndex[c.rgb] = quint32(palette.size());
+            indexOfId[c.id] = quint32(palette.size());
             palette.push_back(c.rgb);
         }
     } else {
-        palette = medianCut(colours, limit, colourIndex);
+        palette = medianCut(colours, limit, indexOfId);
     }
     Indexed out;
     for (QRgb c : palette)
         out.palette.push_back(toGif(c));
-    const QRgb k = key ? (*key & 0xFFFFFF) : 0;
     if (key) {
         out.transparentIndex = int(out.palette.size());
-        out.palette.push_back(toGif(k));
+        indexOfId[kKeyId] = quint32(out.transparentIndex);
+        out.palette.push_back(toGif(*key & 0xFFFFFF));
     }
-    const int w = img.width(), h = img.height();
-    out.pixels.resize(size_t(w) * size_t(h));
-    QRgb last = 0xFFFFFFFFu;
-    GifByteType lastIndex = 0;
-    for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        GifByteType* dst = out.pixels.data() + size_t(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = line[x] & 0xFFFFFF;
-            if (c != last) {
-                last = c;
-                lastIndex = (key && c == k) ? GifByteType(out.transparentIndex)
-                                            : GifByteType(colourIndex.at(c));
-            }
-            dst[x] = lastIndex;
-        }
-    }
+    out.pixels.resize(count);
+    std::transform(ids.get(), ids.get() + count, out.pixels.begin(),
+                   [&](quint32 id) { return GifByteType(indexOfId[id]); });
     return out;
 }
 
@@ -306,7 +326,21 @@ namespace {
 // are byte for byte what it writes, made several times faster.
 class LzwWriter {
 public:
-    LzwWriter(QByteArray& out, int bitsPerPixel) : m_out(out) {
+    static constexpr int kMaxCode = 4095;
+    static constexpr int kSlots = 8192; // twice the codes a table holds
+
+    // The string table: entries are tagged with the generation that made
+    // them, so a new generation empties it without touching its slots, and
+    // one table serves every picture a thread writes.
+    struct Table {
+        int generation = 0;
+        quint32 keys[kSlots] = {};
+        quint16 codes[kSlots] = {};
+        // Per code: generation, pixel and code of the child it led to last.
+        quint32 lastChild[kMaxCode + 1] = {};
+    };
+
+    LzwWriter(QByteArray& out, int bitsPerPixel, Table& table) : m_out(out), m_table(table) {
         m_bitsPerPixel = std::max(2, bitsPerPixel);
         m_out.append(char(m_bitsPerPixel));
         m_clearCode = 1 << m_bitsPerPixel;
@@ -320,22 +354,46 @@ public:
             return;
         size_t i = 0;
         int current = m_current < 0 ? pixels[i++] : m_current;
+        // The loop keeps what it reads on every pixel in locals: through
+        // the object the compiler reloads them after each store.
+        quint32* const keys = m_table.keys;
+        quint16* const codes = m_table.codes;
+        quint32* const lastChild = m_table.lastChild;
+        quint32 generation = quint32(m_table.generation);
         for (; i < count; ++i) {
             const int pixel = pixels[i];
             const quint32 key = (quint32(current) << 8) | quint32(pixel);
-            const int found = find(key);
-            if (found >= 0) {
-                current = found;
+            const quint32 tagged = (generation << 20) | key;
+            // The string's child found or made last is most often the one
+            // wanted again (a run of one colour, a row like the one above).
+            const quint32 child = lastChild[current];
+            if ((child >> 12) == ((generation << 8) | quint32(pixel))) {
+                current = int(child & 0xFFF);
+                continue;
+            }
+            size_t at = slot(key);
+            quint32 held;
+            while ((held = keys[at]) != tagged && (held >> 20) == generation)
+                at = (at + 1) & (kSlots - 1);
+            if (held == tagged) {
+                lastChild[current] = (generation << 20) | (quint32(pixel) << 12) | codes[at];
+                current = codes[at];
                 continue;
             }
             put(current);
-            current = pixel;
             if (m_runningCode >= kMaxCode) {
                 put(m_clearCode);
                 reset();
+                generation = quint32(m_table.generation);
             } else {
-                insert(key, m_runningCode++);
+                // The search ended on the free slot the string goes into.
+                keys[at] = tagged;
+                codes[at] = quint16(m_runningCode);
+                lastChild[current] =
+                    (generation << 20) | (quint32(pixel) << 12) | quint32(m_runningCode);
+                ++m_runningCode;
             }
+            current = pixel;
         }
         m_current = current;
     }
@@ -350,50 +408,29 @@ public:
             m_shiftState -= 8;
         }
         m_shiftState = 0;
-        if (m_blockLength > 0) {
-            m_out[m_blockStart] = char(m_blockLength);
-        } else if (m_blockStart >= 0) {
-            m_out.truncate(m_blockStart);
-        }
+        flushBlock();
         m_out.append(char(0));
     }
 
 private:
-    static constexpr int kMaxCode = 4095;
-    static constexpr int kSlots = 8192; // twice the codes a table holds
 
     void reset() {
         m_runningCode = m_eofCode + 1;
         m_runningBits = m_bitsPerPixel + 1;
         m_maxCode1 = 1 << m_runningBits;
         // A new generation empties the table without touching its slots.
-        if (++m_generation > 0xFFF) {
-            std::fill(std::begin(m_keys), std::end(m_keys), 0u);
-            m_generation = 1;
+        if (++m_table.generation > 0xFFF) {
+            std::fill(std::begin(m_table.keys), std::end(m_table.keys), 0u);
+            std::fill(std::begin(m_table.lastChild), std::end(m_table.lastChild), 0u);
+            m_table.generation = 1;
         }
     }
 
     static size_t slot(quint32 key) { return size_t((key * 0x9E3779B1u) >> 19) & (kSlots - 1); }
 
-    int find(quint32 key) const {
-        const quint32 tagged = (quint32(m_generation) << 20) | key;
-        for (size_t i = slot(key);; i = (i + 1) & (kSlots - 1)) {
-            if (m_keys[i] == tagged)
-                return m_codes[i];
-            if ((m_keys[i] >> 20) != quint32(m_generation))
-                return -1;
-        }
-    }
-
-    void insert(quint32 key, int code) {
-        size_t i = slot(key);
-        while ((m_keys[i] >> 20) == quint32(m_generation))
-            i = (i + 1) & (kSlots - 1);
-        m_keys[i] = (quint32(m_generation) << 20) | key;
-        m_codes[i] = quint16(code);
-    }
-
-    void put(int code) {
+    // Out of line: inlined into the loop above it left too few registers
+    // for the state the loop carries from pixel to pixel.
+    [[gnu::noinline]] void put(int code) {
         m_shiftWord |= quint64(code) << m_shiftState;
         m_shiftState += m_runningBits;
         while (m_shiftState >= 8) {
@@ -405,16 +442,20 @@ private:
             m_maxCode1 = 1 << ++m_runningBits;
     }
 
+    // The codes go out in sub-blocks of up to 255 bytes, each after its
+    // length.
     void byte(quint8 b) {
-        if (m_blockStart < 0 || m_blockLength == 255) {
-            if (m_blockStart >= 0)
-                m_out[m_blockStart] = char(m_blockLength);
-            m_blockStart = m_out.size();
-            m_out.append(char(0));
-            m_blockLength = 0;
-        }
-        m_out.append(char(b));
-        ++m_blockLength;
+        m_block[m_blockLength++] = char(b);
+        if (m_blockLength == 255)
+            flushBlock();
+    }
+
+    void flushBlock() {
+        if (m_blockLength == 0)
+            return;
+        m_out.append(char(m_blockLength));
+        m_out.append(m_block, m_blockLength);
+        m_blockLength = 0;
     }
 
     QByteArray& m_out;
@@ -427,11 +468,9 @@ private:
     int m_current = -1;
     quint64 m_shiftWord = 0;
     int m_shiftState = 0;
-    qsizetype m_blockStart = -1;
+    char m_block[255];
     int m_blockLength = 0;
-    int m_generation = 0;
-    quint32 m_keys[kSlots] = {};
-    quint16 m_codes[kSlots] = {};
+    Table& m_table;
 };
 
 void putWord(QByteArray& out, int v) {
@@ -490,9 +529,12 @@ QByteArray GifWriter::encode(const QImage& source, std::optional<QRgb> keyColor)
     putWord(out, h);
     out.append(char(0));
     {
-        auto lzw = std::make_unique<LzwWriter>(out, bits);
-        lzw->write(idx.pixels.data(), idx.pixels.size());
-        lzw->finish();
+        // One table per thread, kept: clearing 64 KB for every picture cost
+        // as much as coding a small one.
+        thread_local auto table = std::make_unique<LzwWriter::Table>();
+        LzwWriter lzw(out, bits, *table);
+        lzw.write(idx.pixels.data(), idx.pixels.size());
+        lzw.finish();
     }
     out.append(char(0x3B));
     return out;
@@ -527,7 +569,46 @@ namespace {
                          WriteFailureReason(failure, path, reason));
 }
 
+// A new scratch file is written under its own name, made exclusively (a
+// link or file planted there is never written through) and removed again
+// when the write fails: nothing half-written stays under the name, and the
+// temporary name and rename cost more than the write. False when something
+// is there already.
+bool saveNewScratch(const QByteArray& bytes, const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)), errno);
+    }
+    const char* data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno != EINTR) {
+            error = errno;
+        } else if (n == 0) {
+            error = EIO;
+        } else if (n > 0) {
+            data += n;
+            left -= size_t(n);
+        }
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(native.constData());
+        cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)), error);
+    }
+    return true;
+}
+
 void saveScratch(const QByteArray& bytes, const QString& path) {
+    if (saveNewScratch(bytes, path))
+        return;
     // A leftover of an interrupted run under the temporary name is removed
     // (a link itself, never its target) and the file made anew, exclusively:
     // nothing planted there is ever written through.

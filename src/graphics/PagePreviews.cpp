@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -58,16 +59,18 @@ QString SafeExt(const QString& path) {
     return IsSafeFileName("x" + ext) ? ext : QString();
 }
 
-// A picture that is named now and drawn later, possibly on another thread.
-// The drawing reads only what was loaded from the component when it was
-// planned and what the document holds unchanged while the jobs run.
+// A picture that is named now and drawn later, possibly on another thread,
+// while the document changes: the drawing reads only what was loaded from
+// the component when it was planned.
 using TDrawing = std::function<void()>;
 
 // Raised whenever the drawing of shapes or buttons, or the GIF writer, gives
 // other bytes for the same component: older cache entries are then never
 // found again.
-constexpr int kShapePictureVersion = 1;
-constexpr int kButtonPictureVersion = 1;
+constexpr int kShapePictureVersion = 2; // 2: gradients per pixel, stable median cut
+constexpr int kButtonPictureVersion = 2; // 2: median cut with a stable sort
+
+} // namespace
 
 // The pictures planned by one run. A drawn picture is named after its key in
 // the work folder, so the same picture drawn again lands on the file already
@@ -109,6 +112,8 @@ private:
     QHash<QString, QString> m_families;
 };
 
+namespace {
+
 QByteArray ShapeKey(const TWebShape& shape) {
     TPictureKey key("shape", kShapePictureVersion);
     key.Add(shape.Width)
@@ -122,9 +127,9 @@ QByteArray ShapeKey(const TWebShape& shape) {
         .Add(qint64(shape.BorderColor))
         .Add(shape.ShapeType);
     if (shape.FillStyle < 0) {
-        const QString fill = shape.Component().GetAttr("fillimage");
+        const QString& fill = shape.FillImage;
         key.AddBytes(FileExists(fill) ? FileContentKey(fill) : QByteArrayLiteral("none"))
-            .Add(shape.Component().GetIntAttr("fillmode"));
+            .Add(shape.FillMode);
     }
     return key.Result();
 }
@@ -313,19 +318,29 @@ void BuildPreviews(TXMLWebPage& page) {
     page.NeedsPictures = false;
 }
 
-void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cache) {
-    struct Job {
-        int page = 0;
-        TDrawing draw;
-        bool failed = false;
-        QString error;
-    };
-    std::vector<Job> jobs;
-    TPictureNames names(cache);
+bool IsDrawnPicture(const QString& path, const QString& workFolder) {
+    // "Drawn<key>.gif" of a shape, "Nav<key>_<n>i.gif" / "_<n>a.gif" of a
+    // button: the names planned above, in the work folder itself.
+    static const QRegularExpression drawn(
+        QStringLiteral("^(Drawn[0-9a-f]{64}\\.gif|Nav[0-9a-f]{64}_[0-9]+[ia]\\.gif)$"));
+    const QString folder = IncludeTrailingSlash(workFolder);
+    return !workFolder.isEmpty() && path.startsWith(folder) &&
+           drawn.match(QStringView(path).mid(folder.size())).hasMatch();
+}
+
+struct TPagePicturesDrawing::Job {
+    int page = 0;
+    TDrawing draw;
+    bool failed = false;
+    QString error;
+};
+
+TPagePicturesDrawing::TPagePicturesDrawing(std::vector<TXMLWebPage*> pages, TPictureCache* cache)
+    : m_pages(std::move(pages)), m_names(std::make_unique<TPictureNames>(cache)) {
     // Names and paths are settled here, on this thread, page by page; only
     // the drawing and writing of the pictures runs in parallel.
-    for (int p = 0; p < int(pages.size()); ++p) {
-        TXMLWebPage& page = *pages[size_t(p)];
+    for (int p = 0; p < int(m_pages.size()); ++p) {
+        TXMLWebPage& page = *m_pages[size_t(p)];
         if (!page.NeedsPictures)
             continue;
         try {
@@ -338,14 +353,14 @@ void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cac
                 switch (c.Type()) {
                 case ctShape:
                     if (c.GetIntAttr("fillstyle") != 0)
-                        draw = PlanShapePreview(c, workFolder, names);
+                        draw = PlanShapePreview(c, workFolder, *m_names);
                     break;
                 case ctRoundRect:
                 case ctEllipse:
-                    draw = PlanShapePreview(c, workFolder, names);
+                    draw = PlanShapePreview(c, workFolder, *m_names);
                     break;
                 case ctNav:
-                    draw = PlanNavBarPreview(c, workFolder, names);
+                    draw = PlanNavBarPreview(c, workFolder, *m_names);
                     break;
                 case ctJs:
                     BuildScriptPreview(c, workFolder);
@@ -354,33 +369,48 @@ void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cac
                     break;
                 }
                 if (draw)
-                    jobs.push_back({p, std::move(draw), false, {}});
+                    m_jobs.push_back({p, std::move(draw), false, {}});
             }
         } catch (const UserError& e) {
             throw PagePicturesError(p, e.Message());
         }
     }
-    const auto run = [](Job& job) {
-        try {
-            job.draw();
-        } catch (const UserError& e) {
-            job.failed = true;
-            job.error = e.Message();
-        } catch (const std::exception& e) {
-            job.failed = true;
-            job.error = QString::fromUtf8(e.what());
-        }
-    };
-    // Nothing to share out is done here, without waking the thread pool.
-    if (jobs.size() > 1)
-        QtConcurrent::blockingMap(jobs, run);
+    // A single picture is drawn by Finish on the calling thread, without
+    // waking the thread pool.
+    if (m_jobs.size() > 1)
+        m_running = QtConcurrent::map(m_jobs, &TPagePicturesDrawing::Run);
+}
+
+TPagePicturesDrawing::~TPagePicturesDrawing() {
+    m_running.waitForFinished();
+}
+
+void TPagePicturesDrawing::Run(Job& job) {
+    try {
+        job.draw();
+    } catch (const UserError& e) {
+        job.failed = true;
+        job.error = e.Message();
+    } catch (const std::exception& e) {
+        job.failed = true;
+        job.error = QString::fromUtf8(e.what());
+    }
+}
+
+void TPagePicturesDrawing::Finish() {
+    if (m_jobs.size() > 1)
+        m_running.waitForFinished();
     else
-        std::for_each(jobs.begin(), jobs.end(), run);
+        std::for_each(m_jobs.begin(), m_jobs.end(), &TPagePicturesDrawing::Run);
     // The first failure in page order is reported, as drawing the pages one
     // after another would have met it.
-    for (const Job& job : jobs)
+    for (const Job& job : m_jobs)
         if (job.failed)
             throw PagePicturesError(job.page, job.error);
-    for (TXMLWebPage* page : pages)
+    for (TXMLWebPage* page : m_pages)
         page->NeedsPictures = false;
+}
+
+void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cache) {
+    TPagePicturesDrawing(pages, cache).Finish();
 }

@@ -4,11 +4,15 @@
 
 #include "common/UserError.h"
 
+#include <QFuture>
 #include <QString>
+
+#include <memory>
 
 #include <vector>
 
 class TPictureCache;
+class TPictureNames;
 class TXMLWebComponent;
 class TXMLWebPage;
 
@@ -24,6 +28,11 @@ void WritePreviewData(const QString& base64, const QString& path);
 // Regenerates the pictures the design view and the export read into the
 // work folder, for a page the editor has not shown yet.
 void BuildPreviews(TXMLWebPage& page);
+
+// Whether path is a shape or button picture DrawPagePictures drew into
+// workFolder. Those are only ever replaced whole, never changed in place,
+// so an export may give them a second name instead of copying them.
+bool IsDrawnPicture(const QString& path, const QString& workFolder);
 
 // A picture of pages[Page()] of DrawPagePictures could not be drawn or
 // written; Text() says why.
@@ -45,3 +54,28 @@ private:
 // in list order, whose pictures fail (other pages' pictures may be drawn by
 // then).
 void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cache = nullptr);
+
+// DrawPagePictures in two halves, so that the caller can go on with other
+// work (writing the pages drawn before) while the pictures are drawn: the
+// constructor plans the pictures on the calling thread and starts drawing
+// them on the thread pool (it throws PagePicturesError when planning fails;
+// nothing runs then); Finish waits for them and then clears the flags or
+// throws as DrawPagePictures does. Dropped unfinished, it waits for the
+// drawing and forgets its failures.
+class TPagePicturesDrawing {
+public:
+    TPagePicturesDrawing(std::vector<TXMLWebPage*> pages, TPictureCache* cache);
+    ~TPagePicturesDrawing();
+    TPagePicturesDrawing(const TPagePicturesDrawing&) = delete;
+    TPagePicturesDrawing& operator=(const TPagePicturesDrawing&) = delete;
+    void Finish();
+
+private:
+    struct Job;
+    static void Run(Job& job);
+
+    std::vector<TXMLWebPage*> m_pages;
+    std::unique_ptr<TPictureNames> m_names;
+    std::vector<Job> m_jobs; // fixed once the drawing runs: the pool holds its items
+    QFuture<void> m_running;
+};

@@ -10,11 +10,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QPolygon>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -52,14 +52,6 @@ QColor StepColor(TColor a, TColor b, int i, int n) {
                   channel(BlueOf(a), BlueOf(b)));
 }
 
-// Real coordinates go to the nearest integer, halves to the even neighbour.
-int RoundEven(double v) {
-    return int(std::nearbyint(v));
-}
-QPoint RoundPoint(double x, double y) {
-    return QPoint(RoundEven(x), RoundEven(y));
-}
-
 // Filled rectangle between two edges given in either order (left and top
 // inclusive, right and bottom exclusive).
 void FillBetween(QPainter& p, int x1, int y1, int x2, int y2, const QColor& color) {
@@ -69,143 +61,164 @@ void FillBetween(QPainter& p, int x1, int y1, int x2, int y2, const QColor& colo
         p.fillRect(QRect(left, top, right - left, bottom - top), color);
 }
 
-void FillPolygon(QPainter& p, const QPolygon& polygon, const QColor& color) {
-    p.setBrush(color);
-    p.drawPolygon(polygon);
+// The opaque picture a gradient is painted on, written straight into its
+// rows: a gradient is hundreds of bands, and a painter call per band cost
+// more than all the pixels. A pixel takes the colour of the band its centre
+// lies in (left and top edges inside, right and bottom ones outside), so
+// bands that share an edge leave neither gaps nor overlaps.
+class TBands {
+public:
+    TBands(QImage& image, TColor a, TColor b)
+        : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_w(image.width()),
+          m_h(image.height()), m_a(a), m_b(b) {}
+
+    int Width() const { return m_w; }
+    int Height() const { return m_h; }
+
+    // Rectangle between two edges given in either order (left and top
+    // inclusive, right and bottom exclusive), in the colour of step i of n.
+    void Between(int x1, int y1, int x2, int y2, int i, int n) {
+        const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), m_w);
+        const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), m_h);
+        if (right <= left)
+            return;
+        const QRgb c = StepRgb(i, n);
+        for (int y = top; y < bottom; ++y)
+            std::fill(Row(y) + left, Row(y) + right, c);
+    }
+
+    // Bands that run from top to bottom are painted on the first row alone
+    // and that row copied to the others.
+    void CopyFirstRow() {
+        for (int y = 1; y < m_h; ++y)
+            std::copy(Row(0), Row(0) + m_w, Row(y));
+    }
+
+    // Every pixel in the colour of step band(x, y) of n, (x, y) its centre;
+    // a negative step leaves the pixel as it is.
+    template <class Band> void PerPixel(int n, Band band) {
+        std::vector<QRgb> steps(size_t(n) + 1);
+        for (int i = 0; i <= n; ++i)
+            steps[size_t(i)] = StepRgb(i, n);
+        for (int y = 0; y < m_h; ++y) {
+            QRgb* line = Row(y);
+            const double cy = y + 0.5;
+            for (int x = 0; x < m_w; ++x) {
+                const int i = band(x + 0.5, cy);
+                if (i >= 0)
+                    line[x] = steps[size_t(std::min(i, n))];
+            }
+        }
+    }
+
+private:
+    QRgb StepRgb(int i, int n) const { return StepColor(m_a, m_b, i, n).rgb(); }
+    QRgb* Row(int y) { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+
+    uchar* m_bits;
+    qsizetype m_stride;
+    int m_w, m_h;
+    TColor m_a, m_b;
+};
+
+// The band of a sweep of 256 bands of width step at distance d from where
+// the sweep starts; negative before it starts.
+int SweepBand(double d, double step) {
+    return d < 0 ? -1 : int(d / step);
 }
 
-void PaintHorizontal(QPainter& p, int w, int h, TColor a, TColor b) {
+void PaintHorizontal(TBands& p, int w, int h) {
     for (int i = 0; i <= 255; ++i)
-        FillBetween(p, MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), h, StepColor(a, b, i, 255));
+        p.Between(MulDiv(i, w, 256), 0, MulDiv(i + 1, w, 256), std::min(h, 1), i, 255);
+    p.CopyFirstRow();
 }
 
-void PaintVertical(QPainter& p, int w, int h, TColor a, TColor b) {
+void PaintVertical(TBands& p, int w, int h) {
     if (h >= 255) {
         for (int i = 0; i <= 255; ++i)
-            FillBetween(p, 0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256), StepColor(a, b, i, 255));
+            p.Between(0, MulDiv(i, h, 256), w, MulDiv(i + 1, h, 256), i, 255);
     } else {
         for (int i = 0; i < h; ++i)
-            FillBetween(p, 0, i, w, i + 1, StepColor(a, b, i, h));
+            p.Between(0, i, w, i + 1, i, h);
     }
 }
 
-void PaintHorizontalMirrored(QPainter& p, int w, int h, TColor a, TColor b) {
+void PaintHorizontalMirrored(TBands& p, int w, int h) {
     const int half = h / 2;
     if (half >= 255) {
         for (int i = 0; i <= 255; ++i) {
-            const QColor c = StepColor(a, b, i, 255);
             const int y0 = MulDiv(i, half, 255), y1 = MulDiv(i + 1, half, 255);
-            FillBetween(p, 0, y0, w, y1, c);
-            FillBetween(p, 0, h - y0, w, h - y1, c);
+            p.Between(0, y0, w, y1, i, 255);
+            p.Between(0, h - y0, w, h - y1, i, 255);
         }
     } else {
         for (int i = 0; i <= half; ++i) {
-            const QColor c = StepColor(a, b, i, half);
-            FillBetween(p, 0, i, w, i + 1, c);
-            FillBetween(p, 0, h - i, w, h - i - 1, c);
+            p.Between(0, i, w, i + 1, i, half);
+            p.Between(0, h - i, w, h - i - 1, i, half);
         }
     }
 }
 
-void PaintVerticalMirrored(QPainter& p, int w, int h, TColor a, TColor b) {
+void PaintVerticalMirrored(TBands& p, int w, int h) {
     const int half = w / 2;
+    const int top = std::min(h, 1);
     for (int i = 0; i <= half; ++i) {
-        const QColor c = StepColor(a, b, i, half);
-        FillBetween(p, i, 0, i + 1, h, c);
-        FillBetween(p, w - i, 0, w - i - 1, h, c);
+        p.Between(i, 0, i + 1, top, i, half);
+        p.Between(w - i, 0, w - i - 1, top, i, half);
     }
+    p.CopyFirstRow();
 }
 
-// Bands that sweep from one corner to the opposite one. Each band runs between
-// two points travelling along the two edge paths that leave the start corner;
-// when a point turns a corner within the band, that corner belongs to the
-// band too, so no corner triangle is left unpainted.
-void PaintDiagonalFromTopLeft(QPainter& p, int w, int h, TColor a, TColor b) {
-    const double s = double(w + h) / 255.0;
-    auto P = [&](double t) { return t < w ? RoundPoint(t, 0) : RoundPoint(w, t - w); };
-    auto Q = [&](double t) { return t < h ? RoundPoint(0, t) : RoundPoint(t - h, h); };
-    for (int i = 0; i <= 255; ++i) {
-        const double t0 = i * s, t1 = (i + 1) * s;
-        QPolygon band;
-        band << P(t0);
-        if (t0 < w && t1 >= w)
-            band << QPoint(w, 0);
-        band << P(t1) << Q(t1);
-        if (t0 < h && t1 >= h)
-            band << QPoint(0, h);
-        band << Q(t0);
-        FillPolygon(p, band, StepColor(a, b, i, 255));
-    }
+// Bands that sweep from one corner to the opposite one, square to the
+// diagonal: 256 of them over the width plus the height, each reaching into
+// the corners it passes.
+void PaintDiagonalFromTopLeft(TBands& p, int w, int h) {
+    const double step = double(w + h) / 255.0;
+    p.PerPixel(255, [&](double x, double y) { return SweepBand(x + y, step); });
 }
 
-void PaintDiagonalFromTopRight(QPainter& p, int w, int h, TColor a, TColor b) {
-    const double s = double(w + h) / 255.0;
-    auto P = [&](double t) { return t < h ? RoundPoint(w, t) : RoundPoint(w - (t - h), h); };
-    auto Q = [&](double t) {
-        const double c = (w - 1) - t;
-        return c > 0 ? RoundPoint(c, 0) : RoundPoint(0, -c);
-    };
-    for (int i = 0; i <= 255; ++i) {
-        const double t0 = i * s, t1 = (i + 1) * s;
-        QPolygon band;
-        band << P(t0);
-        if (t0 < h && t1 >= h)
-            band << QPoint(w, h);
-        band << P(t1) << Q(t1);
-        if ((w - 1) - t0 > 0 && (w - 1) - t1 <= 0)
-            band << QPoint(0, 0);
-        band << Q(t0);
-        FillPolygon(p, band, StepColor(a, b, i, 255));
-    }
+void PaintDiagonalFromTopRight(TBands& p, int w, int h) {
+    const double step = double(w + h) / 255.0;
+    p.PerPixel(255, [&](double x, double y) { return SweepBand((w - x) + y, step); });
 }
 
-void PaintFromTopLeftAndBottomRight(QPainter& p, int w, int h, TColor a, TColor b) {
+// Two sweeps of bands, from two opposite corners towards each other, each
+// band joining the two edges that leave its corner; where they meet the
+// later band is on top. fromTopLeft: the first sweep starts in the top left
+// corner, else in the top right one.
+void PaintFromTwoCorners(TBands& p, int w, int h, bool fromTopLeft) {
     const double sx = w / 255.0, sy = h / 255.0;
-    for (int i = 0; i <= 255; ++i) {
-        const QColor c = StepColor(a, b, i, 255);
-        QPolygon first;
-        first << RoundPoint(i * sx, 0) << RoundPoint((i + 1) * sx, 0) << RoundPoint(0, (i + 1) * sy)
-              << RoundPoint(0, i * sy);
-        FillPolygon(p, first, c);
-        QPolygon second;
-        second << RoundPoint(w - i * sx, h) << RoundPoint(w - (i + 1) * sx, h)
-               << RoundPoint(w, h - (i + 1) * sy) << RoundPoint(w, h - i * sy);
-        FillPolygon(p, second, c);
-    }
+    p.PerPixel(255, [&](double x, double y) {
+        const double across = fromTopLeft ? x : w - x;
+        const int first = int(across / sx + y / sy);
+        const int second = int((w - across) / sx + (h - y) / sy);
+        if (first > 255)
+            return second;
+        if (second > 255)
+            return first;
+        return std::max(first, second);
+    });
 }
 
-void PaintFromTopRightAndBottomLeft(QPainter& p, int w, int h, TColor a, TColor b) {
-    const double sx = w / 255.0, sy = h / 255.0;
-    for (int i = 0; i <= 255; ++i) {
-        const QColor c = StepColor(a, b, i, 255);
-        QPolygon first;
-        first << RoundPoint(w - i * sx, 0) << RoundPoint(w - (i + 1) * sx, 0)
-              << RoundPoint(w, (i + 1) * sy) << RoundPoint(w, i * sy);
-        FillPolygon(p, first, c);
-        QPolygon second;
-        second << RoundPoint(i * sx, h) << RoundPoint((i + 1) * sx, h)
-               << RoundPoint(0, h - (i + 1) * sy) << RoundPoint(0, h - i * sy);
-        FillPolygon(p, second, c);
-    }
-}
-
-void PaintConcentric(QPainter& p, int w, int h, TColor a, TColor b) {
-    double x1 = -w / 4.0, x2 = w + w / 4.0 + 4, y1 = -h / 4.0, y2 = h + h / 4.0 + 4;
-    const double dx = (w / 4.0 + w / 2.0) / 155.0, dy = (h / 4.0 + h / 2.0) / 155.0;
-    for (int i = 0; i <= 155; ++i) {
-        x1 += dx;
-        x2 -= dx;
-        y1 += dy;
-        y2 -= dy;
-        const QRect box =
-            QRect(QPoint(RoundEven(x1), RoundEven(y1)), QPoint(RoundEven(x2), RoundEven(y2)))
-                .normalized();
-        // Right and bottom exclusive: the ellipse spans box.left() .. x2 - 1.
-        QPainterPath path;
-        path.addEllipse(QRectF(box.left(), box.top(), std::abs(RoundEven(x2) - RoundEven(x1)),
-                               std::abs(RoundEven(y2) - RoundEven(y1))));
-        p.fillPath(path, StepColor(a, b, i, 155));
-    }
+// Ellipses shrinking towards the centre, 156 steps, each inside the one
+// before: a pixel takes the step of the smallest ellipse it lies in.
+void PaintConcentric(TBands& p, int w, int h) {
+    constexpr int kSteps = 155;
+    // The first ellipse is half as wide again as the picture; each step
+    // takes the same amount off both radii, the last leaves a point.
+    const double cx = (w + 4) / 2.0, cy = (h + 4) / 2.0;
+    const double rx = cx + w / 4.0, ry = cy + h / 4.0;
+    const double dx = (w / 4.0 + w / 2.0) / kSteps, dy = (h / 4.0 + h / 2.0) / kSteps;
+    if (dx <= 0 || dy <= 0)
+        return;
+    // Ellipse i has radii rx - (i + 1) dx and ry - (i + 1) dy: a point whose
+    // distance from the centre is the fraction rho of the first ellipse's
+    // lies in those of about k (1 - rho) steps, k the steps to the centre.
+    const double k = (rx / dx + ry / dy) / 2;
+    p.PerPixel(kSteps, [&](double x, double y) {
+        const double u = (x - cx) / rx, v = (y - cy) / ry;
+        return int(std::ceil(k * (1 - std::sqrt(u * u + v * v)))) - 2;
+    });
 }
 
 // Outline of a rectangle from (l, t) to (r, b), right and bottom exclusive,
@@ -293,6 +306,17 @@ std::vector<QPoint> OutlinePixels(bool ellipse, int radius, int x0, int y0, int 
     return out;
 }
 
+// The one-pixel outline of StrokeRounded below set straight into the pixels
+// of image (of 32 bits a pixel): a painter call per pixel cost more than the
+// rest of the shape.
+void PutOutline(QImage& image, bool ellipse, int radius, int l, int t, int r, int b, QRgb c) {
+    if (r - l < 1 || b - t < 1)
+        return;
+    for (const QPoint& q : OutlinePixels(ellipse, radius, l, t, r - 1, b - 1))
+        if (q.x() >= 0 && q.y() >= 0 && q.x() < image.width() && q.y() < image.height())
+            reinterpret_cast<QRgb*>(image.scanLine(q.y()))[q.x()] = c;
+}
+
 // Outline of an ellipse (radius 0) or rounded rectangle from (l, t) to
 // (r, b), right and bottom exclusive: a one-pixel line through the pixels l
 // .. r - 1, or a wide pen whose pixels match those of a rectangle border.
@@ -325,50 +349,27 @@ void StrokeRounded(QPainter& p, bool ellipse, int radius, int l, int t, int r, i
 // The pixels on and inside the one-pixel outline of an ellipse or rounded
 // rectangle from (0, 0) to (w - 1, h - 1): the outline is drawn as the border
 // of width 1 would be, and everything that the picture's edges reach
-// without crossing it (moving left, right, up or down) is outside. A byte
-// per pixel, non-zero inside.
+// without crossing it (moving left, right, up or down) is outside. The
+// outline is a closed convex line through every row, so in each row that is
+// what lies left of its first pixel and right of its last one. A byte per
+// pixel, non-zero inside.
 QImage OutlineRegion(int w, int h, bool ellipse, int radius) {
-    QImage outline =
-        NewPicture(w, h, QImage::Format_ARGB32_Premultiplied, QStringLiteral("The shape"));
-    outline.fill(Qt::transparent);
-    {
-        QPainter p(&outline);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        StrokeRounded(p, ellipse, radius, 0, 0, w - 1, h - 1, 1, QColor(Qt::black));
-    }
     QImage inside = NewPicture(w, h, QImage::Format_Grayscale8, QStringLiteral("The shape"));
-    inside.fill(1);
-    std::vector<QPoint> stack;
-    // Rows read straight: a call per pixel through QImage::pixel costs more
-    // than the walk itself.
-    const uchar* outlineBits = outline.constBits();
-    const qsizetype outlineStride = outline.bytesPerLine();
-    uchar* insideBits = inside.bits();
-    const qsizetype insideStride = inside.bytesPerLine();
-    auto visit = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uchar& in = insideBits[y * insideStride + x];
-        if (!in || qAlpha(reinterpret_cast<const QRgb*>(outlineBits + y * outlineStride)[x]) != 0)
-            return;
-        in = 0;
-        stack.push_back(QPoint(x, y));
-    };
-    for (int x = 0; x < w; ++x) {
-        visit(x, 0);
-        visit(x, h - 1);
+    inside.fill(0);
+    std::vector<std::pair<int, int>> extent(size_t(h), {w, -1});
+    if (w >= 2 && h >= 2) {
+        for (const QPoint& q : OutlinePixels(ellipse, radius, 0, 0, w - 2, h - 2)) {
+            if (q.y() < 0 || q.y() >= h)
+                continue;
+            auto& [first, last] = extent[size_t(q.y())];
+            first = std::min(first, std::max(q.x(), 0));
+            last = std::max(last, std::min(q.x(), w - 1));
+        }
     }
     for (int y = 0; y < h; ++y) {
-        visit(0, y);
-        visit(w - 1, y);
-    }
-    while (!stack.empty()) {
-        const QPoint q = stack.back();
-        stack.pop_back();
-        visit(q.x() - 1, q.y());
-        visit(q.x() + 1, q.y());
-        visit(q.x(), q.y() - 1);
-        visit(q.x(), q.y() + 1);
+        const auto [first, last] = extent[size_t(y)];
+        if (last >= first)
+            std::fill(inside.scanLine(y) + first, inside.scanLine(y) + last + 1, uchar(1));
     }
     return inside;
 }
@@ -382,49 +383,61 @@ GradientStyle GradientStyleOf(int fillStyle) {
     return GradientStyle{patterns[(fillStyle - 1) / 2], fillStyle % 2 == 0};
 }
 
+namespace {
+
+// The patterns GradientStyleOf names; any other paints nothing.
+bool GradientStyleKnown(int pattern) {
+    static const std::set<int> known = {1, 2, 3, 4, 6, 9, 10, 11, 12};
+    return known.count(pattern) != 0;
+}
+
+// The gradient over the whole of image (32 bits a pixel, opaque colours).
+void PaintGradient(QImage& image, int pattern, TColor a, TColor b) {
+    const int w = image.width(), h = image.height();
+    image.fill(ToQRgb(a));
+    TBands bands(image, a, b);
+    switch (pattern) {
+    case 1:
+        PaintHorizontal(bands, w, h);
+        break;
+    case 2:
+        PaintVertical(bands, w, h);
+        break;
+    case 3:
+        PaintDiagonalFromTopLeft(bands, w, h);
+        break;
+    case 4:
+        PaintDiagonalFromTopRight(bands, w, h);
+        break;
+    case 6:
+        PaintConcentric(bands, w, h);
+        break;
+    case 9:
+        PaintFromTwoCorners(bands, w, h, true);
+        break;
+    case 10:
+        PaintFromTwoCorners(bands, w, h, false);
+        break;
+    case 11:
+        PaintHorizontalMirrored(bands, w, h);
+        break;
+    case 12:
+        PaintVerticalMirrored(bands, w, h);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void GradientFill(QPainter& canvas, int pattern, TColor a, TColor b, const QRect& rect) {
     const int w = rect.width(), h = rect.height();
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || !GradientStyleKnown(pattern))
         return;
-    QImage bands = NewPicture(w, h, QImage::Format_RGB32, QStringLiteral("The gradient"));
-    bands.fill(ToQRgb(a));
-    {
-        QPainter p(&bands);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        switch (pattern) {
-        case 1:
-            PaintHorizontal(p, w, h, a, b);
-            break;
-        case 2:
-            PaintVertical(p, w, h, a, b);
-            break;
-        case 3:
-            PaintDiagonalFromTopLeft(p, w, h, a, b);
-            break;
-        case 4:
-            PaintDiagonalFromTopRight(p, w, h, a, b);
-            break;
-        case 6:
-            PaintConcentric(p, w, h, a, b);
-            break;
-        case 9:
-            PaintFromTopLeftAndBottomRight(p, w, h, a, b);
-            break;
-        case 10:
-            PaintFromTopRightAndBottomLeft(p, w, h, a, b);
-            break;
-        case 11:
-            PaintHorizontalMirrored(p, w, h, a, b);
-            break;
-        case 12:
-            PaintVerticalMirrored(p, w, h, a, b);
-            break;
-        default:
-            return;
-        }
-    }
-    canvas.drawImage(rect.topLeft(), bands);
+    QImage image = NewPicture(w, h, QImage::Format_RGB32, QStringLiteral("The gradient"));
+    PaintGradient(image, pattern, a, b);
+    canvas.drawImage(rect.topLeft(), image);
 }
 
 void TWebShape::LoadFromComponent(const TXMLWebComponent& component) {
@@ -443,6 +456,8 @@ void TWebShape::LoadFromComponent(const TXMLWebComponent& component) {
     if (const QString bc = component.GetAttr("bordercolor"); !bc.isEmpty())
         BorderColor = HtmlToColor(bc);
     ShapeType = component.GetIntAttr("shapetype");
+    FillImage = component.GetAttr("fillimage");
+    FillMode = component.GetIntAttr("fillmode");
 }
 
 TColor TWebShape::KeyColor() const {
@@ -490,20 +505,22 @@ QImage TWebShape::RenderImage(bool* transparent) const {
     QImage canvas =
         NewPicture(w, h, QImage::Format_ARGB32_Premultiplied, QStringLiteral("The shape"));
     canvas.fill(rounded ? QColor(Qt::transparent) : QColor(ToQRgb(key)));
-    {
+    if (FillStyle > 0) {
+        // Opaque colours read the same premultiplied: the gradient is
+        // computed into the canvas itself.
+        const GradientStyle style = GradientStyleOf(FillStyle);
+        if (GradientStyleKnown(style.pattern))
+            PaintGradient(canvas, style.pattern, style.swapColors ? ToColor : from,
+                          style.swapColors ? from : ToColor);
+    } else {
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
         const QRect fillBox(0, 0, w, h);
-        if (FillStyle > 0) {
-            const GradientStyle style = GradientStyleOf(FillStyle);
-            GradientFill(p, style.pattern, style.swapColors ? ToColor : from,
-                         style.swapColors ? from : ToColor, fillBox);
-        } else if (FillStyle < 0) {
-            const QString fillImage = m_component.GetAttr("fillimage");
-            if (!fillImage.isEmpty() && FileExists(fillImage)) {
-                const QImage picture = LoadFillPicture(fillImage);
-                if (m_component.GetIntAttr("fillmode") != 0) {
+        if (FillStyle < 0) {
+            if (!FillImage.isEmpty() && FileExists(FillImage)) {
+                const QImage picture = LoadFillPicture(FillImage);
+                if (FillMode != 0) {
                     p.drawImage(fillBox, picture);
                 } else {
                     // Tiled from the top left corner in one fill: a tiny
@@ -529,25 +546,23 @@ QImage TWebShape::RenderImage(bool* transparent) const {
                     line[x] = 0;
         }
     }
-    {
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        if (HasBorder) {
-            // A pen wider than twice the picture covers all of it either
-            // way; the bound keeps the edge arithmetic within int.
-            const int d = std::clamp(BorderWidth, 1, 2 * (w + h));
-            const int g = d / 2, f = (d - 1) / 2;
+    if (HasBorder) {
+        // A pen wider than twice the picture covers all of it either way;
+        // the bound keeps the edge arithmetic within int.
+        const int d = std::clamp(BorderWidth, 1, 2 * (w + h));
+        const int g = d / 2, f = (d - 1) / 2;
+        const bool ellipse = ShapeType == skEllipse;
+        if (rounded && d == 1) {
+            PutOutline(canvas, ellipse, radius, 0, 0, w - 1, h - 1, ToQRgb(BorderColor));
+        } else {
+            QPainter p(&canvas);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
             const QColor pen(ToQRgb(BorderColor));
-            if (ShapeType == skRoundRect || ShapeType == skEllipse) {
-                const bool ellipse = ShapeType == skEllipse;
-                if (d == 1)
-                    StrokeRounded(p, ellipse, radius, 0, 0, w - 1, h - 1, 1, pen);
-                else
-                    StrokeRounded(p, ellipse, radius, g, g, w - f, h - f, d, pen);
-            } else {
+            if (rounded)
+                StrokeRounded(p, ellipse, radius, g, g, w - f, h - f, d, pen);
+            else
                 StrokeRectangle(p, g, g, w - f, h - f, d, pen);
-            }
         }
     }
 
@@ -567,7 +582,9 @@ QImage TWebShape::RenderImage(bool* transparent) const {
             if (qAlpha(c) < 128) {
                 dst[x] = 0xFF000000u | keyRgb;
             } else {
-                QRgb rgb = qUnpremultiply(c) & 0xFFFFFF;
+                // Nearly every pixel is opaque, and unpremultiplying one
+                // changes nothing.
+                QRgb rgb = (qAlpha(c) == 255 ? c : qUnpremultiply(c)) & 0xFFFFFF;
                 if (keepVisible && rgb == keyRgb)
                     rgb = nudged;
                 dst[x] = 0xFF000000u | rgb;

@@ -47,10 +47,13 @@ public:
     int BorderWidth = 1;
     TColor BorderColor = clBlack;
     int ShapeType = skRectangle;
+    QString FillImage; // the picture of a picture fill ("fillimage")
+    int FillMode = 0;  // a picture fill: 0 tiled, otherwise stretched ("fillmode")
 
     // Reads the shape attributes of a shape, rounded rectangle or ellipse
-    // component; the component is kept for "fillimage", "fillmode" and
-    // "previewfile".
+    // component; the component is kept for "previewfile". Drawing reads only
+    // what is read here, so a shape may be drawn on another thread while the
+    // document changes.
     void LoadFromComponent(const TXMLWebComponent& component);
     const TXMLWebComponent& Component() const { return m_component; }
 

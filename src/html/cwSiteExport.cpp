@@ -213,6 +213,35 @@ THtmlContext RunHtmlContext(const TXMLWebSite& site) {
                           .arg(page.Name(), reason));
 }
 
+// Pages drawn at a time: the drawing of a group runs on every core, and a
+// stop asked for by the progress is seen at the latest one group later.
+constexpr int kPagesDrawnTogether = 16;
+
+// Starts drawing the pictures of the group of pages from first on that are
+// loaded but not drawn since (none past the last page), every core at work,
+// taking those drawn in earlier runs from the cache.
+std::unique_ptr<TPagePicturesDrawing> StartDrawing(TXMLWebSite& site, int first,
+                                                   TPictureCache& cache) {
+    const int last = std::min(site.PageCount(), first + kPagesDrawnTogether);
+    std::vector<TXMLWebPage*> pages;
+    for (int i = first; i < last; ++i)
+        pages.push_back(site.PageAt(i));
+    try {
+        return std::make_unique<TPagePicturesDrawing>(pages, &cache);
+    } catch (const PagePicturesError& e) {
+        CannotDraw(*pages[size_t(e.Page())], e.Message());
+    }
+}
+
+// Waits for the pictures of the group from first on.
+void FinishDrawing(TPagePicturesDrawing& drawing, TXMLWebSite& site, int first) {
+    try {
+        drawing.Finish();
+    } catch (const PagePicturesError& e) {
+        CannotDraw(*site.PageAt(first + e.Page()), e.Message());
+    }
+}
+
 // Draws the pictures of the pages loaded but not drawn since, every core at
 // work, taking those drawn in earlier runs from the cache.
 void DrawPicturesIfNeeded(const std::vector<TXMLWebPage*>& pages, TPictureCache& cache) {
@@ -461,8 +490,11 @@ void PrepareExportFiles(TXMLWebPage& page, const QString& folder, const QString&
 
 namespace {
 
+// workFolder: where the pictures drawn by this session lie; those are given
+// a second name where they can be instead of being copied.
 void CopyFilesWith(TFileBatch& batch, const QString& folder, const QString& subDir,
-                   const QStringList& pairs, QStringList* written) {
+                   const QStringList& pairs, QStringList* written,
+                   const QString& workFolder = QString()) {
     CheckSubDir(subDir);
     if (pairs.isEmpty())
         return;
@@ -476,7 +508,10 @@ void CopyFilesWith(TFileBatch& batch, const QString& folder, const QString& subD
         if (!IsSafeFileName(name) || !FileExists(pairs[i]))
             continue;
         try {
-            batch.Copy(pairs[i], target + name);
+            if (IsDrawnPicture(pairs[i], workFolder))
+                batch.Share(pairs[i], target + name);
+            else
+                batch.Copy(pairs[i], target + name);
         } catch (const UserError& e) {
             throw ExportError((QStringLiteral("The file \"%1\" could not be written: %2\r\n")
                                    .arg(prefix + name, e.Detail()) +
@@ -503,10 +538,6 @@ std::vector<TXMLWebPage*> PagesOf(TXMLWebSite& site, int first, int last) {
     return pages;
 }
 
-// Pages drawn at a time: the drawing of a group runs on every core, and a
-// stop asked for by the progress is seen at the latest one group later.
-constexpr int kPagesDrawnTogether = 16;
-
 } // namespace
 
 void CopyExportFiles(const QString& folder, const QString& subDir, const QStringList& pairs,
@@ -532,18 +563,27 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
     TFileBatch batch(out);
     TPictureCache cache(site.Context().folders.pictureCacheFolder);
     ExportNamer namer(subDir, pairs);
+    const QString workFolder = site.Context().folders.workFolder;
     QStringList written;
+    qsizetype copied = 0; // entries of pairs whose files are written
     const int count = site.PageCount();
+    // The pages go in groups: while the pictures of one group are drawn on
+    // the thread pool, this thread writes the pages of the group before and
+    // copies their files.
+    std::unique_ptr<TPagePicturesDrawing> drawing = StartDrawing(site, 0, cache);
     for (int first = 0; first < count; first += kPagesDrawnTogether) {
         const int last = std::min(count, first + kPagesDrawnTogether);
         if (progress && !progress(first, count, site.PageAt(first)->Name())) {
+            drawing.reset();
             FinishRun(batch, written);
             return false;
         }
-        DrawPicturesIfNeeded(PagesOf(site, first, last), cache);
+        FinishDrawing(*drawing, site, first);
+        std::unique_ptr<TPagePicturesDrawing> next = StartDrawing(site, last, cache);
         for (int i = first; i < last; ++i) {
             TXMLWebPage& page = *site.PageAt(i);
             if (i > first && progress && !progress(i, count, page.Name())) {
+                next.reset();
                 FinishRun(batch, written);
                 return false;
             }
@@ -556,9 +596,12 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
             }
             written << page.PageFileName();
         }
+        if (copyFiles) {
+            CopyFilesWith(batch, out, subDir, pairs.mid(copied), &written, workFolder);
+            copied = pairs.size();
+        }
+        drawing = std::move(next);
     }
-    if (copyFiles)
-        CopyFilesWith(batch, out, subDir, pairs, &written);
     FinishRun(batch, written);
     return true;
 }

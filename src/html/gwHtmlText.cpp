@@ -305,18 +305,32 @@ QByteArray EncodeAsciiReferences(QStringView text, bool latin1) {
     QByteArray out;
     out.reserve(text.size() + 16);
     const uint top = latin1 ? 0xFF : 0x7F;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t code = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    // C1 controls are never meant as text; browsers would read their bytes
+    // as Windows-1252 characters.
+    const auto plain = [top](char16_t c) { return c <= top && !(c >= 0x80 && c < 0xA0); };
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        // A run of characters that stand for themselves is copied in one go.
+        qsizetype end = i;
+        while (end < size && plain(chars[end]))
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char* dst = out.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *dst++ = char(chars[k]);
+            i = end;
+            continue;
+        }
+        char32_t code = chars[i];
+        if (QChar::isHighSurrogate(code) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+            code = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
             ++i;
         }
-        // C1 controls are never meant as text; browsers would read their bytes
-        // as Windows-1252 characters.
-        if (code <= top && !(code >= 0x80 && code < 0xA0))
-            out += char(code);
-        else
-            AppendReference(out, code);
+        AppendReference(out, code);
+        ++i;
     }
     return out;
 }
@@ -352,16 +366,26 @@ public:
     QString join(QStringView text) {
         QString out;
         out.reserve(text.size() + text.size() / 16 + 2);
-        for (const QChar c : text) {
+        const QChar* chars = text.data();
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size;) {
+            // The text between line breaks is copied a run at a time.
+            qsizetype end = i;
+            while (end < size && chars[end] != QLatin1Char('\r') && chars[end] != QLatin1Char('\n'))
+                ++end;
+            if (end > i) {
+                out.append(chars + i, end - i);
+                m_afterCr = false;
+                i = end;
+                continue;
+            }
+            const QChar c = chars[i++];
             if (c == QLatin1Char('\n') && m_afterCr) {
                 m_afterCr = false;
                 continue;
             }
             m_afterCr = c == QLatin1Char('\r');
-            if (m_afterCr || c == QLatin1Char('\n'))
-                out += QLatin1String("\r\n");
-            else
-                out += c;
+            out += QLatin1String("\r\n");
         }
         if (!out.isEmpty())
             m_endsWithBreak = out.endsWith(QLatin1String("\r\n"));

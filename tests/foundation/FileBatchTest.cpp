@@ -170,6 +170,40 @@ TEST_F(FileBatchTest, CopiesSkipTheSameFileAndFailNamingTheFile) {
     EXPECT_FALSE(StagingLeft());
 }
 
+// A file that is only ever replaced whole is given a second name instead of a
+// copy; a target that is there already is copied over as Copy does, and
+// replacing the source later leaves what was exported as it was.
+TEST_F(FileBatchTest, SharedFileIsOneFileWhenNewAndACopyOtherwise) {
+    WriteAll(Path("work/drawn.gif"), "GIF89a-drawn");
+    WriteAll(Path("out/kept.gif"), "GIF89a-older");
+    ASSERT_EQ(::chmod(QFile::encodeName(Path("out/kept.gif")).constData(), 0640), 0);
+    TFileBatch batch(Path("out"));
+    EXPECT_TRUE(batch.Share(Path("work/drawn.gif"), Path("out/new.gif")));
+    EXPECT_EQ(Inode(Path("out/new.gif")), Inode(Path("work/drawn.gif")));
+    EXPECT_FALSE(batch.Share(Path("work/drawn.gif"), Path("out/new.gif"))); // the same file
+    EXPECT_TRUE(batch.Share(Path("work/drawn.gif"), Path("out/kept.gif")));
+    EXPECT_NE(Inode(Path("out/kept.gif")), Inode(Path("work/drawn.gif")));
+    EXPECT_EQ(ReadAll(Path("out/kept.gif")), "GIF89a-drawn");
+    EXPECT_EQ(Mode(Path("out/kept.gif")), 0640u);
+    try {
+        batch.Share(Path("work/gone.gif"), Path("out/gone.gif"));
+        ADD_FAILURE() << "shared a missing file";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.Text().contains("gone.gif")) << e.Text().toStdString();
+    }
+    batch.Finish();
+    EXPECT_FALSE(StagingLeft());
+    EXPECT_FALSE(QFileInfo::exists(Path("out/gone.gif")));
+
+    // The drawing is replaced whole, as the work folder's pictures are: the
+    // exported file keeps its bytes.
+    WriteAll(Path("work/redrawn.gif"), "GIF89a-redrawn");
+    ASSERT_EQ(::rename(QFile::encodeName(Path("work/redrawn.gif")).constData(),
+                       QFile::encodeName(Path("work/drawn.gif")).constData()),
+              0);
+    EXPECT_EQ(ReadAll(Path("out/new.gif")), "GIF89a-drawn");
+}
+
 TEST_F(FileBatchTest, LeftoversOfAKilledRunAreRemoved) {
     WriteAll(Path(".quillon-writing/1"), "half a pa");
     WriteAll(Path(".quillon-writing/deep/2"), "half");

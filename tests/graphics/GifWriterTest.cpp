@@ -123,6 +123,48 @@ TEST(GifWriterTest, AllKeyPictureIsFullyTransparent) {
             EXPECT_EQ(qAlpha(back.pixel(x, y)), 0);
 }
 
+// Pictures of more than 256 colours keep close to their colours: a photo,
+// and a picture whose pixels are mostly of the greatest red (the median cut
+// once split such a box one colour at a time and left the rest of the
+// picture a handful of colours).
+TEST(GifWriterTest, ManyColoursAreKeptCloseToTheOriginal) {
+    QImage photo(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 2, y * 2 + x / 3, (x * y) % 256));
+    QImage mostlyRed(100, 80, QImage::Format_RGB32);
+    for (int y = 0; y < mostlyRed.height(); ++y)
+        for (int x = 0; x < mostlyRed.width(); ++x)
+            mostlyRed.setPixel(x, y, x < 70 ? qRgb(200, (x * 7 + y) % 32, (y * 5 + x) % 32)
+                                            : qRgb((x - 70) * 6 + y % 6, 16, 16));
+    struct Case {
+        const char* name;
+        QImage picture;
+        double meanError; // per channel, out of 255
+        int worstError;
+    };
+    // The photo's bounds are what a 256-colour table can do for 10,800
+    // colours; the other picture needs few boxes when they are well cut.
+    for (const Case& c : {Case{"photo", photo, 10.0, 40}, Case{"mostly red", mostlyRed, 2.0, 12}}) {
+        SCOPED_TRACE(c.name);
+        const QImage back = Decode(GifWriter::encode(c.picture, std::nullopt));
+        ASSERT_EQ(back.size(), c.picture.size());
+        double error = 0;
+        int worst = 0;
+        for (int y = 0; y < c.picture.height(); ++y)
+            for (int x = 0; x < c.picture.width(); ++x) {
+                const QRgb a = c.picture.pixel(x, y), b = back.pixel(x, y);
+                for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    error += std::abs(d);
+                    worst = std::max(worst, std::abs(d));
+                }
+            }
+        error /= 3.0 * c.picture.width() * c.picture.height();
+        EXPECT_LT(error, c.meanError);
+        EXPECT_LT(worst, c.worstError);
+    }
+}
+
 TEST(GifWriterTest, EmptyPictureIsRefused) {
     EXPECT_TRUE(GifWriter::encode(QImage(), std::nullopt).isEmpty());
 }

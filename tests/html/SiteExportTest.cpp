@@ -514,6 +514,23 @@ TEST_F(SiteExportTest, ExportingAgainDrawsNothingAndRewritesOnlyWhatChanged) {
     for (const auto& [name, inode] : first)
         EXPECT_EQ(third.at(name) != inode, name == "about.html") << name.toStdString();
     EXPECT_TRUE(PageText("about.html").contains("other words"));
+
+    // A drawn picture travels as a second name of the work folder's file,
+    // not a copy; drawn anew in another colour, the exported picture is
+    // replaced and the earlier drawing is left as it was.
+    const auto ball = [this] { return site->PageAt(0)->ComponentAt(1); };
+    const QString drawn = ball()->GetAttr("previewfile");
+    const QByteArray red = ReadAll(drawn);
+    EXPECT_EQ(Inodes(out).at("images/ball.gif"), Inodes(work).at(QFileInfo(drawn).fileName()));
+    ball()->SetAttr("fromcolor", "#0000FF");
+    site->PageAt(0)->NeedsPictures = true;
+    pairs.clear();
+    ASSERT_TRUE(ExportSite(*site, out, "images", pairs, true));
+    const QString blue = ball()->GetAttr("previewfile");
+    EXPECT_NE(blue, drawn);
+    EXPECT_EQ(ReadAll(out + "images/ball.gif"), ReadAll(blue));
+    EXPECT_NE(ReadAll(out + "images/ball.gif"), red);
+    EXPECT_EQ(ReadAll(drawn), red);
 }
 
 // The pictures of many pages are named on one thread and drawn on all cores:
@@ -566,18 +583,31 @@ TEST_F(SiteExportTest, PicturesDrawnSideBySideEqualThoseDrawnOneByOne) {
     EXPECT_EQ(drawn.size(), 3 * 24);
 }
 
+// The pictures of a group of pages are drawn while the pages before are
+// written: a picture failing on the second page or on a page far behind
+// names its page, and the run stops there.
 TEST_F(SiteExportTest, APictureThatCannotBeDrawnFailsTheRunNamingItsPage) {
-    TXMLWebPage* second = AddPage("p2", "gallery");
-    Add(second, ctEllipse, {{"width", "100000"}, {"height", "100000"}});
-    second->NeedsPictures = true;
-    QStringList pairs;
-    try {
-        ExportSite(*site, out, "images", pairs, true);
-        ADD_FAILURE() << "the export succeeded";
-    } catch (const ExportError& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("\"gallery\"")) << e.what();
+    for (const int failing : {1, 37}) {
+        SetUp();
+        out = env.tempPath(QString("out%1/").arg(failing));
+        for (int i = 1; i < 40; ++i) {
+            TXMLWebPage* page = AddPage(QString("p%1").arg(i + 1), QString("page%1").arg(i + 1));
+            const QString side = QString::number(i == failing ? 100000 : 20 + i);
+            Add(page, ctEllipse, {{"width", side}, {"height", side}});
+            page->NeedsPictures = true;
+        }
+        QStringList pairs;
+        try {
+            ExportSite(*site, out, "images", pairs, true);
+            ADD_FAILURE() << "the export succeeded";
+        } catch (const ExportError& e) {
+            const QString name = QString("\"page%1\"").arg(failing + 1);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(name)) << e.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(out + ".quillon-writing"));
+        EXPECT_FALSE(QFileInfo::exists(out + QString("page%1.html").arg(failing + 1)));
+        EXPECT_EQ(QFileInfo::exists(out + "page2.html"), failing > 1);
     }
-    EXPECT_FALSE(QFileInfo::exists(out + ".quillon-writing"));
 }
 
 } // namespace
