@@ -104,6 +104,13 @@ std::uint64_t newStamp() {
 struct StampedDocument : pugi::xml_document {
     QHash<const pugi::xml_node_struct*, std::uint64_t> stamps;
     std::uint64_t loaded = newStamp();
+    // Whether a part cache has read stamps of this document. Until one has,
+    // nothing needs to tell a change from the bytes made before it, and
+    // changes are not stamped: a site built or resolved at load changes
+    // thousands of nodes, each with all its ancestors. Once on, it stays on
+    // (a load, too, leaves it on), so that no change after a cache took its
+    // bytes goes unstamped.
+    bool stamping = false;
 };
 
 // Every document behind these classes is made as a StampedDocument.
@@ -134,6 +141,8 @@ template <class Visit> void forEachInSubtree(const pugi::xml_node& root, Visit v
 
 // n changed, and so did everything above it.
 void touch(pugi::xml_document& doc, pugi::xml_node n, std::uint64_t stamp = newStamp()) {
+    if (!stamped(doc).stamping)
+        return;
     auto& stamps = stamped(doc).stamps;
     for (; n && n.type() != pugi::node_document; n = n.parent())
         stamps.insert(n.internal_object(), stamp);
@@ -141,6 +150,8 @@ void touch(pugi::xml_document& doc, pugi::xml_node n, std::uint64_t stamp = newS
 
 // n and all it holds are new in the tree (made or copied there).
 void touchSubtree(pugi::xml_document& doc, const pugi::xml_node& n) {
+    if (!stamped(doc).stamping)
+        return;
     const std::uint64_t stamp = newStamp();
     auto& stamps = stamped(doc).stamps;
     forEachInSubtree(n,
@@ -1132,7 +1143,8 @@ bool XmlElement::writeTo(QIODevice& device, XmlPartCache& cache) const {
     if (root.type() != pugi::node_element)
         return writeTo(device);
     XmlPartCache::Store& store = *cache.m_store;
-    const StampedDocument& doc = stamped(*m_doc);
+    StampedDocument& doc = stamped(*m_doc);
+    doc.stamping = true;
     const std::uint64_t write = ++store.writes;
 
     // The output as pieces in order: tags of root and its children made
