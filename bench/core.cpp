@@ -713,7 +713,9 @@ int runProfileLoop(const QString& what, const QString& path, int count) {
             if (i == 0)
                 ExportSite(site, env.path("export"), "images", pairs, true);
             pairs.clear();
-            ExportSite(site, env.path("export"), "images", pairs, true);
+            const double ms =
+                TimeMs([&] { ExportSite(site, env.path("export"), "images", pairs, true); });
+            std::fprintf(stderr, "export again %d: %.1f ms\n", i + 1, ms);
         } else if (what == QLatin1String("export")) {
             TXMLWebSite fresh(env.context());
             fresh.LoadFromFile(path);

@@ -343,8 +343,17 @@ bool TFileBatch::Share(const QString& source, const QString& target) {
     const QByteArray nativeTarget = Native(target);
     // Only a new name is linked: an existing target keeps its permission
     // bits, or is left alone when it holds these bytes, as Copy does.
-    if (::lstat(Native(source).constData(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode) ||
-        ::lstat(nativeTarget.constData(), &st) == 0 || errno != ENOENT)
+    if (::lstat(Native(source).constData(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
+        return Copy(source, target);
+    if (::lstat(nativeTarget.constData(), &st) == 0) {
+        // Shared by an earlier run: nothing to do, and nothing to read.
+        if (S_ISREG(st.st_mode) && st.st_dev == sourceStat.st_dev && st.st_ino == sourceStat.st_ino) {
+            ++m_unchanged;
+            return false;
+        }
+        return Copy(source, target);
+    }
+    if (errno != ENOENT)
         return Copy(source, target);
     const QString temp = TemporaryPath();
     const QByteArray nativeTemp = Native(temp);
