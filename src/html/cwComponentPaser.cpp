@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 
 namespace {
 
@@ -714,15 +715,15 @@ QString TPageFileTable::PageFileNameById(const QString& id) const {
 }
 
 QString BoxDiv(const TXMLWebComponent& c, bool withBorder, bool withBackground) {
-    QString s =
-        QStringLiteral("<div id=\"%1\" style=\"position:absolute; overflow:hidden; left:%2px; "
-                       "top:%3px; width:%4px; height:%5px; z-index:%6")
-            .arg(HtmlAttrEscape(c.Id()))
-            .arg(c.Left())
-            .arg(c.Top())
-            .arg(c.Width())
-            .arg(c.Height())
-            .arg(c.ZOrder());
+    // Put together in one go: a chain of arg() calls scanned the text six
+    // times, and every component of every page begins with this.
+    QString s = QStringLiteral("<div id=\"") % HtmlAttrEscape(c.Id()) %
+                QLatin1StringView("\" style=\"position:absolute; overflow:hidden; left:") %
+                QString::number(c.Left()) % QLatin1StringView("px; top:") %
+                QString::number(c.Top()) % QLatin1StringView("px; width:") %
+                QString::number(c.Width()) % QLatin1StringView("px; height:") %
+                QString::number(c.Height()) % QLatin1StringView("px; z-index:") %
+                QString::number(c.ZOrder());
     const int style = I(c, "borderstyle");
     if (withBorder && style != 0)
         s += QStringLiteral("; border:") + Q(c, "bordercolor") + QLatin1Char(' ') +

@@ -348,10 +348,32 @@ QByteArray EncodeForCharset(QStringView text, const QString& charset) {
 
 namespace {
 
+// Where tag (ASCII, lower case, starting with '<') first stands in html from
+// from on, in any case; -1 when nowhere. A search for '<' finds the places to
+// compare: a search ignoring case compared every character, and the pages
+// are searched twice over.
+qsizetype IndexOfTag(QStringView html, QLatin1StringView tag, qsizetype from) {
+    const qsizetype last = html.size() - tag.size();
+    for (qsizetype at = html.indexOf(u'<', from); at >= 0 && at <= last;
+         at = html.indexOf(u'<', at + 1)) {
+        qsizetype k = 1;
+        while (k < tag.size()) {
+            const char16_t c = html[at + k].unicode();
+            const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            if (lower != tag[k].unicode())
+                break;
+            ++k;
+        }
+        if (k == tag.size())
+            return at;
+    }
+    return -1;
+}
+
 // Where the raw text element opening at from ends: the start of its closing
 // tag ("</script" or "</style", any case), or the end of the text.
 qsizetype RawTextEnd(QStringView html, qsizetype from, QLatin1String closing) {
-    const qsizetype at = html.indexOf(closing, from, Qt::CaseInsensitive);
+    const qsizetype at = IndexOfTag(html, closing, from);
     return at < 0 ? html.size() : at;
 }
 
@@ -408,9 +430,9 @@ void ForEachPageSegment(QStringView html, const std::function<void(QStringView, 
     qsizetype script = -2, style = -2;
     while (pos < html.size()) {
         if (script != -1 && script < pos)
-            script = html.indexOf(kScript, pos, Qt::CaseInsensitive);
+            script = IndexOfTag(html, kScript, pos);
         if (style != -1 && style < pos)
-            style = html.indexOf(kStyle, pos, Qt::CaseInsensitive);
+            style = IndexOfTag(html, kStyle, pos);
         qsizetype open = script;
         QLatin1String closing("</script");
         if (style >= 0 && (open < 0 || style < open)) {
