@@ -78,6 +78,23 @@ TEST(HtmlText, PagesAreEncodedInTheirCharacterSet) {
         EXPECT_EQ(EncodeForCharset(c.text, c.charset), c.expected) << c.charset;
 }
 
+// Outside scripts and styles every character past ASCII is a reference;
+// inside them it is encoded in the page's set. The tags are found in any
+// mix of case, and a tag cut short or a '<' at the end is plain text.
+TEST(HtmlText, ScriptsAndStylesAreFoundInAnyCase) {
+    const QString e = QString::fromUtf8("\xc3\xa9"); // é
+    const QByteArray u = e.toUtf8();
+    const EncodeCase cases[] = {
+        {"utf-8", "<sCrIpT>" + e + "</ScRiPt>" + e, "<sCrIpT>" + u + "</ScRiPt>&#233;"},
+        {"utf-8", "<STYLE>" + e + "</style>" + e, "<STYLE>" + u + "</style>&#233;"},
+        {"utf-8", e + "<scrip" + e, "&#233;<scrip&#233;"},
+        {"utf-8", e + "<", "&#233;<"},
+        {"utf-8", "<script>" + e, "<script>" + u},
+    };
+    for (const EncodeCase& c : cases)
+        EXPECT_EQ(EncodePageText(c.text, c.charset), c.expected) << c.text.toStdString();
+}
+
 } // namespace
 
 namespace {
