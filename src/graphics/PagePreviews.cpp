@@ -335,8 +335,16 @@ struct TPagePicturesDrawing::Job {
     QString error;
 };
 
+std::shared_ptr<TPictureNames> TPagePicturesDrawing::NewNames(TPictureCache* cache) {
+    return std::make_shared<TPictureNames>(cache);
+}
+
 TPagePicturesDrawing::TPagePicturesDrawing(std::vector<TXMLWebPage*> pages, TPictureCache* cache)
-    : m_pages(std::move(pages)), m_names(std::make_unique<TPictureNames>(cache)) {
+    : TPagePicturesDrawing(std::move(pages), NewNames(cache)) {}
+
+TPagePicturesDrawing::TPagePicturesDrawing(std::vector<TXMLWebPage*> pages,
+                                           std::shared_ptr<TPictureNames> names)
+    : m_pages(std::move(pages)), m_names(std::move(names)) {
     // Names and paths are settled here, on this thread, page by page; only
     // the drawing and writing of the pictures runs in parallel.
     for (int p = 0; p < int(m_pages.size()); ++p) {

@@ -65,6 +65,11 @@ void DrawPagePictures(const std::vector<TXMLWebPage*>& pages, TPictureCache* cac
 class TPagePicturesDrawing {
 public:
     TPagePicturesDrawing(std::vector<TXMLWebPage*> pages, TPictureCache* cache);
+    // Drawings that run side by side share their names: a picture two of
+    // them need is drawn once, by the one planned first (wait for that one
+    // before using the picture).
+    TPagePicturesDrawing(std::vector<TXMLWebPage*> pages, std::shared_ptr<TPictureNames> names);
+    static std::shared_ptr<TPictureNames> NewNames(TPictureCache* cache);
     ~TPagePicturesDrawing();
     TPagePicturesDrawing(const TPagePicturesDrawing&) = delete;
     TPagePicturesDrawing& operator=(const TPagePicturesDrawing&) = delete;
@@ -75,7 +80,7 @@ private:
     static void Run(Job& job);
 
     std::vector<TXMLWebPage*> m_pages;
-    std::unique_ptr<TPictureNames> m_names;
+    std::shared_ptr<TPictureNames> m_names;
     std::vector<Job> m_jobs; // fixed once the drawing runs: the pool holds its items
     QFuture<void> m_running;
 };

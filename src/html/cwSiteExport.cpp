@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -221,13 +222,13 @@ constexpr int kPagesDrawnTogether = 16;
 // loaded but not drawn since (none past the last page), every core at work,
 // taking those drawn in earlier runs from the cache.
 std::unique_ptr<TPagePicturesDrawing> StartDrawing(TXMLWebSite& site, int first,
-                                                   TPictureCache& cache) {
+                                                   const std::shared_ptr<TPictureNames>& names) {
     const int last = std::min(site.PageCount(), first + kPagesDrawnTogether);
     std::vector<TXMLWebPage*> pages;
     for (int i = first; i < last; ++i)
         pages.push_back(site.PageAt(i));
     try {
-        return std::make_unique<TPagePicturesDrawing>(pages, &cache);
+        return std::make_unique<TPagePicturesDrawing>(pages, names);
     } catch (const PagePicturesError& e) {
         CannotDraw(*pages[size_t(e.Page())], e.Message());
     }
@@ -567,23 +568,34 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
     QStringList written;
     qsizetype copied = 0; // entries of pairs whose files are written
     const int count = site.PageCount();
-    // The pages go in groups: while the pictures of one group are drawn on
-    // the thread pool, this thread writes the pages of the group before and
-    // copies their files.
-    std::unique_ptr<TPagePicturesDrawing> drawing = StartDrawing(site, 0, cache);
+    // The pages go in groups: while the pictures of the next groups are
+    // drawn on the thread pool, this thread writes the pages of a group
+    // drawn before and copies their files.
+    // Two groups are drawn ahead, so that the pool has the next one to
+    // draw while this thread writes: with one, each side waited for the
+    // other at every group.
+    const std::shared_ptr<TPictureNames> names = TPagePicturesDrawing::NewNames(&cache);
+    std::deque<std::unique_ptr<TPagePicturesDrawing>> drawings;
+    int planned = 0; // the first page of the next group to start drawing
+    const auto drawAhead = [&](int upTo) {
+        for (; planned < std::min(count, upTo); planned += kPagesDrawnTogether)
+            drawings.push_back(StartDrawing(site, planned, names));
+    };
+    drawAhead(2 * kPagesDrawnTogether);
     for (int first = 0; first < count; first += kPagesDrawnTogether) {
         const int last = std::min(count, first + kPagesDrawnTogether);
         if (progress && !progress(first, count, site.PageAt(first)->Name())) {
-            drawing.reset();
+            drawings.clear();
             FinishRun(batch, written);
             return false;
         }
-        FinishDrawing(*drawing, site, first);
-        std::unique_ptr<TPagePicturesDrawing> next = StartDrawing(site, last, cache);
+        FinishDrawing(*drawings.front(), site, first);
+        drawings.pop_front();
+        drawAhead(first + 3 * kPagesDrawnTogether);
         for (int i = first; i < last; ++i) {
             TXMLWebPage& page = *site.PageAt(i);
             if (i > first && progress && !progress(i, count, page.Name())) {
-                next.reset();
+                drawings.clear();
                 FinishRun(batch, written);
                 return false;
             }
@@ -600,7 +612,6 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
             CopyFilesWith(batch, out, subDir, pairs.mid(copied), &written, workFolder);
             copied = pairs.size();
         }
-        drawing = std::move(next);
     }
     FinishRun(batch, written);
     return true;

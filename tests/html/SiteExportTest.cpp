@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -581,6 +582,29 @@ TEST_F(SiteExportTest, PicturesDrawnSideBySideEqualThoseDrawnOneByOne) {
     }
     drawn.removeDuplicates();
     EXPECT_EQ(drawn.size(), 3 * 24);
+}
+
+// Groups of pages are drawn side by side: a picture that pages of several
+// groups show is drawn once, and every page refers to that one file.
+TEST_F(SiteExportTest, APictureShownInManyGroupsIsDrawnOnce) {
+    for (int i = 1; i < 50; ++i) {
+        TXMLWebPage* page = AddPage(QString("p%1").arg(i + 1), QString("page%1").arg(i + 1));
+        Add(page, ctEllipse,
+            {{"filename", "ball"}, {"width", "30"}, {"height", "20"}, {"fromcolor", "#FF0000"},
+             {"fillstyle", "17"}});
+        page->NeedsPictures = true;
+    }
+    QStringList pairs;
+    ASSERT_TRUE(ExportSite(*site, out, "images", pairs, true));
+    QSet<QString> drawn;
+    for (int i = 1; i < site->PageCount(); ++i)
+        drawn << site->PageAt(i)->ComponentAt(0)->GetAttr("previewfile");
+    ASSERT_EQ(drawn.size(), 1);
+    const QStringList inWork =
+        QDir(site->Context().folders.workFolder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(inWork, QStringList{QFileInfo(*drawn.begin()).fileName()});
+    EXPECT_EQ(ReadAll(out + "images/ball.gif"), ReadAll(*drawn.begin()));
+    EXPECT_TRUE(PageText("page50.html").contains("images/ball.gif"));
 }
 
 // The pictures of a group of pages are drawn while the pages before are
