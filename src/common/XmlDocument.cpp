@@ -740,6 +740,16 @@ const char* XmlElement::attributeBytes(QAnyStringView name) const {
     return a ? a.value() : nullptr;
 }
 
+bool XmlElement::anyAttributeStartsWith(const char* prefix) const {
+    if (!m_node)
+        return false;
+    const size_t length = std::strlen(prefix);
+    for (pugi::xml_attribute a = node().first_attribute(); a; a = a.next_attribute())
+        if (std::strncmp(a.value(), prefix, length) == 0)
+            return true;
+    return false;
+}
+
 void XmlElement::setAttribute(const QString& name, const QString& value) {
     if (!isElement())
         return;

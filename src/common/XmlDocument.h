@@ -52,6 +52,10 @@ public:
     // for reads that need no QString (a number, a prefix). Valid until the
     // attribute or its element changes.
     const char* attributeBytes(QAnyStringView name) const;
+    // Whether the stored value of any attribute begins with the bytes of
+    // prefix: one pass over the attributes, for a caller that would
+    // otherwise look several up by name to find none.
+    bool anyAttributeStartsWith(const char* prefix) const;
     void setAttribute(const QString& name, const QString& value);
     void removeAttribute(const QString& name);
     QStringList attributeNames() const;

@@ -299,6 +299,13 @@ QString cleanFolder(const QString& folder) {
 } // namespace
 
 void TXMLWebPage::ResolveResources(const QString& siteFolder) {
+    // Most pages hold no packed address at all: that is told from one pass
+    // over the attributes, without building the list of references.
+    bool packed = m_bodyNode.anyAttributeStartsWith(kPackedPrefix);
+    for (size_t i = 0; !packed && i < m_components.size(); ++i)
+        packed = m_components[i]->Node().anyAttributeStartsWith(kPackedPrefix);
+    if (!packed)
+        return;
     const size_t prefixSize = std::strlen(kPackedPrefix);
     for (TResourceRef& ref : ResourceRefs()) {
         for (QLatin1StringView attr : {ref.attr, ref.mirror}) {

@@ -218,6 +218,16 @@ TEST_F(PageTest, ResolveResourcesAcceptsBothSeparatorsAndStaysInsideTheFolder) {
     EXPECT_EQ(text->GetAttr("src"), "DOV://images\\not-a-resource.png");
 }
 
+// Pages without a packed address are passed over after one look at their
+// attributes: one held by the last component alone is still found.
+TEST_F(PageTest, ResolveResourcesFindsAPackedAddressOfTheLastComponentAlone) {
+    add(ctText)->SetAttr("html", "DOV:// is no address here");
+    TXMLWebComponent* img = add(ctImage);
+    img->SetAttr("src", "DOV://images\\a.png");
+    page.ResolveResources("/site");
+    EXPECT_EQ(img->GetAttr("src"), "/site/images/a.png");
+}
+
 struct RefCase {
     const char* name;
     int type;
