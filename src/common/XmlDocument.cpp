@@ -744,9 +744,14 @@ bool XmlElement::anyAttributeStartsWith(const char* prefix) const {
     if (!m_node)
         return false;
     const size_t length = std::strlen(prefix);
-    for (pugi::xml_attribute a = node().first_attribute(); a; a = a.next_attribute())
-        if (std::strncmp(a.value(), prefix, length) == 0)
+    if (length == 0)
+        return node().first_attribute();
+    for (pugi::xml_attribute a = node().first_attribute(); a; a = a.next_attribute()) {
+        // The first byte tells almost every value apart without a call.
+        const char* value = a.value();
+        if (value[0] == prefix[0] && std::strncmp(value, prefix, length) == 0)
             return true;
+    }
     return false;
 }
 
