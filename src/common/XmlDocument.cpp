@@ -522,17 +522,23 @@ public:
     void feed(const char* buffer, size_t from, size_t to, size_t known) {
         size_t i = from;
 #ifdef __SSE2__
-        // Sixteen bytes at a time: high and zero bytes gathered, each '#' in
-        // the block looked at closer.
-        const __m128i zeroes = _mm_setzero_si128(), hashes = _mm_set1_epi8('#');
+        // Sixteen bytes at a time: high and zero bytes gathered, and each
+        // '#' right after an '&' looked at closer (a '#' alone, as in every
+        // colour, is no reference).
+        const __m128i zeroes = _mm_setzero_si128(), hashes = _mm_set1_epi8('#'),
+                      amps = _mm_set1_epi8('&');
         __m128i high = zeroes, zero = zeroes;
         bool needed = m_needed;
+        unsigned ampBefore = i > 0 && buffer[i - 1] == '&' ? 1u : 0u;
         for (; !needed && i + 16 <= to; i += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
             high = _mm_or_si128(high, block);
             zero = _mm_or_si128(zero, _mm_cmpeq_epi8(block, zeroes));
-            for (unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, hashes)));
-                 marks && !needed; marks &= marks - 1)
+            const unsigned ampMarks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, amps)));
+            unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, hashes))) &
+                             ((ampMarks << 1) | ampBefore);
+            ampBefore = ampMarks >> 15;
+            for (; marks && !needed; marks &= marks - 1)
                 needed = referenceTooLong(buffer, i + size_t(__builtin_ctz(marks)), known);
         }
         m_needed = needed || _mm_movemask_epi8(_mm_or_si128(high, zero)) != 0;

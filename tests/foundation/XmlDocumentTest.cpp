@@ -396,7 +396,10 @@ TEST(XmlDocument, CharacterReferencesThatAreNotUtf8AreRepairedWhereverTheyFall) 
     };
     constexpr int kPiece = 256 * 1024;
     for (const auto& r : references) {
-        for (int offset : {0, kPiece - 12, kPiece - 9, kPiece - 8, kPiece - 5, kPiece - 1, kPiece}) {
+        // Cut by a piece, and by a block of sixteen bytes between the '&'
+        // and the '#'.
+        for (int offset :
+             {0, 15, 47, kPiece - 12, kPiece - 9, kPiece - 8, kPiece - 5, kPiece - 1, kPiece}) {
             SCOPED_TRACE(std::string(r.reference) + " at " + std::to_string(offset));
             QByteArray text = "<s v=\"";
             const QByteArray padding(std::max<int>(0, offset - text.size()), 'a');
@@ -420,6 +423,18 @@ TEST(XmlDocument, CharacterReferencesThatAreNotUtf8AreRepairedWhereverTheyFall) 
             ASSERT_EQ(fromBytes.loadBytes(text), 0);
             EXPECT_TRUE(fromBytes.xml() == fromDevice.xml());
         }
+    }
+    // The only such reference in the file, its '&' ending one block of
+    // sixteen bytes and its '#' beginning the next.
+    for (int offset : {15, 47, 31 + 16 * 1000}) {
+        SCOPED_TRACE("alone at " + std::to_string(offset));
+        QByteArray text = "<s v=\"" + QByteArray(offset - 6, 'a') + "&#55296;" +
+                          QByteArray(40, 'b') + "\"/>";
+        QBuffer device(&text);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        XmlDocument doc;
+        ASSERT_EQ(doc.loadFromDevice(device, text.size()), 0);
+        EXPECT_TRUE(QUtf8StringView(doc.documentElement().attributeBytes("v")).isValidUtf8());
     }
     // Text in UTF-16 spells its references with zero bytes between.
     const QString declared = QStringLiteral("<?xml version=\"1.0\"?><s v=\"&#55296;\"/>");
