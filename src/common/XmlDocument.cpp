@@ -17,8 +17,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <type_traits>
 
@@ -1274,14 +1276,55 @@ int XmlDocument::loadFromDevice(QIODevice& device, qint64 size) {
     }
     // Read a piece at a time, each screened while it is in the cache. The
     // last few bytes wait for the next piece: a reference may run on into it.
+    // A large file is screened by another thread while the next piece is
+    // read: the screening then costs next to nothing of the load.
     constexpr qint64 kPiece = 256 * 1024;
     constexpr size_t kLookAhead = 8;
     Utf8Screen screen;
     size_t screened = 0;
+    struct Handoff {
+        std::mutex lock;
+        std::condition_variable more;
+        size_t read = 0;     // bytes of the buffer read so far
+        bool ended = false;  // no more will come
+    } handoff;
+    const auto screenAsRead = [&] {
+        for (;;) {
+            size_t upTo;
+            bool ended;
+            {
+                std::unique_lock<std::mutex> hold(handoff.lock);
+                handoff.more.wait(hold, [&] {
+                    return handoff.ended || handoff.read > screened + kLookAhead;
+                });
+                upTo = handoff.read;
+                ended = handoff.ended;
+            }
+            if (ended) {
+                screen.feed(buffer, screened, upTo, upTo);
+                screened = upTo;
+                return;
+            }
+            screen.feed(buffer, screened, upTo - kLookAhead, upTo);
+            screened = upTo - kLookAhead;
+        }
+    };
+    const bool alongside = size >= qint64(kShareChecksFrom);
+    QFuture<void> screening = alongside ? QtConcurrent::run(screenAsRead) : QFuture<void>();
+    const auto endScreening = [&] {
+        {
+            std::lock_guard<std::mutex> hold(handoff.lock);
+            handoff.ended = true;
+        }
+        handoff.more.notify_one();
+        screening.waitForFinished();
+    };
     qint64 done = 0;
     while (done < size) {
         const qint64 n = device.read(buffer + done, std::min(kPiece, size - done));
         if (n < 0) {
+            if (alongside)
+                endScreening();
             pugi::get_memory_deallocation_function()(buffer);
             m_load->error = device.errorString();
             return int(pugi::status_io_error);
@@ -1289,12 +1332,21 @@ int XmlDocument::loadFromDevice(QIODevice& device, qint64 size) {
         if (n == 0)
             break;
         done += n;
-        if (size_t(done) > screened + kLookAhead) {
+        if (alongside) {
+            {
+                std::lock_guard<std::mutex> hold(handoff.lock);
+                handoff.read = size_t(done);
+            }
+            handoff.more.notify_one();
+        } else if (size_t(done) > screened + kLookAhead) {
             screen.feed(buffer, screened, size_t(done) - kLookAhead, size_t(done));
             screened = size_t(done) - kLookAhead;
         }
     }
-    screen.feed(buffer, screened, size_t(done), size_t(done));
+    if (alongside)
+        endScreening();
+    else
+        screen.feed(buffer, screened, size_t(done), size_t(done));
     // The document owns the buffer from here on, whatever the outcome.
     return finishLoad(m_doc->load_buffer_inplace_own(buffer, size_t(done), kParseFlags,
                                                      pugi::encoding_auto),

@@ -425,8 +425,10 @@ TEST(XmlDocument, CharacterReferencesThatAreNotUtf8AreRepairedWhereverTheyFall) 
         }
     }
     // The only such reference in the file, its '&' ending one block of
-    // sixteen bytes and its '#' beginning the next.
-    for (int offset : {15, 47, 31 + 16 * 1000}) {
+    // sixteen bytes and its '#' beginning the next, in a small file and in
+    // files large enough to be screened by another thread while read (where
+    // it also ends a piece read).
+    for (int offset : {15, 47, 31 + 16 * 1000, 1024 * 1024 + 15, 5 * kPiece - 1, 5 * kPiece - 6}) {
         SCOPED_TRACE("alone at " + std::to_string(offset));
         QByteArray text = "<s v=\"" + QByteArray(offset - 6, 'a') + "&#55296;" +
                           QByteArray(40, 'b') + "\"/>";
@@ -442,6 +444,40 @@ TEST(XmlDocument, CharacterReferencesThatAreNotUtf8AreRepairedWhereverTheyFall) 
     XmlDocument wide;
     ASSERT_EQ(wide.loadBytes(utf16), 0);
     checkValue(wide, QStringLiteral("\ufffd\ufffd\ufffd"), QString());
+}
+
+namespace {
+
+// A device that gives the start of a large document and then fails.
+class FailingAfter : public QIODevice {
+public:
+    explicit FailingAfter(qint64 good) : m_good(good) {}
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        if (pos() >= m_good)
+            return -1;
+        const qint64 n = std::min(max, m_good - pos());
+        std::fill(data, data + n, pos() == 0 ? '<' : 'a');
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_good;
+};
+
+} // namespace
+
+// A read that fails half-way through a large file (screened by another
+// thread as it is read) is reported, and the document is left empty.
+TEST(XmlDocument, AReadFailingHalfWayIsReported) {
+    FailingAfter device(3 * 256 * 1024);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    XmlDocument doc;
+    EXPECT_NE(doc.loadFromDevice(device, 4 * 1024 * 1024), 0);
+    EXPECT_TRUE(doc.documentElement().isNull());
+    EXPECT_FALSE(doc.errorText().isEmpty());
 }
 
 TEST(XmlDocument, AnAttributeGivenTwiceIsFoundAmongMany) {
