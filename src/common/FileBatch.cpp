@@ -1,5 +1,6 @@
 #include "common/FileBatch.h"
 
+#include "common/FdIo.h"
 #include "common/FileWriteError.h"
 #include "common/gwCommonFunc.h"
 #include "common/UserError.h"
@@ -64,38 +65,6 @@ private:
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
-}
-
-// 0 when all of data went out, else the errno.
-int WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return 0;
-}
-
-// Reads up to size bytes at offset; the count read, -1 with errno on failure.
-ssize_t ReadAt(int fd, char* data, size_t size, off_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size - done, offset + off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    return ssize_t(done);
 }
 
 // The regular file at path (never a link to one), opened for reading; -1 when

@@ -1,5 +1,6 @@
 #include "graphics/GifWriter.h"
 
+#include "common/FdIo.h"
 #include "common/FileWriteError.h"
 #include "common/gwCommonFunc.h"
 
@@ -579,24 +580,12 @@ bool saveNewScratch(const QByteArray& bytes, const QString& path) {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);
     if (fd < 0) {
-        if (errno == EEXIST)
+        const int error = errno;
+        if (error == EEXIST)
             return false;
-        cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)), errno);
+        cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)), error);
     }
-    const char* data = bytes.constData();
-    size_t left = size_t(bytes.size());
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno != EINTR) {
-            error = errno;
-        } else if (n == 0) {
-            error = EIO;
-        } else if (n > 0) {
-            data += n;
-            left -= size_t(n);
-        }
-    }
+    int error = WriteAll(fd, bytes.constData(), size_t(bytes.size()));
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0) {

@@ -1,5 +1,6 @@
 #include "graphics/PictureCache.h"
 
+#include "common/FdIo.h"
 #include "common/gwCommonFunc.h"
 
 #include <QCryptographicHash>
@@ -70,30 +71,7 @@ QByteArray Native(const QString& path) {
 
 // Reads exactly size bytes at offset; false when the file holds fewer.
 bool ReadExactly(int fd, char* data, qint64 size, qint64 offset) {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
-bool WriteAllTo(int fd, const char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
+    return ReadAt(fd, data, size_t(size), off_t(offset)) == ssize_t(size);
 }
 
 QString RandomText() {
@@ -335,7 +313,7 @@ QString TPictureCache::WritePack(const QHash<QByteArray, QByteArray>& entries) {
     std::sort(keys.begin(), keys.end());
     QByteArray index;
     index.reserve(keys.size() * kIndexEntrySize);
-    bool ok = WriteAllTo(fd, kMagic, sizeof kMagic);
+    bool ok = WriteAll(fd, kMagic, size_t(sizeof kMagic)) == 0;
     qint64 offset = sizeof kMagic;
     QByteArray block;
     for (const QByteArray& key : std::as_const(keys)) {
@@ -347,18 +325,18 @@ QString TPictureCache::WritePack(const QHash<QByteArray, QByteArray>& entries) {
         block.append(bytes);
         offset += bytes.size();
         if (block.size() >= (1 << 20)) {
-            ok = ok && WriteAllTo(fd, block.constData(), block.size());
+            ok = ok && WriteAll(fd, block.constData(), size_t(block.size())) == 0;
             block.clear();
         }
     }
-    ok = ok && WriteAllTo(fd, block.constData(), block.size());
+    ok = ok && WriteAll(fd, block.constData(), size_t(block.size())) == 0;
     QByteArray trailer;
     PutU64(trailer, quint64(offset));
     PutU32(trailer, quint32(keys.size()));
     PutU32(trailer, Checksum(index.constData(), index.size()));
     trailer.append(kEndMagic, sizeof kEndMagic);
-    ok = ok && WriteAllTo(fd, index.constData(), index.size()) &&
-         WriteAllTo(fd, trailer.constData(), trailer.size());
+    ok = ok && WriteAll(fd, index.constData(), size_t(index.size())) == 0 &&
+         WriteAll(fd, trailer.constData(), size_t(trailer.size())) == 0;
     ok = (::close(fd) == 0) && ok;
     const QString name = kPackPrefix + RandomText() + kPackSuffix;
     ok = ok && std::rename(nativeTemp.constData(), Native(m_folder + name).constData()) == 0;

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -385,59 +385,58 @@ GradientStyle GradientStyleOf(int fillStyle) {
 
 namespace {
 
-// The patterns GradientStyleOf names; any other paints nothing.
-bool GradientStyleKnown(int pattern) {
-    static const std::set<int> known = {1, 2, 3, 4, 6, 9, 10, 11, 12};
-    return known.count(pattern) != 0;
-}
-
-// The gradient over the whole of image (32 bits a pixel, opaque colours).
-void PaintGradient(QImage& image, int pattern, TColor a, TColor b) {
+// The gradient of pattern over the whole of image (32 bits a pixel, opaque
+// colours); false, and image left as it was, for a pattern GradientStyleOf
+// does not name.
+bool PaintGradient(QImage& image, int pattern, TColor a, TColor b) {
     const int w = image.width(), h = image.height();
-    image.fill(ToQRgb(a));
-    TBands bands(image, a, b);
+    std::function<void(TBands&)> paint;
     switch (pattern) {
     case 1:
-        PaintHorizontal(bands, w, h);
+        paint = [&](TBands& bands) { PaintHorizontal(bands, w, h); };
         break;
     case 2:
-        PaintVertical(bands, w, h);
+        paint = [&](TBands& bands) { PaintVertical(bands, w, h); };
         break;
     case 3:
-        PaintDiagonalFromTopLeft(bands, w, h);
+        paint = [&](TBands& bands) { PaintDiagonalFromTopLeft(bands, w, h); };
         break;
     case 4:
-        PaintDiagonalFromTopRight(bands, w, h);
+        paint = [&](TBands& bands) { PaintDiagonalFromTopRight(bands, w, h); };
         break;
     case 6:
-        PaintConcentric(bands, w, h);
+        paint = [&](TBands& bands) { PaintConcentric(bands, w, h); };
         break;
     case 9:
-        PaintFromTwoCorners(bands, w, h, true);
+        paint = [&](TBands& bands) { PaintFromTwoCorners(bands, w, h, true); };
         break;
     case 10:
-        PaintFromTwoCorners(bands, w, h, false);
+        paint = [&](TBands& bands) { PaintFromTwoCorners(bands, w, h, false); };
         break;
     case 11:
-        PaintHorizontalMirrored(bands, w, h);
+        paint = [&](TBands& bands) { PaintHorizontalMirrored(bands, w, h); };
         break;
     case 12:
-        PaintVerticalMirrored(bands, w, h);
+        paint = [&](TBands& bands) { PaintVerticalMirrored(bands, w, h); };
         break;
     default:
-        break;
+        return false;
     }
+    image.fill(ToQRgb(a));
+    TBands bands(image, a, b);
+    paint(bands);
+    return true;
 }
 
 } // namespace
 
 void GradientFill(QPainter& canvas, int pattern, TColor a, TColor b, const QRect& rect) {
     const int w = rect.width(), h = rect.height();
-    if (w <= 0 || h <= 0 || !GradientStyleKnown(pattern))
+    if (w <= 0 || h <= 0)
         return;
     QImage image = NewPicture(w, h, QImage::Format_RGB32, QStringLiteral("The gradient"));
-    PaintGradient(image, pattern, a, b);
-    canvas.drawImage(rect.topLeft(), image);
+    if (PaintGradient(image, pattern, a, b))
+        canvas.drawImage(rect.topLeft(), image);
 }
 
 void TWebShape::LoadFromComponent(const TXMLWebComponent& component) {
@@ -509,9 +508,8 @@ QImage TWebShape::RenderImage(bool* transparent) const {
         // Opaque colours read the same premultiplied: the gradient is
         // computed into the canvas itself.
         const GradientStyle style = GradientStyleOf(FillStyle);
-        if (GradientStyleKnown(style.pattern))
-            PaintGradient(canvas, style.pattern, style.swapColors ? ToColor : from,
-                          style.swapColors ? from : ToColor);
+        PaintGradient(canvas, style.pattern, style.swapColors ? ToColor : from,
+                      style.swapColors ? from : ToColor);
     } else {
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing, false);
