@@ -1,6 +1,5 @@
 #include "graphics/GifWriter.h"
 
-#include "common/FdIo.h"
 #include "common/FileWriteError.h"
 #include "common/gwCommonFunc.h"
 
@@ -16,9 +15,6 @@
 #include <iterator>
 #include <memory>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -570,34 +566,7 @@ namespace {
                          WriteFailureReason(failure, path, reason));
 }
 
-// A new scratch file is written under its own name, made exclusively (a
-// link or file planted there is never written through) and removed again
-// when the write fails: nothing half-written stays under the name, and the
-// temporary name and rename cost more than the write. False when something
-// is there already.
-bool saveNewScratch(const QByteArray& bytes, const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == EEXIST)
-            return false;
-        cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)), error);
-    }
-    int error = WriteAll(fd, bytes.constData(), size_t(bytes.size()));
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(native.constData());
-        cannotWrite(path, QString::fromLocal8Bit(std::strerror(error)), error);
-    }
-    return true;
-}
-
 void saveScratch(const QByteArray& bytes, const QString& path) {
-    if (saveNewScratch(bytes, path))
-        return;
     // A leftover of an interrupted run under the temporary name is removed
     // (a link itself, never its target) and the file made anew, exclusively:
     // nothing planted there is ever written through.
