@@ -704,6 +704,23 @@ int runProfileLoop(const QString& what, const QString& path, int count) {
         if (what == QLatin1String("load")) {
             TXMLWebSite again(env.context());
             again.LoadFromFile(path);
+        } else if (what == QLatin1String("load-paired")) {
+            // The load and the bare parse in alternation, as the sizes table
+            // measures them, many times over: for comparing two builds.
+            if (i > 0)
+                continue;
+            std::unique_ptr<TXMLWebSite> again;
+            pugi::xml_document doc;
+            const PairedTimes t = TimePaired(
+                count, [&] { again->LoadFromFile(path); },
+                [&] {
+                    if (!doc.load_file(local(path).c_str(), kParse))
+                        throw std::runtime_error("pugixml cannot parse " + local(path));
+                },
+                [&] { again = std::make_unique<TXMLWebSite>(env.context()); },
+                [&] { doc.reset(); });
+            std::printf("load %.2f ms, parse %.2f ms, ratio %.2f (medians of %d)\n", t.ours.median,
+                        t.base.median, t.ours.median / t.base.median, count);
         } else if (what == QLatin1String("save")) {
             site.SaveToFile(env.path("saved.wss"));
         } else if (what == QLatin1String("export-again")) {
@@ -730,12 +747,14 @@ int runProfileLoop(const QString& what, const QString& path, int count) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: bench_core sizes PxC... [--seed N]\n"
-                         "       bench_core snapshot N... [--edits N] [--seed N]\n"
-                         "       bench_core publish PxC [--seed N]\n"
-                         "       bench_core scaling PxC [--seed N]\n"
-                         "       bench_core profile load|save|export|export-again <site.wss> <count>\n"
-                         "       bench_core memory <site.wss> model|pugixml\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_core sizes PxC... [--seed N]\n"
+        "       bench_core snapshot N... [--edits N] [--seed N]\n"
+        "       bench_core publish PxC [--seed N]\n"
+        "       bench_core scaling PxC [--seed N]\n"
+        "       bench_core profile load|load-paired|save|export|export-again <site.wss> <count>\n"
+        "       bench_core memory <site.wss> model|pugixml\n");
     return 64;
 }
 

@@ -476,18 +476,31 @@ bool hasHighByte(const char* text, size_t size) {
 // cost as much as the whole parse. Each name's hash marks a bit in a bitmap of
 // 4096; only an element where two marks meet has its names sorted and
 // compared, and the bits it set are cleared again for the next element.
+// The same pass looks out for values beginning with a given prefix.
 class DuplicateAttributes {
 public:
-    bool in(const pugi::xml_node& element) {
+    // prefix (or null): a value beginning with it sets prefixSeen.
+    bool in(const pugi::xml_node& element, std::string_view prefix, bool& prefixSeen) {
         m_names.clear();
         m_marks.clear();
         bool clash = false;
         for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+            if (!prefix.empty()) {
+                const char* value = a.value();
+                if (value[0] == prefix[0] &&
+                    std::strncmp(value, prefix.data(), prefix.size()) == 0) {
+                    prefixSeen = true;
+                    prefix = {};
+                }
+            }
             const char* name = a.name();
-            std::uint32_t hash = 2166136261u; // FNV-1a
+            // Times 33 (a shift and an add) and an exclusive or a byte: the
+            // multiply of FNV made this loop a third of the walk, and the
+            // bitmap needs no better spread.
+            std::uint32_t hash = 0;
             const char* p = name;
             for (; *p; ++p)
-                hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+                hash = (hash * 33u) ^ static_cast<unsigned char>(*p);
             m_names.emplace_back(name, size_t(p - name));
             const std::uint32_t mark = (hash ^ (hash >> 12)) & 4095u;
             const std::uint64_t bit = std::uint64_t(1) << (mark & 63u);
@@ -528,11 +541,11 @@ public:
         // '#' right after an '&' looked at closer (a '#' alone, as in every
         // colour, is no reference).
         const __m128i zeroes = _mm_setzero_si128(), hashes = _mm_set1_epi8('#'),
-                      amps = _mm_set1_epi8('&');
+                      amps = _mm_set1_epi8('&'), semicolons = _mm_set1_epi8(';');
         __m128i high = zeroes, zero = zeroes;
         bool needed = m_needed;
         unsigned ampBefore = i > 0 && buffer[i - 1] == '&' ? 1u : 0u;
-        for (; !needed && i + 16 <= to; i += 16) {
+        for (; !needed && i + 16 <= to && i + 19 <= known; i += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
             high = _mm_or_si128(high, block);
             zero = _mm_or_si128(zero, _mm_cmpeq_epi8(block, zeroes));
@@ -540,6 +553,11 @@ public:
             unsigned marks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, hashes))) &
                              ((ampMarks << 1) | ampBefore);
             ampBefore = ampMarks >> 15;
+            // A reference with ';' third after its '#' has two digits at
+            // most: every "&#13;&#10;" of a value's line breaks is passed
+            // over here, without a branch (they are in a quarter of blocks).
+            marks &= ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 3)), semicolons)));
             for (; marks && !needed; marks &= marks - 1)
                 needed = referenceTooLong(buffer, i + size_t(__builtin_ctz(marks)), known);
         }
@@ -592,6 +610,7 @@ struct TreeFindings {
     std::vector<pugi::xml_node> badNames, badValues;          // not UTF-8
     std::vector<pugi::xml_attribute> badAttrNames, badAttrValues;
     bool duplicate = false;
+    bool prefixSeen = false; // an attribute value begins with the noted prefix
     int deepest = 0;
 };
 
@@ -606,7 +625,9 @@ bool notUtf8(const char* text) {
 
 class TreeWalk {
 public:
-    TreeWalk(bool checkUtf8, TreeFindings& found) : m_checkUtf8(checkUtf8), m_found(found) {}
+    // prefix: the beginning of attribute values to look out for, or null.
+    TreeWalk(bool checkUtf8, const char* prefix, TreeFindings& found)
+        : m_checkUtf8(checkUtf8), m_prefix(prefix ? prefix : ""), m_found(found) {}
 
     // The siblings from first up to end (not included) and everything below
     // them, first at depth.
@@ -650,7 +671,8 @@ public:
                         m_found.badAttrValues.push_back(a);
                 }
             }
-            if (m_duplicates.in(n))
+            if (m_duplicates.in(n, m_found.prefixSeen ? std::string_view() : m_prefix,
+                                m_found.prefixSeen))
                 m_found.duplicate = true;
         } else if (m_checkUtf8 && notUtf8(n.value())) {
             m_found.badValues.push_back(n);
@@ -659,6 +681,7 @@ public:
 
 private:
     bool m_checkUtf8;
+    std::string_view m_prefix;
     TreeFindings& m_found;
     DuplicateAttributes m_duplicates;
 };
@@ -666,9 +689,10 @@ private:
 // Readable form of text that is not UTF-8: invalid sequences replaced.
 std::string repaired(const char* text) { return QString::fromUtf8(text).toStdString(); }
 
-bool apply(TreeFindings& found, int& deepest) {
+bool apply(TreeFindings& found, int& deepest, bool& prefixSeen) {
     if (found.duplicate)
         return false;
+    prefixSeen = prefixSeen || found.prefixSeen;
     for (pugi::xml_node& n : found.badNames)
         n.set_name(repaired(n.name()).c_str());
     for (pugi::xml_node& n : found.badValues)
@@ -683,10 +707,13 @@ bool apply(TreeFindings& found, int& deepest) {
     return true;
 }
 
-bool finishParse(pugi::xml_document& doc, bool checkUtf8, bool share, int& deepest) {
+// prefix (or null): the beginning of attribute values to report in prefixSeen.
+bool finishParse(pugi::xml_document& doc, bool checkUtf8, bool share, const char* prefix,
+                 int& deepest, bool& prefixSeen) {
     deepest = 0;
+    prefixSeen = false;
     TreeFindings first, second;
-    TreeWalk walk(checkUtf8, first);
+    TreeWalk walk(checkUtf8, prefix, first);
     for (pugi::xml_node top = doc.first_child(); top; top = top.next_sibling()) {
         // The document element's children (a site's pages) are walked by
         // two threads when the document is large.
@@ -700,13 +727,13 @@ bool finishParse(pugi::xml_document& doc, bool checkUtf8, bool share, int& deepe
         }
         walk.visit(top, 0);
         const pugi::xml_node middle = children[children.size() / 2];
-        QFuture<void> rest = QtConcurrent::run([&second, &middle, checkUtf8] {
-            TreeWalk(checkUtf8, second).subtrees(middle, pugi::xml_node(), 1);
+        QFuture<void> rest = QtConcurrent::run([&second, &middle, checkUtf8, prefix] {
+            TreeWalk(checkUtf8, prefix, second).subtrees(middle, pugi::xml_node(), 1);
         });
         walk.subtrees(children.front(), middle, 1);
         rest.waitForFinished();
     }
-    return apply(first, deepest) && apply(second, deepest);
+    return apply(first, deepest, prefixSeen) && apply(second, deepest, prefixSeen);
 }
 
 } // namespace
@@ -863,6 +890,18 @@ std::vector<XmlElement> XmlElement::childNodes() const {
     if (m_node)
         for (pugi::xml_node c = node().first_child(); c; c = c.next_sibling())
             list.push_back(wrap(m_doc, c));
+    return list;
+}
+
+std::vector<XmlElement> XmlElement::childElements() const {
+    std::vector<XmlElement> list;
+    if (!m_node)
+        return list;
+    // Only the document's own children can be the holder of detached elements.
+    const bool top = node().type() == pugi::node_document;
+    for (pugi::xml_node c = node().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && !(top && isHolder(c)))
+            list.push_back(XmlElement(m_doc, c.internal_object()));
     return list;
 }
 
@@ -1355,13 +1394,16 @@ int XmlDocument::loadFromDevice(QIODevice& device, qint64 size) {
 
 int XmlDocument::finishLoad(const pugi::xml_parse_result& r, bool checkUtf8, bool share) {
     m_load->depth = -1;
+    m_load->prefixSeen = true;
     if (!r) {
         m_load->error = QStringLiteral("%1 at offset %2").arg(qstr(r.description())).arg(r.offset);
         reset();
         return int(r.status) == 0 ? -1 : int(r.status);
     }
     int depth = 0;
-    if (!finishParse(*m_doc, checkUtf8, share, depth)) {
+    bool prefixSeen = false;
+    const char* prefix = m_load->notedPrefix.empty() ? nullptr : m_load->notedPrefix.c_str();
+    if (!finishParse(*m_doc, checkUtf8, share, prefix, depth, prefixSeen)) {
         m_load->error = QStringLiteral("An attribute is given twice");
         reset();
         return int(pugi::status_bad_attribute);
@@ -1373,6 +1415,7 @@ int XmlDocument::finishLoad(const pugi::xml_parse_result& r, bool checkUtf8, boo
     }
     m_load->error.clear();
     m_load->depth = depth;
+    m_load->prefixSeen = prefixSeen || !prefix;
     return 0;
 }
 
@@ -1390,6 +1433,10 @@ int XmlDocument::loadFile(const QString& path) {
 
 QString XmlDocument::errorText() const { return m_load->error; }
 
+void XmlDocument::notePrefixedValues(const char* prefix) {
+    m_load->notedPrefix = prefix ? prefix : "";
+}
+
 void XmlDocument::loadFrom(const XmlDocument& other) {
     if (other.m_doc == m_doc)
         return;
@@ -1397,6 +1444,7 @@ void XmlDocument::loadFrom(const XmlDocument& other) {
     m_doc->reset(*other.m_doc);
     m_load->error.clear();
     m_load->depth = -1;
+    m_load->prefixSeen = true;
 }
 
 QByteArray XmlDocument::toBytes() const {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace pugi {
@@ -72,6 +73,8 @@ public:
     int childCount() const;
     XmlElement childAt(int index) const;
     std::vector<XmlElement> childNodes() const;
+    // The children that are elements (no text), in order.
+    std::vector<XmlElement> childElements() const;
 
     // All descendant elements with this name, in document order.
     std::vector<XmlElement> getElementsByTagName(const QString& name) const;
@@ -157,6 +160,13 @@ public:
     // document was last loaded (blank text dropped), so that a caller
     // limiting the depth needs no walk of its own; -1 before a load.
     int depthAtLoad() const { return m_load->depth; }
+    // Asks the next loads to note whether some attribute value begins with
+    // prefix (empty or null: none), told by mayHoldPrefixedValues(): a caller
+    // looking for such values passes over a document without any at no cost.
+    void notePrefixedValues(const char* prefix);
+    // False only when the last load noted a prefix and no attribute value
+    // began with it.
+    bool mayHoldPrefixedValues() const { return m_load->prefixSeen; }
     // Replaces (or sets) the root element.
     XmlElement setDocumentElement(const XmlElement& element);
     XmlElement createElement(const QString& tagName);
@@ -175,6 +185,8 @@ private:
     struct LoadReport {
         QString error;
         int depth = -1;
+        std::string notedPrefix;
+        bool prefixSeen = true;
     };
     std::shared_ptr<LoadReport> m_load;
 };

@@ -147,9 +147,8 @@ void TXMLWebCssStyle::Reload() {
     m_styles.clear();
     if (m_node.isNull())
         return;
-    for (const XmlElement& child : m_node.childNodes())
-        if (child.isElement())
-            m_styles.push_back(std::make_unique<TXMLWebCssObject>(child));
+    for (const XmlElement& child : m_node.childElements())
+        m_styles.push_back(std::make_unique<TXMLWebCssObject>(child));
 }
 
 TXMLWebCssObject* TXMLWebCssStyle::Item(int index) const {

@@ -54,9 +54,10 @@ void TXMLWebPage::RefreshComponents() {
     m_components.clear();
     if (m_bodyNode.isNull())
         return;
-    for (const XmlElement& child : m_bodyNode.childNodes())
-        if (child.isElement())
-            m_components.push_back(std::make_unique<TXMLWebComponent>(child));
+    const std::vector<XmlElement> children = m_bodyNode.childElements();
+    m_components.reserve(children.size());
+    for (const XmlElement& child : children)
+        m_components.push_back(std::make_unique<TXMLWebComponent>(child));
 }
 
 void TXMLWebPage::ReplaceBody(const XmlElement& body) {

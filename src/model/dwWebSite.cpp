@@ -180,6 +180,7 @@ int TXMLWebSite::LoadFromFile(const QString& path) {
         OpenRegularFile(f, path);
         if (f.size() > kMaxSiteFileBytes)
             failLoad();
+        doc.notePrefixedValues(kPackedPrefix);
         if (doc.loadFromDevice(f, f.size()) != 0)
             failLoad();
     } catch (const SiteFileError&) {
@@ -192,6 +193,7 @@ int TXMLWebSite::LoadFromFile(const QString& path) {
 
 int TXMLWebSite::LoadFromData(const QByteArray& data, const QString& path) {
     XmlDocument doc;
+    doc.notePrefixedValues(kPackedPrefix);
     if (doc.loadBytes(data) != 0)
         failLoad();
     return LoadParsed(doc, path);
@@ -202,9 +204,12 @@ int TXMLWebSite::LoadParsed(XmlDocument& doc, const QString& path) {
         const QString rootName = doc.documentElement().tagName();
         if (rootName == QLatin1String("site")) {
             bindDocument(doc, true, doc.depthAtLoad());
+            // Most sites hold no packed address: the load noted whether any
+            // value begins with one.
             const QString folder = QFileInfo(path).absolutePath();
-            for (const auto& page : m_pages)
-                page->ResolveResources(folder);
+            if (doc.mayHoldPrefixedValues())
+                for (const auto& page : m_pages)
+                    page->ResolveResources(folder);
             return kLoadedSite;
         }
         if (rootName == QLatin1String("document") &&

@@ -438,6 +438,16 @@ TEST(XmlDocument, CharacterReferencesThatAreNotUtf8AreRepairedWhereverTheyFall) 
         ASSERT_EQ(doc.loadFromDevice(device, text.size()), 0);
         EXPECT_TRUE(QUtf8StringView(doc.documentElement().attributeBytes("v")).isValidUtf8());
     }
+    // Among the line breaks of a value ("&#13;&#10;", passed over sixteen
+    // bytes at a time), wherever it falls in a block.
+    for (int shift = 0; shift < 16; ++shift) {
+        SCOPED_TRACE("among line breaks, shifted by " + std::to_string(shift));
+        const QByteArray text = "<s v=\"" + QByteArray(shift, 'a') + "&#13;&#10;&#55296;&#10;&#9;" +
+                                QByteArray(40, 'b') + "\"/>";
+        XmlDocument doc;
+        ASSERT_EQ(doc.loadBytes(text), 0);
+        EXPECT_TRUE(QUtf8StringView(doc.documentElement().attributeBytes("v")).isValidUtf8());
+    }
     // Text in UTF-16 spells its references with zero bytes between.
     const QString declared = QStringLiteral("<?xml version=\"1.0\"?><s v=\"&#55296;\"/>");
     const QByteArray utf16(reinterpret_cast<const char*>(declared.utf16()), declared.size() * 2);
@@ -550,5 +560,57 @@ TEST(XmlDocument, TheChecksAfterTheParseHoldInEitherHalfOfALargeDocument) {
         EXPECT_EQ(c.childCount(), 2);                              // the blank text dropped
         EXPECT_EQ(doc.documentElement().childAt(page).childCount(), 1); // here too
         EXPECT_EQ(doc.depthAtLoad(), 5); // site > page > c > d > e > text
+    }
+}
+
+// A caller looking for attribute values that begin with a prefix (a site's
+// packed addresses) learns from the load whether there are any.
+TEST(XmlDocument, ALoadTellsWhetherAnAttributeValueBeginsWithANotedPrefix) {
+    const struct {
+        const char* text;
+        bool seen;
+    } cases[] = {
+        {"<s><a v=\"DOV://x\"/></s>", true},
+        {"<s v=\"DOV://\"/>", true},                                        // the prefix alone
+        {"<s><a w=\"1\"/><b><c x=\"2\" v=\"&#68;OV://y\"/></b></s>", true}, // spelt by reference
+        {"<s><a v=\"see DOV://x\"/></s>", false},                           // not at the beginning
+        {"<s><a v=\"DOV:/\"/></s>", false},                                 // cut short
+        {"<s><a v=\"dov://x\"/></s>", false},
+        {"<s>DOV://x<a/></s>", false}, // text, not a value
+        {"<s><a DOV=\"x\"/></s>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        XmlDocument fromBytes;
+        fromBytes.notePrefixedValues("DOV://");
+        ASSERT_EQ(fromBytes.loadBytes(c.text), 0);
+        EXPECT_EQ(fromBytes.mayHoldPrefixedValues(), c.seen);
+        QByteArray bytes(c.text);
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        XmlDocument fromDevice;
+        fromDevice.notePrefixedValues("DOV://");
+        ASSERT_EQ(fromDevice.loadFromDevice(device, bytes.size()), 0);
+        EXPECT_EQ(fromDevice.mayHoldPrefixedValues(), c.seen);
+        XmlDocument unasked; // nothing noted: anything may be there
+        ASSERT_EQ(unasked.loadBytes(c.text), 0);
+        EXPECT_TRUE(unasked.mayHoldPrefixedValues());
+    }
+    // In either half of a large document (walked by two threads), or nowhere.
+    auto site = [](int pageWithPrefix) {
+        QByteArray text = "<site>";
+        const QByteArray filler(40 * 1024, 'f');
+        for (int i = 0; i < 40; ++i)
+            text += "<page id=\"p" + QByteArray::number(i) + "\" data=\"" + filler + "\"><c a=\"" +
+                    (i == pageWithPrefix ? "DOV://img\\a.gif" : "img/a.gif") + "\"/></page>";
+        return text + "</site>";
+    };
+    for (int page : {3, 39, -1}) {
+        SCOPED_TRACE(page);
+        XmlDocument doc;
+        doc.notePrefixedValues("DOV://");
+        ASSERT_GT(site(page).size(), 1024 * 1024);
+        ASSERT_EQ(doc.loadBytes(site(page)), 0);
+        EXPECT_EQ(doc.mayHoldPrefixedValues(), page >= 0);
     }
 }
