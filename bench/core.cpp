@@ -176,7 +176,9 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
     // (1) load
     {
         SettleDisk();
-        const int runs = runsFor(fileBytes, 15);
+        // A load of a few megabytes takes milliseconds and moves with the
+        // machine by half: many pairs, so the medians hold still.
+        const int runs = fileBytes < 16 * 1024 * 1024 ? 31 : runsFor(fileBytes, 15);
         std::unique_ptr<TXMLWebSite> site;
         pugi::xml_document doc;
         const PairedTimes t = TimePaired(
