@@ -171,7 +171,7 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
                             std::vector<quint32>& indexOfId) {
     struct Box {
         size_t begin, end;
-        int widest, range;
+        int widest, range, least; // the widest channel, its range and least value
     };
     // The least and greatest value of each channel over some colours.
     struct Extent {
@@ -191,11 +191,12 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
                     box.range = hi[c] - lo[c];
                     box.widest = c;
                 }
+            box.least = lo[box.widest];
         }
     };
     std::vector<Box> boxes;
     std::vector<ColourCount> scratch;
-    boxes.push_back(Box{0, colours.size(), 0, 0});
+    boxes.push_back(Box{0, colours.size(), 0, 0, 0});
     {
         Extent all;
         for (const ColourCount& colour : colours)
@@ -231,21 +232,22 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
         // The median: the least value of the channel that half the pixels
         // of the box reach. Colours up to it go low, the others high, each
         // side in the order it had (no sort: the split needs none); the
-        // sides are measured on the way.
-        quint64 weight[256] = {}, total = 0;
-        int greatest = 0;
+        // sides are measured on the way. The weights cover the box's own
+        // values only: most boxes are a few colours close together, and a
+        // whole table of 256 cleared and searched at each of the 255 splits
+        // was most of the cut of a small picture.
+        quint64 weight[256], total = 0;
+        std::fill_n(weight, box.range + 1, quint64(0));
         for (size_t i = box.begin; i < box.end; ++i) {
-            const int value = channel(colours[i].rgb, c);
-            weight[value] += colours[i].count;
+            weight[channel(colours[i].rgb, c) - box.least] += colours[i].count;
             total += colours[i].count;
-            greatest = std::max(greatest, value);
         }
         int median = 0;
         for (quint64 running = weight[0]; running * 2 < total; running += weight[++median]) {
         }
         // Half the pixels or more on the greatest value: that value alone
         // goes high (the box's range is not 0, so some colour stays low).
-        median = std::min(median, greatest - 1);
+        median = box.least + std::min(median, box.range - 1);
         Extent lowExtent, highExtent;
         size_t split = box.begin;
         scratch.clear();
@@ -259,7 +261,7 @@ std::vector<QRgb> medianCut(std::vector<ColourCount>& colours, int maxColours,
             }
         }
         std::copy(scratch.begin(), scratch.end(), colours.begin() + long(split));
-        Box low{box.begin, split, 0, 0}, high{split, box.end, 0, 0};
+        Box low{box.begin, split, 0, 0, 0}, high{split, box.end, 0, 0, 0};
         lowExtent.measure(low);
         highExtent.measure(high);
         boxes[size_t(pick)] = low;
