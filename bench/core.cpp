@@ -157,7 +157,10 @@ long childPeakGrowth(const QString& path, const QString& kind, long* peakOut) {
 
 // ---------------------------------------------------------------- sizes
 
-void benchSize(const SizeSpec& spec, std::uint32_t seed) {
+// kept: environments of measures whose files are deleted only when the
+// program ends (see the export).
+void benchSize(const SizeSpec& spec, std::uint32_t seed,
+               std::vector<std::unique_ptr<BenchEnvironment>>& kept) {
     const QString label = spec.label();
     Progress(QStringLiteral("size %1: generating").arg(label));
     BenchEnvironment env;
@@ -259,29 +262,36 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
         QFile::remove(base);
     }
 
-    // (3) export: every run starts from a freshly loaded site and an empty
-    // picture cache, as the first export of a site never exported before
-    // does; then the same site is exported again into the same folder,
-    // nothing changed, as a user exporting twice in a session does; then the
-    // site is loaded afresh and exported once more, as after reopening it,
-    // its pictures now in the cache.
+    // (3) export: every run starts from a freshly loaded site in a session
+    // of its own (an empty work folder and picture cache), as the first
+    // export of a site never exported before does; then the same site is
+    // exported again into the same folder, nothing changed, as a user
+    // exporting twice in a session does; then the site is loaded afresh and
+    // exported once more, as after reopening it, its pictures now in the
+    // cache. Nothing is deleted between the runs: ext4 without a journal
+    // (as here) passes over every inode freed in the last 30 seconds when it
+    // creates a file, so a measure run just after thousands of files were
+    // deleted pays for that deletion, file by file. The runs' files go when
+    // the program ends.
     {
         SettleDisk();
         const qint64 mb = fileBytes / (1024 * 1024);
         const int runs = mb >= 32 ? 1 : mb >= 2 ? 3 : 5;
-        const QString outOurs = env.path("export");
-        const QString outBase = env.path("plain");
+        const BenchEnvironment* session = &env;
+        QString outOurs, outBase;
         std::unique_ptr<TXMLWebSite> site;
         TreeSize tree;
         std::vector<double> ours, again, reopened, base;
         auto freshSite = [&] {
             site.reset();
-            site = std::make_unique<TXMLWebSite>(env.context());
+            site = std::make_unique<TXMLWebSite>(session->context());
             site->LoadFromFile(sitePath);
         };
         for (int i = 0; i < runs; ++i) {
-            RemoveTree(outOurs);
-            ForgetDrawnPictures(env);
+            kept.push_back(std::make_unique<BenchEnvironment>());
+            session = kept.back().get();
+            outOurs = session->path("export");
+            outBase = session->path("plain");
             freshSite();
             SettleDisk();
             QStringList pairs;
@@ -297,16 +307,17 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
                 TimeMs([&] { ExportSite(*site, outOurs, "images", pairs, true); }));
             if (SizeOfTree(outOurs).files != tree.files)
                 throw std::runtime_error("the export after reopening wrote other files");
-            RemoveTree(outBase);
             SettleDisk();
             base.push_back(TimeMs([&] { CopyTreeAndSync(outOurs, outBase); }));
         }
         const TimeStats o = Summarise(ours), a = Summarise(again), r = Summarise(reopened),
                         b = Summarise(base);
         // Where the time goes: the pictures drawn alone (on every core, as
-        // the export draws them, nothing in the cache).
+        // the export draws them, nothing in the cache), in a session of their
+        // own.
+        kept.push_back(std::make_unique<BenchEnvironment>());
+        session = kept.back().get();
         freshSite();
-        ForgetDrawnPictures(env);
         std::vector<TXMLWebPage*> pages;
         for (int p = 0; p < site->PageCount(); ++p)
             pages.push_back(site->PageAt(p));
@@ -329,8 +340,6 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed) {
                                "the same folder; median of %1")
                     .arg(runs));
         site.reset();
-        RemoveTree(outOurs);
-        RemoveTree(outBase);
     }
 
     // (7) memory, each in a fresh process
@@ -796,11 +805,12 @@ int main(int argc, char** argv) {
     }
     try {
         if (command == QLatin1String("sizes")) {
+            std::vector<std::unique_ptr<BenchEnvironment>> kept;
             for (const QString& item : items) {
                 SizeSpec spec;
                 if (!parseSize(item, spec))
                     return usage();
-                benchSize(spec, seed);
+                benchSize(spec, seed, kept);
             }
             return 0;
         }

@@ -19,9 +19,13 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -265,14 +269,111 @@ void BuildPreviewsIfNeeded(TXMLWebPage& page) {
     }
 }
 
+// The text of one exported page, made whole in memory on the thread pool
+// beside the other pages of its group. A page whose text passes kLimit is
+// left to the calling thread, which writes it a piece at a time: a page
+// holding a huge text is never held whole.
+class PageTextJob : public QRunnable {
+public:
+    static constexpr qsizetype kLimit = 2 * 1024 * 1024;
+
+    PageTextJob(const TXMLWebPage& page, const THtmlContext& ctx) : m_page(page), m_ctx(ctx) {
+        setAutoDelete(false);
+    }
+
+    void run() override {
+        struct TooLarge {};
+        try {
+            PageTextEncoder encoder(m_page.GetBodyAttr("charsetcode"),
+                                    [this](const QByteArray& piece) {
+                                        if (m_bytes.size() + piece.size() > kLimit)
+                                            throw TooLarge{};
+                                        m_bytes += piece;
+                                    });
+            WritePageHtml(m_page, true, m_ctx,
+                          [&encoder](const QString& piece) { encoder.feed(piece); });
+            encoder.finish();
+        } catch (const TooLarge&) {
+            m_tooLarge = true;
+            m_bytes = QByteArray();
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_done = true;
+        }
+        m_finished.notify_all();
+    }
+
+    void waitForFinished() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_finished.wait(hold, [this] { return m_done; });
+    }
+
+    // After the run: the text made whole, or null when the page is too large
+    // to be held (a failure met making it is thrown here).
+    const QByteArray* text() const {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return m_tooLarge ? nullptr : &m_bytes;
+    }
+
+private:
+    const TXMLWebPage& m_page;
+    const THtmlContext& m_ctx;
+    QByteArray m_bytes;
+    bool m_tooLarge = false;
+    std::exception_ptr m_failure;
+    std::mutex m_lock;
+    std::condition_variable m_finished;
+    bool m_done = false;
+};
+
+// The page texts of a group of pages, all made when it is built: on the
+// pool (ahead of the pictures it draws) and on the calling thread, which
+// makes every text the pool has not begun, so it never waits on a busy pool.
+// Nothing else runs meanwhile: the makers read the pages.
+class PageTexts {
+public:
+    PageTexts(TXMLWebSite& site, int first, int last, const THtmlContext& ctx) {
+        for (int i = first; i < last; ++i)
+            m_jobs.push_back(std::make_unique<PageTextJob>(*site.PageAt(i), ctx));
+        // The calling thread begins with the first page at once: only the
+        // others go to the pool.
+        for (size_t i = 1; i < m_jobs.size(); ++i)
+            QThreadPool::globalInstance()->start(m_jobs[i].get(), 1);
+        for (size_t i = 0; i < m_jobs.size(); ++i) {
+            if (i == 0 || QThreadPool::globalInstance()->tryTake(m_jobs[i].get()))
+                m_jobs[i]->run();
+            else
+                m_jobs[i]->waitForFinished();
+        }
+    }
+    PageTexts(const PageTexts&) = delete;
+    PageTexts& operator=(const PageTexts&) = delete;
+
+    // The text of the group's page at index.
+    const PageTextJob& at(size_t index) const { return *m_jobs[index]; }
+
+private:
+    std::vector<std::unique_ptr<PageTextJob>> m_jobs;
+};
+
+// made: the page's text made before (export mode), or null to make it here.
 QString WritePage(const TXMLWebPage& page, bool exportMode, const THtmlContext& ctx,
-                  const QString& folder, TFileBatch* batch = nullptr) {
+                  const QString& folder, TFileBatch* batch = nullptr,
+                  const PageTextJob* made = nullptr) {
     const QString path = folder + page.PageFileName();
     const QString charset = exportMode ? page.GetBodyAttr("charsetcode") : QString("");
     // Each piece of the page is encoded and written as it is made: a page
     // holding a huge text is never held whole, let alone twice. A failure
     // part-way leaves the old file as it was.
     const auto produce = [&](const FileBytesSink& bytes) {
+        if (const QByteArray* text = made ? made->text() : nullptr) {
+            bytes(*text);
+            return;
+        }
         PageTextEncoder encoder(charset, bytes);
         WritePageHtml(page, exportMode, ctx,
                       [&encoder](const QString& piece) { encoder.feed(piece); });
@@ -592,6 +693,13 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
         FinishDrawing(*drawings.front(), site, first);
         drawings.pop_front();
         drawAhead(first + 3 * kPagesDrawnTogether);
+        // The group's file names are given first (that changes the pages),
+        // then its page texts are made side by side, then written in order.
+        // No progress is shown while the texts are made: the window, free
+        // to act meanwhile, could change a page being read.
+        for (int i = first; i < last; ++i)
+            PrepareFilesWith(namer, *site.PageAt(i), pairs);
+        const PageTexts texts(site, first, last, ctx);
         for (int i = first; i < last; ++i) {
             TXMLWebPage& page = *site.PageAt(i);
             if (i > first && progress && !progress(i, count, page.Name())) {
@@ -599,9 +707,8 @@ bool ExportSite(TXMLWebSite& site, const QString& folder, const QString& subDir,
                 FinishRun(batch, written);
                 return false;
             }
-            PrepareFilesWith(namer, page, pairs);
             try {
-                WritePage(page, true, ctx, out, &batch);
+                WritePage(page, true, ctx, out, &batch, &texts.at(size_t(i - first)));
             } catch (const ExportError& e) {
                 const QString detail = e.Detail().isEmpty() ? QString() : e.Detail() + kCrLf;
                 throw ExportError(e.Text(), detail + WrittenText(written));

@@ -635,3 +635,66 @@ TEST_F(SiteExportTest, APictureThatCannotBeDrawnFailsTheRunNamingItsPage) {
 }
 
 } // namespace
+
+namespace {
+
+// The pages of a group are made on the thread pool while the calling thread
+// writes them in order; a page too large to hold is written a piece at a
+// time instead. Each file is what the page exported alone gives.
+TEST_F(SiteExportTest, PagesMadeSideBySideAreThoseWrittenOneByOne) {
+    Add(site->PageAt(0), ctText, {{"html", "x"}, {"exporthtml", "<p>first</p>"}});
+    for (int i = 1; i < 40; ++i) {
+        TXMLWebPage* page = AddPage(QString("p%1").arg(i + 1), QString("page%1").arg(i + 1));
+        QString text = QString("<p>page %1: caf\u00e9 \u20ac \u4e2d</p>\n").arg(i + 1);
+        if (i == 20) // past what a page may hold in memory, in the second group
+            text = text.repeated(6 * 1024 * 1024 / int(text.size()));
+        Add(page, ctText, {{"html", "x"}, {"exporthtml", text}, {"left", QString::number(i)}});
+        page->SetBodyAttr("charsetcode", i % 2 ? "utf-8" : "iso-8859-1");
+    }
+    QStringList pairs;
+    ASSERT_TRUE(ExportSite(*site, out, "images", pairs, true));
+    const QString alone = env.tempPath("alone/");
+    for (int i = 0; i < site->PageCount(); ++i) {
+        QStringList pagePairs;
+        ExportPage(*site->PageAt(i), alone, "images", pagePairs);
+        const QString name = site->PageAt(i)->PageFileName();
+        const QByteArray exported = ReadAll(out + name);
+        EXPECT_TRUE(exported == ReadAll(alone + name)) << name.toStdString();
+        if (i == 20) {
+            EXPECT_GT(exported.size(), 6 * 1024 * 1024);
+        }
+    }
+}
+
+// A page that cannot be made on the pool fails the run naming its file; the
+// pages before it are written, those after it are not.
+TEST_F(SiteExportTest, APageThatCannotBeMadeOnThePoolFailsTheRun) {
+    for (int i = 1; i < 40; ++i) {
+        TXMLWebPage* page = AddPage(QString("p%1").arg(i + 1), QString("page%1").arg(i + 1));
+        Add(page, ctText, {{"html", "x"}, {"exporthtml", "<p>words</p>"}});
+    }
+    // A centred page needs a script of the program's data: here it is gone.
+    site->PageAt(29)->SetBodyAttr("align", "1");
+    const QString data = env.context().folders.componentFolder;
+    const QString without = env.tempPath("without-center/");
+    QDirIterator files(data, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!path.endsWith("/center.js"))
+            File("without-center/" + path.mid(data.size()), ReadAll(path));
+    }
+    env.context().folders.componentFolder = without;
+    QStringList pairs;
+    try {
+        ExportSite(*site, out, "images", pairs, true);
+        ADD_FAILURE() << "the export succeeded";
+    } catch (const ExportError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("center.js")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("page29.html")) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + ".quillon-writing"));
+    EXPECT_FALSE(QFileInfo::exists(out + "page30.html"));
+    EXPECT_FALSE(QFileInfo::exists(out + "page31.html"));
+}
+
+} // namespace
