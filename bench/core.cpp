@@ -830,7 +830,7 @@ int main(int argc, char** argv) {
             SizeSpec spec;
             if (items.size() != 1 || !parseSize(items[0], spec))
                 return usage();
-            benchPublish(spec.pages, spec.components, 5, seed);
+            benchPublish(spec.pages, spec.components, 11, seed);
             return 0;
         }
         if (command == QLatin1String("snapshot")) {
