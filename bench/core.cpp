@@ -107,16 +107,6 @@ void CopyTreeAndSync(const QString& from, const QString& to) {
 
 int usage();
 
-// Forgets every picture drawn so far: the cache in the user folder and the
-// pictures of the work folder (named after what draws them, so a run of the
-// same site would find them there), as for a site never exported before.
-void ForgetDrawnPictures(const BenchEnvironment& env) {
-    RemoveTree(env.context().folders.pictureCacheFolder);
-    const QString work = env.context().folders.workFolder;
-    for (const QString& name : QDir(work).entryList({"Drawn*", "Nav*"}, QDir::Files))
-        QFile::remove(work + name);
-}
-
 // ---------------------------------------------------------------- memory
 
 int runMemory(const QString& path, const QString& kind) {
@@ -632,6 +622,10 @@ void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
     struct Phases {
         double load = 0, save = 0, exportFirst = 0, exportAgain = 0, pageHtml = 0;
     };
+    // Each run in a session of its own, nothing deleted between runs (see the
+    // export of the sizes): deleting a run's files just before the next
+    // would charge the next with them, twice as many at twice the size.
+    std::vector<std::unique_ptr<BenchEnvironment>> sessions;
     const auto measure = [&](int pages, int components) {
         Progress(QStringLiteral("scaling: %1 x %2").arg(pages).arg(components));
         BenchEnvironment env;
@@ -640,20 +634,19 @@ void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
         options.pages = pages;
         options.components = components;
         const QString sitePath = GenerateSiteFile(env.context(), options, env.path("site"));
-        std::vector<Phases> runs(3);
+        std::vector<Phases> runs(5);
         for (Phases& r : runs) {
-            ForgetDrawnPictures(env);
+            sessions.push_back(std::make_unique<BenchEnvironment>());
+            const BenchEnvironment& session = *sessions.back();
             SettleDisk();
-            auto site = std::make_unique<TXMLWebSite>(env.context());
+            auto site = std::make_unique<TXMLWebSite>(session.context());
             r.load = TimeMs([&] { site->LoadFromFile(sitePath); });
-            r.save = TimeMs([&] { site->SaveToFile(env.path("saved.wss")); });
-            RemoveTree(env.path("export"));
+            r.save = TimeMs([&] { site->SaveToFile(session.path("saved.wss")); });
+            const QString out = session.path("export");
             QStringList pairs;
-            r.exportFirst =
-                TimeMs([&] { ExportSite(*site, env.path("export"), "images", pairs, true); });
+            r.exportFirst = TimeMs([&] { ExportSite(*site, out, "images", pairs, true); });
             pairs.clear();
-            r.exportAgain =
-                TimeMs([&] { ExportSite(*site, env.path("export"), "images", pairs, true); });
+            r.exportAgain = TimeMs([&] { ExportSite(*site, out, "images", pairs, true); });
             const THtmlContext ctx =
                 SiteHtmlContext(*site, BuildSiteCss(site->Context().folders.componentFolder, *site));
             r.pageHtml = TimeMs([&] {
@@ -692,7 +685,7 @@ void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
                     .arg(spec.pages),
                 FormatMs(morePages.*ph.field), FormatMs(base.*ph.field),
                 morePages.*ph.field / base.*ph.field,
-                QStringLiteral("2 means linear; median of 3"));
+                QStringLiteral("2 means linear; median of 5"));
         EmitRow(QStringLiteral("scaling: %1, components doubled").arg(QString::fromLatin1(ph.name)),
                 QStringLiteral("%1 x %2 / %1 x %3")
                     .arg(spec.pages)
@@ -700,7 +693,7 @@ void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
                     .arg(spec.components),
                 FormatMs(moreComponents.*ph.field), FormatMs(base.*ph.field),
                 moreComponents.*ph.field / base.*ph.field,
-                QStringLiteral("2 means linear; median of 3"));
+                QStringLiteral("2 means linear; median of 5"));
     }
 }
 
