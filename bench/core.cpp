@@ -147,6 +147,24 @@ long childPeakGrowth(const QString& path, const QString& kind, long* peakOut) {
 
 // ---------------------------------------------------------------- sizes
 
+// LoadFromFile of path and pugixml's bare parse of it, in alternation, runs
+// times each (each on a fresh site or document, made untimed).
+PairedTimes TimeLoadAndParse(const BenchEnvironment& env, const QString& path, int runs) {
+    std::unique_ptr<TXMLWebSite> site;
+    pugi::xml_document doc;
+    return TimePaired(
+        runs, [&] { site->LoadFromFile(path); },
+        [&] {
+            if (!doc.load_file(local(path).c_str(), kParse))
+                throw std::runtime_error("pugixml cannot parse " + local(path));
+        },
+        [&] {
+            site.reset();
+            site = std::make_unique<TXMLWebSite>(env.context());
+        },
+        [&] { doc.reset(); });
+}
+
 // kept: environments of measures whose files are deleted only when the
 // program ends (see the export).
 void benchSize(const SizeSpec& spec, std::uint32_t seed,
@@ -172,19 +190,7 @@ void benchSize(const SizeSpec& spec, std::uint32_t seed,
         // A load of a few megabytes takes milliseconds and moves with the
         // machine by half: many pairs, so the medians hold still.
         const int runs = fileBytes < 16 * 1024 * 1024 ? 31 : runsFor(fileBytes, 15);
-        std::unique_ptr<TXMLWebSite> site;
-        pugi::xml_document doc;
-        const PairedTimes t = TimePaired(
-            runs, [&] { site->LoadFromFile(sitePath); },
-            [&] {
-                if (!doc.load_file(local(sitePath).c_str(), kParse))
-                    throw std::runtime_error("pugixml cannot parse the generated site");
-            },
-            [&] {
-                site.reset();
-                site = std::make_unique<TXMLWebSite>(env.context());
-            },
-            [&] { doc.reset(); });
+        const PairedTimes t = TimeLoadAndParse(env, sitePath, runs);
         // Where the time goes: reading the file, the XML layer's parse with
         // its checks, and (the rest) binding the pages and resolving paths.
         std::vector<double> read, parse;
@@ -702,29 +708,20 @@ void benchScaling(const SizeSpec& spec, std::uint32_t seed) {
 // once and then again count times with nothing changed.
 int runProfileLoop(const QString& what, const QString& path, int count) {
     BenchEnvironment env;
+    if (what == QLatin1String("load-paired")) {
+        // The load and the bare parse in alternation, as the sizes table
+        // measures them, many times over: for comparing two builds.
+        const PairedTimes t = TimeLoadAndParse(env, path, count);
+        std::printf("load %.2f ms, parse %.2f ms, ratio %.2f (medians of %d)\n", t.ours.median,
+                    t.base.median, t.ours.median / t.base.median, count);
+        return 0;
+    }
     TXMLWebSite site(env.context());
     site.LoadFromFile(path);
     for (int i = 0; i < count; ++i) {
         if (what == QLatin1String("load")) {
             TXMLWebSite again(env.context());
             again.LoadFromFile(path);
-        } else if (what == QLatin1String("load-paired")) {
-            // The load and the bare parse in alternation, as the sizes table
-            // measures them, many times over: for comparing two builds.
-            if (i > 0)
-                continue;
-            std::unique_ptr<TXMLWebSite> again;
-            pugi::xml_document doc;
-            const PairedTimes t = TimePaired(
-                count, [&] { again->LoadFromFile(path); },
-                [&] {
-                    if (!doc.load_file(local(path).c_str(), kParse))
-                        throw std::runtime_error("pugixml cannot parse " + local(path));
-                },
-                [&] { again = std::make_unique<TXMLWebSite>(env.context()); },
-                [&] { doc.reset(); });
-            std::printf("load %.2f ms, parse %.2f ms, ratio %.2f (medians of %d)\n", t.ours.median,
-                        t.base.median, t.ours.median / t.base.median, count);
         } else if (what == QLatin1String("save")) {
             site.SaveToFile(env.path("saved.wss"));
         } else if (what == QLatin1String("export-again")) {
